@@ -1,0 +1,72 @@
+// A behaviour attached to a GameObject, called by the world at fixed moments of
+// its life: wake, enable, first frame, every frame, fixed step, disable,
+// destroy, and application pause.
+#pragma once
+
+#include <string_view>
+
+#include "engine/scene/object.h"
+#include "engine/scene/type_info.h"
+#include "engine/time/task.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider2D;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  // Enabling or disabling runs OnEnable / OnDisable when the object is active.
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Starts a timed sequence owned by this component. It runs at once up to its
+  // first wait, and stops when the object is deactivated or destroyed.
+  CoroutineHandle StartCoroutine(Task task);
+  void StopCoroutine(CoroutineHandle handle);
+  void StopAllCoroutines();
+
+  // Calls the method registered under `method` after `delay` seconds of scaled
+  // time, unless this component is destroyed first.
+  void Invoke(std::string_view method, float delay);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view method) const;
+
+  // The registered type of this component, or null.
+  const TypeInfo* typeInfo() const;
+
+ protected:
+  friend class World;
+  friend class GameObject;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+
+ private:
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableHooked_ = false;  // OnEnable ran and OnDisable has not yet
+  bool startQueued_ = false;
+  int updateSlot_ = -1;  // index in the world's list of enabled components
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/scene/game_object.h"
+
+#include "engine/scene/world.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name, bool building)
+    : world_(world), name_(std::move(name)), building_(building), transform_(*this) {}
+
+GameObject::~GameObject() {
+  // Children first, then the components, while this object is still whole.
+  transform_.children_.clear();
+  components_.clear();
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject().activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  const bool was = activeInHierarchy();
+  activeSelf_ = active;
+  const bool now = activeInHierarchy();
+  if (was && !now) world_.DeactivateHierarchy(*this);
+  if (!was && now) world_.ActivateHierarchy(*this);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* raw = component.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(component));
+  if (!building_ && !destroying_ && activeInHierarchy()) {
+    const ObjectHandle h = raw->handle();
+    raw->awoken_ = true;
+    raw->Awake();
+    if (Object::IsAlive(h) && raw->enabled_ && activeInHierarchy()) world_.HookEnable(*raw);
+  }
+  return raw;
+}
+
+}  // namespace engine

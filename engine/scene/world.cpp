@@ -1,0 +1,447 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/log/log.h"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+// Fixed steps per frame are capped so that a long stall does not snowball.
+constexpr int kMaxFixedStepsPerFrame = 16;
+}  // namespace
+
+World::World() : previousCurrent_(g_current) { g_current = this; }
+
+World::~World() {
+  // Tear the scene down with its hooks, persistent objects included.
+  while (!roots_.empty()) DestroyImmediate(roots_.back().get());
+  tasks_.clear();
+  if (g_current == this) g_current = previousCurrent_;
+}
+
+World* World::Current() { return g_current; }
+
+// --- objects -------------------------------------------------------------
+
+GameObject* World::NewObject(std::string name, Transform* parent, bool building) {
+  std::unique_ptr<GameObject> o(new GameObject(*this, std::move(name), building));
+  GameObject* raw = o.get();
+  if (parent) {
+    raw->transform_.parent_ = parent;
+    parent->children_.push_back(std::move(o));
+  } else {
+    roots_.push_back(std::move(o));
+  }
+  return raw;
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  return NewObject(std::move(name), parent, false);
+}
+
+GameObject* World::CreateObjectForBuild(std::string name, Transform* parent) {
+  return NewObject(std::move(name), parent, true);
+}
+
+void World::FinishBuild(GameObject& root) {
+  root.VisitDepthFirst(true, [](const GameObject& o) {
+    const_cast<GameObject&>(o).building_ = false;
+    return true;
+  });
+  if (root.activeInHierarchy()) ActivateHierarchy(root);
+}
+
+std::vector<std::unique_ptr<GameObject>>& World::SiblingsOf(GameObject& o) {
+  return o.transform_.parent_ ? o.transform_.parent_->children_ : roots_;
+}
+
+std::unique_ptr<GameObject> World::Detach(GameObject& o) {
+  auto& siblings = SiblingsOf(o);
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &o; });
+  assert(it != siblings.end() && "object missing from its parent's children");
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  siblings.erase(it);
+  o.transform_.parent_ = nullptr;
+  return owned;
+}
+
+void World::HookEnable(Component& c) {
+  c.enableHooked_ = true;
+  c.updateSlot_ = static_cast<int>(enabled_.size());
+  enabled_.push_back(&c);
+  const ObjectHandle h = c.handle();
+  c.OnEnable();
+  if (Object::IsAlive(h) && c.enableHooked_ && !c.started_) QueueStart(c);
+}
+
+void World::HookDisable(Component& c) {
+  c.enableHooked_ = false;
+  if (c.updateSlot_ >= 0) {
+    enabled_[static_cast<size_t>(c.updateSlot_)] = nullptr;
+    enabledDirty_ = true;
+    c.updateSlot_ = -1;
+  }
+  c.OnDisable();
+}
+
+void World::QueueStart(Component& c) {
+  if (c.startQueued_) return;
+  c.startQueued_ = true;
+  startQueue_.push_back(&c);
+}
+
+void World::ActivateHierarchy(GameObject& o) {
+  if (o.building_ || o.destroying_ || !o.activeInHierarchy()) return;
+  const ObjectHandle self = o.handle();
+  // Index loops: a hook may add components or children.
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    const ObjectHandle h = c->handle();
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+      if (!Object::IsAlive(self)) return;
+      if (!Object::IsAlive(h)) continue;
+    }
+    if (c->enabled_ && !c->enableHooked_ && o.activeInHierarchy()) HookEnable(*c);
+    if (!Object::IsAlive(self)) return;
+  }
+  for (size_t i = 0; i < o.transform_.children_.size(); ++i) {
+    GameObject& child = *o.transform_.children_[i];
+    if (child.activeSelf_) ActivateHierarchy(child);
+    if (!Object::IsAlive(self) || !o.activeInHierarchy()) return;
+  }
+}
+
+void World::DeactivateHierarchy(GameObject& o) {
+  const ObjectHandle self = o.handle();
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    StopCoroutinesOf(*c);
+    if (c->enableHooked_) HookDisable(*c);
+    if (!Object::IsAlive(self)) return;
+  }
+  for (size_t i = 0; i < o.transform_.children_.size(); ++i) {
+    GameObject& child = *o.transform_.children_[i];
+    if (child.activeSelf_) DeactivateHierarchy(child);
+    if (!Object::IsAlive(self)) return;
+  }
+}
+
+void World::RunDestroyHooks(GameObject& o) {
+  o.destroying_ = true;
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    StopCoroutinesOf(*c);
+    if (c->awoken_) c->OnDestroy();
+  }
+  for (size_t i = 0; i < o.transform_.children_.size(); ++i) RunDestroyHooks(*o.transform_.children_[i]);
+}
+
+void World::Destroy(GameObject* object) {
+  if (object) destroyQueue_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (component) destroyComponentQueue_.push_back(component);
+}
+
+void World::DestroyImmediate(GameObject* object) {
+  if (!object || object->destroying_) return;
+  const ObjectHandle h = object->handle();
+  if (!object->building_ && object->activeInHierarchy()) DeactivateHierarchy(*object);
+  if (!Object::IsAlive(h) || object->destroying_) return;
+  RunDestroyHooks(*object);
+  if (!Object::IsAlive(h)) return;
+  std::unique_ptr<GameObject> owned = Detach(*object);
+  owned.reset();
+}
+
+void World::DestroyImmediate(Component* component) {
+  if (!component) return;
+  GameObject& o = component->gameObject();
+  if (o.destroying_) return;
+  const ObjectHandle h = component->handle();
+  StopCoroutinesOf(*component);
+  if (component->enableHooked_) HookDisable(*component);
+  if (!Object::IsAlive(h)) return;
+  if (component->awoken_) component->OnDestroy();
+  if (!Object::IsAlive(h)) return;
+  auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                         [&](const auto& p) { return p.get() == component; });
+  if (it != o.components_.end()) o.components_.erase(it);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  if (object->transform_.parent_) object->transform_.SetParent(nullptr, true);
+  object->persistent_ = true;
+}
+
+GameObject* World::FindByPath(std::string_view path) const {
+  const std::vector<std::unique_ptr<GameObject>>* level = &roots_;
+  GameObject* found = nullptr;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    found = nullptr;
+    for (const auto& o : *level)
+      if (o->name() == part) {
+        found = o.get();
+        break;
+      }
+    if (!found) return nullptr;
+    level = &found->transform_.children_;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return found;
+}
+
+// --- scenes --------------------------------------------------------------
+
+void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+
+void World::LoadSceneNow(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) {
+    log::Error("Scene with build index {} is not in the build list", buildIndex);
+    return;
+  }
+  for (size_t i = roots_.size(); i-- > 0;) {
+    if (i < roots_.size() && !roots_[i]->persistent_) DestroyImmediate(roots_[i].get());
+  }
+  sceneIndex_ = buildIndex;
+  buildList_[static_cast<size_t>(buildIndex)](*this);
+}
+
+// --- frames --------------------------------------------------------------
+
+void World::AddSystem(FrameSystem* system) {
+  if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void World::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+
+void World::RunSystems(FramePhase phase) {
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFramePhase(phase);
+}
+
+void World::RunStarts() {
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i].get();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  startQueue_.clear();
+}
+
+void World::RunFixedSteps() {
+  fixedAccumulator_ += time_.deltaTime();
+  int steps = 0;
+  while (fixedAccumulator_ >= Time::kFixedDeltaTime - 1e-6f && steps < kMaxFixedStepsPerFrame) {
+    fixedAccumulator_ -= Time::kFixedDeltaTime;
+    ++steps;
+    for (size_t i = 0; i < enabled_.size(); ++i) {
+      Component* c = enabled_[i];
+      if (c && c->started_) c->FixedUpdate();
+    }
+    RunSystems(FramePhase::FixedStep);
+  }
+  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0.f;
+}
+
+void World::RunUpdates() {
+  for (size_t i = 0; i < enabled_.size(); ++i) {
+    Component* c = enabled_[i];
+    if (c && c->started_) c->Update();
+  }
+}
+
+void World::RunEndOfFrame() {
+  for (size_t i = 0; i < destroyComponentQueue_.size(); ++i)
+    if (Component* c = destroyComponentQueue_[i].get()) DestroyImmediate(c);
+  destroyComponentQueue_.clear();
+  for (size_t i = 0; i < destroyQueue_.size(); ++i)
+    if (GameObject* o = destroyQueue_[i].get()) DestroyImmediate(o);
+  destroyQueue_.clear();
+  if (pendingScene_ >= 0) {
+    const int index = pendingScene_;
+    pendingScene_ = -1;
+    LoadSceneNow(index);
+  }
+  if (enabledDirty_) {
+    std::erase(enabled_, nullptr);
+    for (size_t i = 0; i < enabled_.size(); ++i) enabled_[i]->updateSlot_ = static_cast<int>(i);
+    enabledDirty_ = false;
+  }
+}
+
+void World::Step(float realSeconds) {
+  time_.BeginFrame(realSeconds);
+  RunSystems(FramePhase::Input);
+  RunStarts();
+  RunFixedSteps();
+  RunUpdates();
+  RunCoroutines();
+  RunInvokes();
+  RunSystems(FramePhase::Tweens);
+  RunEndOfFrame();
+  RunSystems(FramePhase::Render);
+}
+
+void World::SetApplicationPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  for (size_t i = 0; i < enabled_.size(); ++i)
+    if (Component* c = enabled_[i]) c->OnApplicationPause(paused);
+}
+
+// --- timed sequences and delayed calls -------------------------------------
+
+void World::Schedule(RunningTask& t, const WaitRequest& w) {
+  t.kind = w.kind;
+  switch (w.kind) {
+    case WaitRequest::Kind::Scaled:
+      t.until = time_.time() + w.seconds;
+      break;
+    case WaitRequest::Kind::Real:
+      t.until = time_.unscaledTime() + w.seconds;
+      break;
+    case WaitRequest::Kind::Frame:
+    case WaitRequest::Kind::None:
+      t.until = static_cast<double>(time_.frameCount());
+      break;
+  }
+}
+
+CoroutineHandle World::StartCoroutine(Component& owner, Task task) {
+  if (!task.valid() || !owner.isActiveAndEnabled()) return {};
+  const uint64_t id = ++nextTaskId_;
+  const ObjectHandle h = owner.handle();
+  const uint64_t outer = runningTaskId_;
+  runningTaskId_ = id;
+  const WaitRequest first = task.Resume();
+  runningTaskId_ = outer;
+  if (task.done() || !Object::IsAlive(h) || !owner.isActiveAndEnabled()) return {id};
+  RunningTask t{id, &owner, std::move(task), WaitRequest::Kind::None, 0.0};
+  Schedule(t, first);
+  tasks_.push_back(std::move(t));
+  return {id};
+}
+
+void World::StopCoroutine(CoroutineHandle handle) {
+  for (auto& t : tasks_)
+    if (t.id == handle.id) {
+      if (t.id == runningTaskId_) {
+        t.killed = true;
+      } else {
+        t.task.Reset();
+      }
+    }
+}
+
+void World::StopCoroutinesOf(const Component& owner) {
+  for (auto& t : tasks_)
+    if (t.owner.handle() == owner.handle()) {
+      if (t.id == runningTaskId_) {
+        t.killed = true;
+      } else {
+        t.task.Reset();
+      }
+    }
+}
+
+size_t World::runningCoroutines() const {
+  return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const RunningTask& t) {
+    return !t.task.done() && !t.killed && t.owner;
+  }));
+}
+
+void World::RunCoroutines() {
+  bool finished = false;
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    RunningTask& t = tasks_[i];
+    if (t.task.done() || !t.owner) {
+      t.task.Reset();  // an owner destroyed elsewhere: drop the frame now
+      finished = true;
+      continue;
+    }
+    bool ready = false;
+    switch (t.kind) {
+      case WaitRequest::Kind::Scaled:
+        ready = time_.time() >= t.until;
+        break;
+      case WaitRequest::Kind::Real:
+        ready = time_.unscaledTime() >= t.until;
+        break;
+      case WaitRequest::Kind::Frame:
+      case WaitRequest::Kind::None:
+        ready = static_cast<double>(time_.frameCount()) > t.until;
+        break;
+    }
+    if (!ready) continue;
+    // Resume through a copy of the coroutine handle: the sequence may start
+    // others, which grows the vector and moves its entries.
+    const Task::Handle h = t.task.handle();
+    runningTaskId_ = t.id;
+    h.promise().request = {};
+    h.resume();
+    runningTaskId_ = 0;
+    RunningTask& slot = tasks_[i];
+    if (slot.killed || h.done()) {
+      slot.task.Reset();
+      finished = true;
+      continue;
+    }
+    Schedule(slot, h.promise().request);
+  }
+  if (finished) std::erase_if(tasks_, [](const RunningTask& t) { return t.task.done(); });
+}
+
+void World::Invoke(Component& owner, std::string_view method, float delay) {
+  const TypeInfo* info = owner.typeInfo();
+  if (!info || !info->FindMethod(method)) {
+    log::Error("Trying to Invoke method {}.{} couldn't be called.", info ? info->name : "?", method);
+    return;
+  }
+  invokes_.push_back({&owner, std::string(method), time_.time() + delay});
+}
+
+void World::CancelInvokesOf(const Component& owner) {
+  // Marked, not erased: this may run from inside a delayed call.
+  for (auto& p : invokes_)
+    if (p.owner.handle() == owner.handle()) p.done = true;
+}
+
+bool World::IsInvoking(const Component& owner, std::string_view method) const {
+  return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) {
+    return !p.done && p.owner.handle() == owner.handle() && p.method == method;
+  });
+}
+
+void World::RunInvokes() {
+  if (invokes_.empty()) return;
+  // Calls scheduled by a call are appended and wait for a later frame.
+  const size_t n = invokes_.size();
+  bool any = false;
+  for (size_t i = 0; i < n; ++i) {
+    if (!invokes_[i].owner) {
+      invokes_[i].done = true;
+      any = true;
+      continue;
+    }
+    if (invokes_[i].done || time_.time() < invokes_[i].due) continue;
+    invokes_[i].done = true;
+    any = true;
+    Component* c = invokes_[i].owner.get();
+    const std::string method = invokes_[i].method;
+    if (const MethodInfo* m = c->typeInfo()->FindMethod(method)) m->call(*c);
+  }
+  if (any) std::erase_if(invokes_, [](const PendingInvoke& p) { return p.done; });
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+// The world runs the loaded scene: it owns the root objects, calls the
+// lifecycle hooks, advances time, timed sequences and delayed calls, runs the
+// frame systems (input, physics contacts, tweens, rendering) and destroys
+// objects at the end of the frame.
+//
+// One frame: input -> first-frame hooks -> fixed steps -> every-frame hooks ->
+// timed sequences and delayed calls -> tweens -> end-of-frame destruction and
+// scene loading -> render.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+#include "engine/time/task.h"
+#include "engine/time/time.h"
+
+namespace engine {
+
+enum class FramePhase { Input, FixedStep, Tweens, Render };
+
+// A subsystem stepped by the world at one or more phases of every frame.
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  virtual void OnFramePhase(FramePhase phase) = 0;
+};
+
+class World {
+ public:
+  // Fills the world with a scene's objects.
+  using SceneBuilder = std::function<void(World&)>;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The most recently created world that is still alive.
+  static World* Current();
+
+  Time& time() { return time_; }
+  Random& random() { return random_; }
+
+  // --- objects ---
+  // A new active object under `parent` (null: a scene root), last in order.
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // A new object whose hooks wait until FinishBuild of its root (templates).
+  GameObject* CreateObjectForBuild(std::string name, Transform* parent = nullptr);
+  // Ends the build of `root` and its subtree: wake and enable hooks run now
+  // for every active object of it, parents before children.
+  void FinishBuild(GameObject& root);
+
+  // Destroys at the end of the frame; the object and its subtree stay usable
+  // until then.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  // Destroys at once: disable hooks, then destroy hooks, then the memory.
+  void DestroyImmediate(GameObject* object);
+  void DestroyImmediate(Component* component);
+  // Keeps a root object (moving it to the root if needed) across scene loads.
+  void DontDestroyOnLoad(GameObject* object);
+
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  template <typename T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& r : roots_)
+      if (T* c = r->GetComponentInChildren<T>(includeInactive)) return c;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& r : roots_)
+      for (T* c : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+    return out;
+  }
+  // An object by "/"-separated path of names from a root ("Canvas/HUD/Bar").
+  GameObject* FindByPath(std::string_view path) const;
+
+  // --- scenes ---
+  void SetBuildList(std::vector<SceneBuilder> scenes) { buildList_ = std::move(scenes); }
+  int sceneCount() const { return static_cast<int>(buildList_.size()); }
+  // Replaces the current scene at the end of this frame; persistent objects stay.
+  void LoadScene(int buildIndex);
+  // Replaces the current scene now (start-up and tests).
+  void LoadSceneNow(int buildIndex);
+  int activeSceneIndex() const { return sceneIndex_; }
+
+  // --- frames ---
+  // Runs one frame that lasted `realSeconds`.
+  void Step(float realSeconds);
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return paused_; }
+
+  void AddSystem(FrameSystem* system);
+  void RemoveSystem(FrameSystem* system);
+
+  // Services: one object per type, found by type (input, physics, tweens...).
+  template <typename T>
+  void SetService(T* service) {
+    services_[typeid(T)] = service;
+  }
+  template <typename T>
+  T* service() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // --- timed sequences and delayed calls (used through Component) ---
+  CoroutineHandle StartCoroutine(Component& owner, Task task);
+  void StopCoroutine(CoroutineHandle handle);
+  void StopCoroutinesOf(const Component& owner);
+  void Invoke(Component& owner, std::string_view method, float delay);
+  void CancelInvokesOf(const Component& owner);
+  bool IsInvoking(const Component& owner, std::string_view method) const;
+  size_t runningCoroutines() const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  struct RunningTask {
+    uint64_t id;
+    Ref<Component> owner;
+    Task task;
+    WaitRequest::Kind kind;
+    double until;  // seconds (scaled or real) or frame number
+    bool killed = false;  // stopped while running: destroyed once it suspends
+  };
+  struct PendingInvoke {
+    Ref<Component> owner;
+    std::string method;
+    double due;
+    bool done = false;
+  };
+
+  GameObject* NewObject(std::string name, Transform* parent, bool building);
+  void ActivateHierarchy(GameObject& o);
+  void DeactivateHierarchy(GameObject& o);
+  void HookEnable(Component& c);
+  void HookDisable(Component& c);
+  void RunDestroyHooks(GameObject& o);
+  void QueueStart(Component& c);
+  void RunStarts();
+  void RunFixedSteps();
+  void RunUpdates();
+  void RunCoroutines();
+  void RunInvokes();
+  void RunEndOfFrame();
+  void RunSystems(FramePhase phase);
+  void Schedule(RunningTask& t, const WaitRequest& w);
+  std::unique_ptr<GameObject> Detach(GameObject& o);
+  std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& o);
+
+  Time time_;
+  Random random_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Component*> enabled_;  // enabled components of active objects
+  bool enabledDirty_ = false;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> destroyComponentQueue_;
+  std::vector<RunningTask> tasks_;
+  uint64_t nextTaskId_ = 0;
+  uint64_t runningTaskId_ = 0;
+  std::vector<PendingInvoke> invokes_;
+  std::vector<FrameSystem*> systems_;
+  std::unordered_map<std::type_index, void*> services_;
+  std::vector<SceneBuilder> buildList_;
+  int sceneIndex_ = -1;
+  int pendingScene_ = -1;
+  float fixedAccumulator_ = 0.f;
+  bool paused_ = false;
+  World* previousCurrent_ = nullptr;
+};
+
+}  // namespace engine
