@@ -46,6 +46,10 @@ class World {
   Time& time() { return time_; }
   Random& random() { return random_; }
 
+  // The screen (window or offscreen target) in pixels; portrait by default.
+  glm::ivec2 screenSize() const { return screenSize_; }
+  void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
+
   // --- objects ---
   // A new active object under `parent` (null: a scene root), last in order.
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -177,6 +181,7 @@ class World {
   int pendingScene_ = -1;
   float fixedAccumulator_ = 0.f;
   bool paused_ = false;
+  glm::ivec2 screenSize_{1080, 1920};
   World* previousCurrent_ = nullptr;
 };
 
