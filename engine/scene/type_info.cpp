@@ -24,6 +24,18 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   return out;
 }
 
+void MethodBinding::Invoke() const {
+  GameObject* o = target.get();
+  if (!o) return;
+  const TypeInfo* type = TypeRegistry::Global().Find(component);
+  if (!type) return;
+  for (const auto& c : o->components()) {
+    if (std::type_index(typeid(*c)) != type->type) continue;
+    if (const MethodInfo* m = type->FindMethod(method)) m->call(*c);
+    return;
+  }
+}
+
 TypeRegistry& TypeRegistry::Global() {
   static TypeRegistry registry;
   return registry;

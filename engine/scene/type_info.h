@@ -48,7 +48,18 @@ enum class FieldKind {
   ObjectRef,     // Ref<GameObject>
   ComponentRef,  // Ref<T> for a component type T
   AssetRef,      // std::shared_ptr<const T> for an asset type T
+  Binding,       // MethodBinding: a registered method of a component on an object
   List,          // std::vector<E> of any kind above
+};
+
+// A call bound in content: the argument-less method `method` of the component
+// registered as `component` on `target` (buttons' press listeners).
+struct MethodBinding {
+  Ref<GameObject> target;
+  std::string component;
+  std::string method;
+  // Calls it; does nothing when the target is gone or lacks the method.
+  void Invoke() const;
 };
 
 // What a field holds, and how to reach into it without knowing its C++ type.
@@ -118,6 +129,7 @@ ENGINE_SIMPLE_FIELD(Color, Color)
 ENGINE_SIMPLE_FIELD(glm::quat, Rotation)
 ENGINE_SIMPLE_FIELD(LayerMask, LayerMask)
 ENGINE_SIMPLE_FIELD(Ref<GameObject>, ObjectRef)
+ENGINE_SIMPLE_FIELD(MethodBinding, Binding)
 #undef ENGINE_SIMPLE_FIELD
 
 template <typename E>

@@ -1,0 +1,126 @@
+#include "engine/storage/save_store.h"
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log/log.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+// Keys are fixed names in the game; anything that could name another path
+// is a programming error, refused before touching the disk.
+bool IsPlainName(std::string_view key) {
+  return !key.empty() && key != "." && key.find("..") == std::string_view::npos &&
+         key.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::optional<json> Parse(std::string_view key, const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  try {
+    return json::parse(*text);
+  } catch (const json::parse_error& e) {
+    log::Error("Save store cannot parse \"{}\": {}", key, e.what());
+    return std::nullopt;
+  }
+}
+
+std::optional<int> AsInt(const json& value) {
+  if (value.is_number_unsigned()) {
+    const auto v = value.get<std::uint64_t>();
+    if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(v);
+  } else if (value.is_number_integer()) {
+    const auto v = value.get<std::int64_t>();
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+SaveStore::SaveStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+std::optional<std::filesystem::path> SaveStore::PathOf(std::string_view key) const {
+  if (!IsPlainName(key)) {
+    log::Error("Save store refused key \"{}\": a key must be a plain file name", key);
+    return std::nullopt;
+  }
+  return folder_ / key;
+}
+
+bool SaveStore::Exists(std::string_view key) const {
+  const auto path = PathOf(key);
+  std::error_code ec;
+  return path && std::filesystem::exists(*path, ec);
+}
+
+std::optional<std::string> SaveStore::ReadText(std::string_view key) const {
+  const auto path = PathOf(key);
+  if (!path) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(*path, ec)) {
+    log::Error("Save store cannot read \"{}\": {}", key,
+               std::filesystem::exists(*path, ec) ? "not a file" : "no such file");
+    return std::nullopt;
+  }
+  std::ifstream in(*path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad()) {
+    log::Error("Save store cannot read \"{}\"", key);
+    return std::nullopt;
+  }
+  return text;
+}
+
+void SaveStore::WriteText(std::string_view key, const std::string& text) {
+  if (const auto path = PathOf(key)) WriteFileAtomically(*path, text, fault_);
+}
+
+int SaveStore::LoadInt(std::string_view key) const {
+  const auto value = Parse(key, ReadText(key));
+  return value ? AsInt(*value).value_or(0) : 0;
+}
+
+bool SaveStore::LoadBool(std::string_view key) const {
+  const auto value = Parse(key, ReadText(key));
+  return value && value->is_boolean() && value->get<bool>();
+}
+
+std::vector<int> SaveStore::LoadIntList(std::string_view key) const {
+  const auto value = Parse(key, ReadText(key));
+  if (!value || !value->is_array()) return {};
+  std::vector<int> list;
+  list.reserve(value->size());
+  for (const json& element : *value) {
+    const auto number = AsInt(element);
+    // A list with a foreign element is not a list of integers at all.
+    if (!number) return {};
+    list.push_back(*number);
+  }
+  return list;
+}
+
+DateTime SaveStore::LoadDateTime(std::string_view key) const {
+  const auto value = Parse(key, ReadText(key));
+  if (!value || !value->is_string()) return DateTime::Min();
+  return DateTime::TryParseRoundTrip(value->get_ref<const std::string&>()).value_or(DateTime::Min());
+}
+
+void SaveStore::SaveInt(std::string_view key, int value) { WriteText(key, json(value).dump()); }
+
+void SaveStore::SaveBool(std::string_view key, bool value) { WriteText(key, json(value).dump()); }
+
+void SaveStore::SaveIntList(std::string_view key, const std::vector<int>& values) {
+  WriteText(key, json(values).dump());
+}
+
+void SaveStore::SaveDateTime(std::string_view key, const DateTime& value) {
+  WriteText(key, json(value.ToRoundTripString()).dump());
+}
+
+}  // namespace engine
