@@ -53,7 +53,8 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view contents, const WriteFault& fault) {
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view contents,
+                         const WriteFault& fault) {
   const auto injected = [&](WriteStep step) { return fault && fault(step); };
   const auto fail = [&](WriteStep step, std::string_view reason) {
     log::Error("Cannot write \"{}\": {} failed: {}", target.string(), StepName(step), reason);
@@ -93,7 +94,8 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view c
   if (closed != 0) return abandon(WriteStep::Sync, std::strerror(errno));
 
   if (injected(WriteStep::Rename)) return abandon(WriteStep::Rename, "injected fault");
-  if (std::rename(tempName.data(), target.c_str()) != 0) return abandon(WriteStep::Rename, std::strerror(errno));
+  if (std::rename(tempName.data(), target.c_str()) != 0)
+    return abandon(WriteStep::Rename, std::strerror(errno));
 
   SyncFolder(folder);
   return true;

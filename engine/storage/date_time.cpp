@@ -17,7 +17,9 @@ constexpr sys_days kDayZero = sys_days{year{1} / January / 1};
 // 1970-01-01 00:00 in ticks.
 constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
 
-std::int64_t ClampTicks(std::int64_t ticks) { return std::clamp<std::int64_t>(ticks, 0, DateTime::kMaxTicks); }
+std::int64_t ClampTicks(std::int64_t ticks) {
+  return std::clamp<std::int64_t>(ticks, 0, DateTime::kMaxTicks);
+}
 
 year_month_day CivilDate(std::int64_t ticks) {
   return year_month_day{kDayZero + days{ticks / DateTime::kTicksPerDay}};
@@ -38,15 +40,18 @@ std::optional<int> Digits(std::string_view text, std::size_t pos, std::size_t wi
   return value;
 }
 
-bool CharAt(std::string_view text, std::size_t pos, char c) { return pos < text.size() && text[pos] == c; }
+bool CharAt(std::string_view text, std::size_t pos, char c) {
+  return pos < text.size() && text[pos] == c;
+}
 
 }  // namespace
 
 DateTime::DateTime(std::int64_t ticks, DateTimeKind kind, int offsetMinutes)
     : ticks_(ClampTicks(ticks)),
       kind_(kind),
-      offsetMinutes_(kind == DateTimeKind::Local ? std::clamp(offsetMinutes, -kMaxOffsetMinutes, kMaxOffsetMinutes)
-                                                 : 0) {}
+      offsetMinutes_(kind == DateTimeKind::Local
+                         ? std::clamp(offsetMinutes, -kMaxOffsetMinutes, kMaxOffsetMinutes)
+                         : 0) {}
 
 std::optional<DateTime> DateTime::FromParts(int y, int mo, int d, int h, int mi, int s, int fractionTicks,
                                             DateTimeKind kind, int offsetMinutes) {
@@ -70,11 +75,19 @@ DateTime DateTime::Now() {
   return DateTime(UtcTicksNow() + offset * kTicksPerMinute, DateTimeKind::Local, offset);
 }
 
-DateTime DateTime::UtcNow() { return DateTime(UtcTicksNow(), DateTimeKind::Utc); }
+DateTime DateTime::UtcNow() {
+  return DateTime(UtcTicksNow(), DateTimeKind::Utc);
+}
 
-int DateTime::Year() const { return static_cast<int>(CivilDate(ticks_).year()); }
-int DateTime::Month() const { return static_cast<int>(static_cast<unsigned>(CivilDate(ticks_).month())); }
-int DateTime::Day() const { return static_cast<int>(static_cast<unsigned>(CivilDate(ticks_).day())); }
+int DateTime::Year() const {
+  return static_cast<int>(CivilDate(ticks_).year());
+}
+int DateTime::Month() const {
+  return static_cast<int>(static_cast<unsigned>(CivilDate(ticks_).month()));
+}
+int DateTime::Day() const {
+  return static_cast<int>(static_cast<unsigned>(CivilDate(ticks_).day()));
+}
 
 DateTime operator+(const DateTime& t, DateTime::Duration d) {
   std::int64_t sum = 0;
@@ -128,8 +141,8 @@ std::optional<DateTime> DateTime::TryParseRoundTrip(std::string_view text) {
   } else if (!suffix.empty()) {
     // ±HH:MM
     const auto oh = Digits(suffix, 1, 2), om = Digits(suffix, 4, 2);
-    if (suffix.size() != 6 || (suffix[0] != '+' && suffix[0] != '-') || !CharAt(suffix, 3, ':') || !oh || !om ||
-        *om > 59) {
+    if (suffix.size() != 6 || (suffix[0] != '+' && suffix[0] != '-') || !CharAt(suffix, 3, ':') || !oh ||
+        !om || *om > 59) {
       return std::nullopt;
     }
     kind = DateTimeKind::Local;
@@ -138,6 +151,8 @@ std::optional<DateTime> DateTime::TryParseRoundTrip(std::string_view text) {
   return FromParts(*y, *mo, *d, *h, *mi, *s, *f, kind, offset);
 }
 
-std::ostream& operator<<(std::ostream& out, const DateTime& t) { return out << t.ToRoundTripString(); }
+std::ostream& operator<<(std::ostream& out, const DateTime& t) {
+  return out << t.ToRoundTripString();
+}
 
 }  // namespace engine

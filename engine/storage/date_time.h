@@ -39,7 +39,8 @@ class DateTime {
   // Empty when a field is out of range (month 13, 30 February, hour 24, ...).
   static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0,
                                            int second = 0, int fractionTicks = 0,
-                                           DateTimeKind kind = DateTimeKind::Unspecified, int offsetMinutes = 0);
+                                           DateTimeKind kind = DateTimeKind::Unspecified,
+                                           int offsetMinutes = 0);
 
   static DateTime Now();     // local wall-clock time with the current offset
   static DateTime UtcNow();  // UTC
@@ -67,7 +68,9 @@ class DateTime {
   friend std::strong_ordering operator<=>(const DateTime& a, const DateTime& b) {
     return a.UtcTicks() <=> b.UtcTicks();
   }
-  friend Duration operator-(const DateTime& a, const DateTime& b) { return Duration(a.UtcTicks() - b.UtcTicks()); }
+  friend Duration operator-(const DateTime& a, const DateTime& b) {
+    return Duration(a.UtcTicks() - b.UtcTicks());
+  }
 
   // Shifts the wall-clock time; kind and offset stay. Saturates at Min/Max.
   friend DateTime operator+(const DateTime& t, Duration d);

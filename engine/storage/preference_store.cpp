@@ -45,7 +45,9 @@ PreferenceStore::PreferenceStore(std::filesystem::path folder) : path_(std::move
   }
 }
 
-PreferenceStore::~PreferenceStore() { Flush(); }
+PreferenceStore::~PreferenceStore() {
+  Flush();
+}
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
   const auto it = values_.find(key);
@@ -71,7 +73,9 @@ void PreferenceStore::SetString(std::string_view key, std::string value) {
   dirty_ = true;
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 void PreferenceStore::DeleteKey(std::string_view key) {
   const auto it = values_.find(key);

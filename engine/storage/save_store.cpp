@@ -36,7 +36,8 @@ std::optional<int> AsInt(const json& value) {
     if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(v);
   } else if (value.is_number_integer()) {
     const auto v = value.get<std::int64_t>();
-    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+      return static_cast<int>(v);
   }
   return std::nullopt;
 }
@@ -111,9 +112,13 @@ DateTime SaveStore::LoadDateTime(std::string_view key) const {
   return DateTime::TryParseRoundTrip(value->get_ref<const std::string&>()).value_or(DateTime::Min());
 }
 
-void SaveStore::SaveInt(std::string_view key, int value) { WriteText(key, json(value).dump()); }
+void SaveStore::SaveInt(std::string_view key, int value) {
+  WriteText(key, json(value).dump());
+}
 
-void SaveStore::SaveBool(std::string_view key, bool value) { WriteText(key, json(value).dump()); }
+void SaveStore::SaveBool(std::string_view key, bool value) {
+  WriteText(key, json(value).dump());
+}
 
 void SaveStore::SaveIntList(std::string_view key, const std::vector<int>& values) {
   WriteText(key, json(values).dump());
