@@ -68,7 +68,10 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view c
   if (ec) return fail(WriteStep::CreateFolder, ec.message());
 
   // A hidden name beside the target, made unique by mkstemp.
-  const std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string hidden = ".";
+  hidden += target.filename().string();
+  hidden += ".XXXXXX";
+  const std::string pattern = (folder / hidden).string();
   std::vector<char> tempName(pattern.begin(), pattern.end());
   tempName.push_back('\0');
   if (injected(WriteStep::Open)) return fail(WriteStep::Open, "injected fault");
