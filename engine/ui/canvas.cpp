@@ -1,0 +1,30 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+
+void Canvas::Reflect(TypeBuilder<Canvas>& t) {
+  t.Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+float Canvas::scaleFactor() const {
+  const glm::vec2 screen(world().screenSize());
+  if (screen.x <= 0.f || screen.y <= 0.f || referenceResolution.x <= 0.f || referenceResolution.y <= 0.f)
+    return 1.f;
+  const float logWidth = std::log2(screen.x / referenceResolution.x);
+  const float logHeight = std::log2(screen.y / referenceResolution.y);
+  const float match = glm::clamp(matchWidthOrHeight, 0.f, 1.f);
+  return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+Rect Canvas::pixelRect() const {
+  const glm::vec2 screen(world().screenSize());
+  return {0.f, 0.f, screen.x, screen.y};
+}
+
+}  // namespace engine

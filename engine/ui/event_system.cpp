@@ -1,0 +1,70 @@
+#include "engine/ui/event_system.h"
+
+#include <algorithm>
+
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+EventSystem::EventSystem(World& world) : world_(world) {
+  if (!Input::Of(world_))
+    log::Error("EventSystem created before the world's Input: pointer is one frame late");
+  world_.AddSystem(this);
+  world_.SetService<EventSystem>(this);
+}
+
+EventSystem::~EventSystem() {
+  world_.RemoveSystem(this);
+  if (world_.service<EventSystem>() == this) world_.SetService<EventSystem>(nullptr);
+}
+
+Button* EventSystem::pressedButton() const {
+  return pressed_.get();
+}
+
+Graphic* EventSystem::RaycastTopmost(glm::vec2 screenPoint) const {
+  std::vector<Canvas*> canvases = world_.FindObjectsOfType<Canvas>();
+  std::erase_if(canvases, [](const Canvas* c) { return !c->isActiveAndEnabled(); });
+  // Stable: a later canvas of the same order is drawn over an earlier one.
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    Canvas* canvas = *it;
+    const std::vector<Graphic*> graphics = canvas->gameObject().GetComponentsInChildren<Graphic>();
+    for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+      // A graphic under a nested canvas is that canvas's to answer for.
+      if ((*g)->gameObject().GetComponentInParent<Canvas>() != canvas) continue;
+      if ((*g)->Raycast(screenPoint)) return *g;
+    }
+  }
+  return nullptr;
+}
+
+void EventSystem::OnFramePhase(FramePhase phase) {
+  if (phase != FramePhase::Input) return;
+  const Input* input = Input::Of(world_);
+  if (!input) {
+    overInterface_ = false;
+    pressed_.reset();
+    return;
+  }
+  const Graphic* hit = RaycastTopmost(input->mousePosition());
+  overInterface_ = hit != nullptr;
+  // The press goes to the nearest button at or above the graphic hit, even a
+  // non-interactable one, which then swallows it.
+  Button* under = hit ? hit->gameObject().GetComponentInParent<Button>() : nullptr;
+  if (under && !under->isActiveAndEnabled()) under = nullptr;
+
+  if (input->GetMouseButtonDown()) pressed_ = under && under->IsInteractable() ? under : nullptr;
+  if (input->GetMouseButtonUp()) {
+    Button* pressed = pressed_.get();
+    pressed_.reset();
+    if (pressed && pressed == under) pressed->Press();  // Press checks interactable again
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// Routes the primary pointer to the interface: finds the topmost graphic under
+// it, turns a press and release over the same button into a click, and tells
+// behaviours whether the pointer is over the interface.
+//
+// It is a world service stepped at the input phase. It reads the latched
+// pointer of engine::Input, so create it after the world's Input: systems of
+// one phase run in the order they were added.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+
+class Button;
+class Graphic;
+
+class EventSystem : public FrameSystem {
+ public:
+  explicit EventSystem(World& world);
+  ~EventSystem() override;
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+
+  // The event system of a world, or null.
+  static EventSystem* Of(const World& world) { return world.service<EventSystem>(); }
+
+  // True when, at this frame's input, the pointer was over an active,
+  // enabled graphic that catches the pointer.
+  bool IsPointerOverGameObject() const { return overInterface_; }
+
+  // The graphic that catches a screen point: canvases from the highest
+  // sorting order down (later canvases first on a tie), and in a canvas the
+  // graphic drawn last (later siblings and deeper children) first. Null when
+  // none does.
+  Graphic* RaycastTopmost(glm::vec2 screenPoint) const;
+
+  // The button a press went down on and has not yet been released, or null.
+  Button* pressedButton() const;
+
+  void OnFramePhase(FramePhase phase) override;
+
+ private:
+  World& world_;
+  bool overInterface_ = false;
+  Ref<Button> pressed_;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/ui/physics_2d.h"
+
+#include <vector>
+
+#include "engine/ui/collider_2d.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t Pack(ObjectHandle h) {
+  return (uint64_t{h.index} << 32) | h.generation;
+}
+
+// The hook is protected so that only the engine calls it; a pointer to it
+// formed through a derived class reaches it on any component.
+struct HookAccess : Collider2D {
+  static constexpr auto kTriggerEnter = &HookAccess::OnTriggerEnter2D;
+};
+
+// Tells every component of `receiver`'s object about `other`. Handlers may
+// destroy either side, so both are re-checked before each call.
+void SendTriggerEnter(const Ref<Collider2D>& receiver, const Ref<Collider2D>& other) {
+  if (!receiver || !other) return;
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : receiver->gameObject().components()) targets.emplace_back(c.get());
+  for (const Ref<Component>& target : targets) {
+    Component* c = target.get();
+    Collider2D* o = other.get();
+    if (!c || !o) continue;
+    (c->*HookAccess::kTriggerEnter)(*o);
+  }
+}
+
+}  // namespace
+
+Physics2D::Physics2D(World& world) : world_(world) {
+  world_.AddSystem(this);
+  world_.SetService<Physics2D>(this);
+}
+
+Physics2D::~Physics2D() {
+  world_.RemoveSystem(this);
+  if (world_.service<Physics2D>() == this) world_.SetService<Physics2D>(nullptr);
+}
+
+void Physics2D::OnFramePhase(FramePhase phase) {
+  if (phase == FramePhase::FixedStep) Step();
+}
+
+void Physics2D::Step() {
+  struct Entry {
+    Collider2D* collider;
+    Quad shape;
+  };
+  std::vector<Entry> live;
+  for (Collider2D* c : world_.FindObjectsOfType<Collider2D>())
+    if (c->isActiveAndEnabled()) live.push_back({c, c->WorldShape()});
+
+  std::set<Key> now;
+  std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> begun;
+  for (size_t i = 0; i < live.size(); ++i) {
+    for (size_t j = i + 1; j < live.size(); ++j) {
+      Collider2D* a = live[i].collider;
+      Collider2D* b = live[j].collider;
+      if (&a->gameObject() == &b->gameObject()) continue;
+      if (!a->isTrigger && !b->isTrigger) continue;
+      if (!Overlaps(live[i].shape, live[j].shape)) continue;
+      uint64_t ka = Pack(a->handle()), kb = Pack(b->handle());
+      if (ka > kb) std::swap(ka, kb);
+      now.insert({ka, kb});
+      if (!contacts_.contains({ka, kb})) begun.emplace_back(a, b);
+    }
+  }
+  // Pairs that stopped overlapping, or lost a collider, are forgotten here.
+  contacts_ = std::move(now);
+  for (const auto& [a, b] : begun) {
+    SendTriggerEnter(a, b);
+    SendTriggerEnter(b, a);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// 2D trigger contacts. At every fixed step it tests every pair of active,
+// enabled 2D colliders on different objects, at least one a trigger, and when
+// a pair that did not overlap at the previous step overlaps now, calls
+// OnTriggerEnter2D on every component of both objects (each told the other
+// object's collider). A pair that keeps overlapping is not reported again;
+// after it separates, or one side is disabled, a new overlap is a new contact.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <utility>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+
+class Collider2D;
+
+class Physics2D : public FrameSystem {
+ public:
+  explicit Physics2D(World& world);
+  ~Physics2D() override;
+  Physics2D(const Physics2D&) = delete;
+  Physics2D& operator=(const Physics2D&) = delete;
+
+  static Physics2D* Of(const World& world) { return world.service<Physics2D>(); }
+
+  // Runs one contact pass now (the fixed step calls it).
+  void Step();
+  // Pairs overlapping at the last pass.
+  size_t contactCount() const { return contacts_.size(); }
+
+  void OnFramePhase(FramePhase phase) override;
+
+ private:
+  using Key = std::pair<uint64_t, uint64_t>;
+  World& world_;
+  std::set<Key> contacts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// A picture that images show: a name, its size in pixels and the border that
+// a sliced image keeps unstretched. How it is drawn is the renderer's business.
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/types.h"
+
+namespace engine {
+
+class Sprite : public Asset {
+ public:
+  Sprite(std::string name, glm::vec2 nativeSize, glm::vec4 border = glm::vec4(0.f), std::string file = {})
+      : Asset(std::move(name)), nativeSize_(nativeSize), border_(border), file_(std::move(file)) {}
+
+  // Size in pixels of the source picture.
+  glm::vec2 nativeSize() const { return nativeSize_; }
+  // Left, bottom, right, top border in pixels (zero: not sliced).
+  glm::vec4 border() const { return border_; }
+  bool hasBorder() const { return border_ != glm::vec4(0.f); }
+  // The image file it comes from, when it has one.
+  const std::string& file() const { return file_; }
+
+ private:
+  glm::vec2 nativeSize_;
+  glm::vec4 border_;
+  std::string file_;
+};
+
+}  // namespace engine
