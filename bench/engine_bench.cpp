@@ -4,6 +4,7 @@
 
 #include "bench/alloc_counter.h"
 #include "engine/scene/world.h"
+#include "engine/tween/tween.h"
 
 namespace {
 
@@ -44,6 +45,34 @@ void BM_Create200ObjectHierarchyAndDestroy(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Create200ObjectHierarchyAndDestroy)->Unit(benchmark::kMicrosecond);
+
+// 500 running tweens (moves, rotations and scales of 500 objects) advanced one
+// frame; the tweens are long enough never to finish during the run.
+void BM_Advance500Tweens(benchmark::State& state) {
+  engine::World world;
+  engine::TweenManager tweens(world);
+  for (int i = 0; i < 500; ++i) {
+    engine::Transform& t = world.CreateObject("o")->transform();
+    switch (i % 3) {
+      case 0:
+        engine::tween::Move(t, glm::vec3(1.f, 2.f, 3.f), 1e9f);
+        break;
+      case 1:
+        engine::tween::Rotate(t, glm::vec3(0.f, 90.f, 0.f), 1e9f);
+        break;
+      default:
+        engine::tween::Scale(t, glm::vec3(2.f), 1e9f);
+        break;
+    }
+  }
+  tweens.Advance(0.016f);
+  const long long before = bench::Allocations();
+  for (auto _ : state) tweens.Advance(0.016f);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+  if (tweens.activeCount() != 500) state.SkipWithError("tweens finished early");
+}
+BENCHMARK(BM_Advance500Tweens)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
