@@ -1,0 +1,22 @@
+// A sound that audio sources play: its length, which sources use to know when
+// it has ended, and where its samples come from (a file in the content folder
+// or a synthesiser description for generated effects).
+#pragma once
+
+#include <string>
+
+#include "engine/scene/types.h"
+
+namespace engine {
+
+class AudioClip : public Asset {
+ public:
+  explicit AudioClip(std::string name, float length = 0.f, std::string file = {}, std::string synth = {})
+      : Asset(std::move(name)), length(length), file(std::move(file)), synth(std::move(synth)) {}
+
+  float length;       // seconds
+  std::string file;   // sound file; empty when synthesised
+  std::string synth;  // generator description (backend-defined), when there is no file
+};
+
+}  // namespace engine
