@@ -1,0 +1,45 @@
+// The camera rig: places the camera for each level and pulls it back when a
+// level is won.
+#pragma once
+
+#include <functional>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/event.h"
+#include "engine/scene/world.h"
+#include "game/flow/level_manager.h"
+
+namespace game {
+
+class CameraMove : public engine::Component {
+ public:
+  float _lenghtCamMoveWin = 5.f;
+  // Poses for normal and special levels, and for bonus levels.
+  engine::Ref<engine::GameObject> _camLevelNormal;
+  engine::Ref<engine::GameObject> _camLevelBonus;
+  glm::vec3 targetCamWin{0.f};
+
+  // Raised when the win move starts.
+  static inline engine::Event<> OnCameraMove;
+
+  static CameraMove* Instance() { return instance_.get(); }
+
+  static void Reflect(engine::TypeBuilder<CameraMove>& t);
+
+  // Puts the camera at the pose for `levelType` at once and aims the win move
+  // straight behind it.
+  void InitCam(LevelManager::LevelType levelType);
+  // Raises OnCameraMove, then after 0.5 s moves to targetCamWin over 2.5 s;
+  // `callback` (may be empty) runs when the move ends.
+  void MoveToTarget(std::function<void()> callback);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  static inline engine::Ref<CameraMove> instance_;
+};
+
+}  // namespace game

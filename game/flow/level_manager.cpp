@@ -1,0 +1,197 @@
+#include "game/flow/level_manager.h"
+
+#include "engine/content/template.h"
+#include "engine/storage/save_store.h"
+#include "game/core/utils.h"
+#include "game/flow/camera_move.h"
+#include "game/platform/platform.h"
+
+namespace game {
+namespace {
+
+engine::SaveStore* Store(const engine::Component& c) {
+  Platform* p = Platform::Of(c.world());
+  return p ? p->save : nullptr;
+}
+
+int LoadIntOr0(engine::SaveStore* s, std::string_view key) {
+  return s && s->Exists(key) ? s->LoadInt(key) : 0;
+}
+
+// Non-negative remainder, so a template index is always in range.
+int Wrap(int value, size_t count) {
+  const int n = static_cast<int>(count);
+  const int r = value % n;
+  return r < 0 ? r + n : r;
+}
+
+}  // namespace
+
+void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
+  t.Field("levelsParent", &LevelManager::levelsParent)
+      .Field("_cameraMove", &LevelManager::_cameraMove)
+      .Field("levels", &LevelManager::levels)
+      .Field("levelsBonus", &LevelManager::levelsBonus)
+      .Field("levelSpecials", &LevelManager::levelSpecials)
+      .Method("NextLevel", &LevelManager::NextLevel)
+      .Method("ReLoadLevel", &LevelManager::ReLoadLevel)
+      .Method("IncreaseLevelIndex", &LevelManager::IncreaseLevelIndex)
+      .Method("IncreaseLevelBonusIndex", &LevelManager::IncreaseLevelBonusIndex)
+      .Method("IncreaseLevelSpcialIndex", &LevelManager::IncreaseLevelSpcialIndex);
+}
+
+void LevelManager::Awake() {
+  if (!instance_) {
+    instance_ = this;
+  } else {
+    world().Destroy(&gameObject());
+  }
+  LoadData();
+}
+
+void LevelManager::Start() {
+  GenerateLevel();
+}
+
+void LevelManager::OnDestroy() {
+  if (instance_.get() == this) instance_.reset();
+}
+
+int LevelManager::GetTotalLevel() const {
+  return static_cast<int>(levels.size() + levelsBonus.size() + levelSpecials.size());
+}
+
+LevelManager::LevelType LevelManager::KindAt(int r) {
+  switch (r) {
+    case 2:
+    case 8:
+      return LevelType::Bonus;
+    case 5:
+    case 11:
+      return LevelType::Special;
+    default:
+      return LevelType::Nomal;
+  }
+}
+
+void LevelManager::UpdateLevelType() {
+  const int n = GetTotalLevel();
+  if (n == 0) return;  // no templates: nothing to cycle over
+  levelType = KindAt(Wrap(GetTotalCurrentLevel(), static_cast<size_t>(n)));
+}
+
+void LevelManager::GenerateLevel() {
+  onGenerateLevel.Raise();
+  isComplete = false;
+  UpdateLevelType();
+  if (engine::GameObject* holder = levelsParent.get()) Clear(holder->transform());
+  if (CameraMove* cam = _cameraMove.get()) cam->InitCam(levelType);
+  const std::vector<LevelTemplate>* list = &levels;
+  int counter = level;
+  if (levelType == LevelType::Bonus) {
+    list = &levelsBonus;
+    counter = levelBonus;
+  } else if (levelType == LevelType::Special) {
+    list = &levelSpecials;
+    counter = levelSpecial;
+  }
+  if (list->empty()) return;
+  Build((*list)[static_cast<size_t>(Wrap(counter, list->size()))]);
+}
+
+void LevelManager::Build(const LevelTemplate& tpl) {
+  engine::GameObject* holder = levelsParent.get();
+  if (!holder || !tpl) return;
+  tpl->Instantiate(world(), &holder->transform());
+}
+
+void LevelManager::NextLevel() {
+  if (levelType == LevelType::Special) {
+    // Reaches the store with the next normal or bonus level's write.
+    levelSpecial += 1;
+  } else {
+    if (levelType == LevelType::Bonus) {
+      levelBonus += 1;
+    } else {
+      level += 1;
+    }
+    SaveData();
+  }
+  UpdateLevelType();
+  onNextLevel.Raise();
+  GenerateLevel();
+}
+
+void LevelManager::ReLoadLevel() {
+  onNextLevel.Raise();
+  GenerateLevel();
+}
+
+void LevelManager::LoadData() {
+  engine::SaveStore* s = Store(*this);
+  level = LoadIntOr0(s, level_key);
+  levelBonus = LoadIntOr0(s, level_bonus_key);
+  levelSpecial = LoadIntOr0(s, level_special_key);
+}
+
+void LevelManager::SaveData() {
+  engine::SaveStore* s = Store(*this);
+  if (!s) return;
+  s->SaveInt(level_key, level);
+  s->SaveInt(level_bonus_key, levelBonus);
+  s->SaveInt(level_special_key, levelSpecial);
+}
+
+void LevelManager::IncreaseLevelIndex() {
+  level += 1;
+  SaveData();
+}
+
+void LevelManager::IncreaseLevelBonusIndex() {
+  levelBonus += 1;
+  SaveData();
+}
+
+void LevelManager::IncreaseLevelSpcialIndex() {
+  levelSpecial += 1;
+}
+
+void LevelManager::OnPercentCompleteChange(float percent) {
+  if (static_cast<double>(percent) >= 0.9999999) isComplete = true;
+  UpdateStar(percent);
+  onPercentCompleteChange.Raise(percent);
+}
+
+void LevelManager::UpdateStar(float progress) {
+  if (progress >= Utils::RATIO_GET_3_STAR) {
+    starInGame = 3;
+  } else if (progress >= Utils::RATIO_GET_2_STAR) {
+    starInGame = 2;
+  } else if (progress >= Utils::RATIO_GET_1_STAR) {
+    starInGame = 1;
+  } else {
+    starInGame = 0;
+  }
+}
+
+void LevelManager::Clear(engine::Transform& parent) {
+  // At once, so that the new level never coexists with the old one.
+  while (parent.childCount() > 0) {
+    engine::Transform* child = parent.GetChild(0);
+    engine::GameObject& object = child->gameObject();
+    child->SetParent(nullptr, true);
+    world().DestroyImmediate(&object);
+  }
+}
+
+void LevelManager::GenerateLevel(int levelIndex) {
+  if (engine::GameObject* holder = levelsParent.get()) Clear(holder->transform());
+  if (!levels.empty()) Build(levels[static_cast<size_t>(Wrap(levelIndex, levels.size()))]);
+}
+
+void LevelManager::GenerateLevelBonus(int levelIndex) {
+  if (engine::GameObject* holder = levelsParent.get()) Clear(holder->transform());
+  if (!levelsBonus.empty()) Build(levelsBonus[static_cast<size_t>(Wrap(levelIndex, levelsBonus.size()))]);
+}
+
+}  // namespace game

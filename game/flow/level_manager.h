@@ -1,0 +1,101 @@
+// Decides the kind and template of the next level and builds it, turns the
+// completion fraction into the complete flag and stars, and announces new
+// levels, builds and completion changes.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/event.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+class Template;
+}  // namespace engine
+
+namespace game {
+
+class CameraMove;
+
+class LevelManager : public engine::Component {
+ public:
+  enum class LevelType : int { Nomal = 0, Bonus = 1, Special = 2 };
+
+  using LevelTemplate = std::shared_ptr<const engine::Template>;
+
+  static constexpr std::string_view level_key = "Level";
+  static constexpr std::string_view level_bonus_key = "LevelBonus";
+  static constexpr std::string_view level_special_key = "LevelSpecial";
+
+  LevelType levelType = LevelType::Nomal;
+  // The object under which the current level is built.
+  engine::Ref<engine::GameObject> levelsParent;
+  engine::Ref<CameraMove> _cameraMove;
+  std::vector<LevelTemplate> levels;
+  std::vector<LevelTemplate> levelsBonus;
+  std::vector<LevelTemplate> levelSpecials;
+
+  // Raised before every new level is built (next or reloaded).
+  engine::Event<> onNextLevel;
+  // Raised first thing in every GenerateLevel().
+  engine::Event<> onGenerateLevel;
+  // The completion fraction, after the flag and stars were updated.
+  engine::Event<float> onPercentCompleteChange;
+
+  bool isComplete = false;
+  int level = 0;
+  int levelBonus = 0;
+  int levelSpecial = 0;
+  int starInGame = 0;
+
+  // The live level manager (the first one to wake), or null.
+  static LevelManager* Instance() { return instance_.get(); }
+
+  static void Reflect(engine::TypeBuilder<LevelManager>& t);
+
+  int GetTotalLevel() const;
+  int GetTotalCurrentLevel() const { return level + levelBonus + levelSpecial; }
+  int GetCurrentLevel() const { return level; }
+  int GetCurrentLevelBonus() const { return levelBonus; }
+
+  // The kind at cycle position r (0 <= r): bonus at 2 and 8, special at 5 and
+  // 11, normal everywhere else.
+  static LevelType KindAt(int r);
+  void UpdateLevelType();
+
+  void GenerateLevel();
+  void NextLevel();
+  void ReLoadLevel();
+  void LoadData();
+  void SaveData();
+  void IncreaseLevelIndex();
+  void IncreaseLevelBonusIndex();
+  void IncreaseLevelSpcialIndex();
+
+  void OnPercentCompleteChange(float percent);
+  void UpdateStar(float progress);
+
+  // Detaches and destroys every child of `parent` at once.
+  void Clear(engine::Transform& parent);
+  void GenerateLevel(int levelIndex);
+  void GenerateLevelBonus(int levelIndex);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  // Clears the holder and builds `tpl` under it; null templates build nothing.
+  void Build(const LevelTemplate& tpl);
+
+  static inline engine::Ref<LevelManager> instance_;
+};
+
+}  // namespace game
+
+template <>
+struct engine::EnumNames<game::LevelManager::LevelType> {
+  static std::vector<std::string> Get() { return {"Nomal", "Bonus", "Special"}; }
+};

@@ -1,0 +1,19 @@
+#include "game/flow/register_flow.h"
+
+#include "engine/scene/type_info.h"
+#include "game/flow/camera_move.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/tutorial.h"
+
+namespace game {
+
+void RegisterFlowTypes() {
+  auto& r = engine::TypeRegistry::Global();
+  r.Register<GameManager>("GameManager");
+  r.Register<LevelManager>("LevelManager");
+  r.Register<CameraMove>("CameraMove");
+  r.Register<Tutorial>("Tutorial");
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#include "game/flow/tutorial.h"
+
+#include "game/flow/level_manager.h"
+
+namespace game {
+
+void Tutorial::Reflect(engine::TypeBuilder<Tutorial>& t) {
+  t.Field("hands", &Tutorial::hands).Method("ComplteTutorial", &Tutorial::ComplteTutorial);
+}
+
+void Tutorial::Awake() {
+  if (instance_) {
+    world().Destroy(&gameObject());
+    return;
+  }
+  instance_ = this;
+  owner_ = true;
+}
+
+void Tutorial::Start() {
+  if (!owner_) return;
+  InitData();
+  if (LevelManager* lm = LevelManager::Instance())
+    lm->onNextLevel.Subscribe(this, &Tutorial::ComplteTutorial);
+}
+
+void Tutorial::OnDestroy() {
+  if (instance_.get() == this) instance_.reset();
+}
+
+void Tutorial::InitData() {
+  tutorialIndex = -1;
+  LevelManager* lm = LevelManager::Instance();
+  isComplete = !(lm && lm->level == 0);
+  ShowOnly(-1);
+}
+
+void Tutorial::ActiveTutorial(int index) {
+  if (index != tutorialIndex + 1) return;
+  tutorialIndex = index;
+  if (isComplete) return;
+  ShowOnly(index);
+}
+
+void Tutorial::ComplteTutorial() {
+  isComplete = true;
+  ShowOnly(-1);
+}
+
+void Tutorial::ShowOnly(int index) {
+  for (size_t i = 0; i < hands.size(); ++i)
+    if (engine::GameObject* h = hands[i].get()) h->SetActive(static_cast<int>(i) == index);
+}
+
+}  // namespace game
