@@ -1,0 +1,266 @@
+#include "game/puzzle/object_raycaster.h"
+
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "game/puzzle/basket.h"
+#include "game/puzzle/placeable_object.h"
+#include "game/puzzle/placeable_objects_basket.h"
+#include "game/puzzle/puzzle_links.h"
+
+#include "game/flow/game_manager.h"
+
+namespace game {
+
+namespace {
+constexpr float kRayLength = 100.f;
+constexpr float kLineTolerance = 0.1f;
+}  // namespace
+
+void ObjectRaycaster::Reflect(engine::TypeBuilder<ObjectRaycaster>& t) {
+  t.Field("basketMask", &ObjectRaycaster::basketMask)
+      .Field("placeableObjectsMask", &ObjectRaycaster::placeableObjectsMask)
+      .Field("basketInUseTargetTransform", &ObjectRaycaster::basketInUseTargetTransform)
+      .Method("SetFillingState", &ObjectRaycaster::SetFillingState)
+      .Method("SetRemovingState", &ObjectRaycaster::SetRemovingState)
+      .Method("SwitchPlacingState", &ObjectRaycaster::SwitchPlacingState);
+}
+
+void ObjectRaycaster::Awake() {
+  GameManager::onRemovePlaceableObjectButtonClicked.Subscribe(this, &ObjectRaycaster::SwitchPlacingState);
+}
+
+void ObjectRaycaster::Start() {
+  mainCamera = engine::Camera::main(world());
+  SetFillingState();
+}
+
+void ObjectRaycaster::OnDestroy() {
+  GameManager::onRemovePlaceableObjectButtonClicked.Unsubscribe(this, &ObjectRaycaster::SwitchPlacingState);
+}
+
+engine::Camera* ObjectRaycaster::Cam() {
+  if (!mainCamera) mainCamera = engine::Camera::main(world());
+  return mainCamera.get();
+}
+
+std::optional<engine::RaycastHit> ObjectRaycaster::CastPointer(engine::LayerMask mask) {
+  engine::Camera* cam = Cam();
+  const engine::Input* input = engine::Input::Of(world());
+  if (!cam || !input) return std::nullopt;
+  const engine::Ray ray = cam->ScreenPointToRay(input->mousePosition());
+  return engine::Physics::Raycast(world(), ray, kRayLength, mask);
+}
+
+// --- placing ---
+
+void ObjectRaycaster::TryPlacingObject() {
+  if (!currentPlaceableObjectsBasket || !currentBasket) return;
+  PlaceableObject* item = currentPlaceableObjectsBasket->GetPlaceableObject();
+  if (!item) return;
+  const auto hit = CastPointer(basketMask);
+  if (!hit) return;
+  Basket& basket = *currentBasket;
+  const glm::ivec2 target = basket.GetPosClosestGridElement(hit->point);
+  const glm::ivec3 size = item->GetSize();
+  std::optional<GridBlock> block = GetGirdsFilledByObj(size, target, basket);
+  if (!block || !IsGridsSameHeight(*block)) return;
+  for (const auto& column : *block)
+    for (const GridPtr& cell : column)
+      if (ContainsGrid(usedGridElements, cell.get())) return;
+  const int base = (*block)[0][0]->height;
+  if (base + size.y > basket.GetMaxHeight()) {
+    links::ShowWarning();
+    return;
+  }
+
+  const glm::vec3 first = basket.GetGridElementWorldPosition(*(*block)[0][0]);
+  const glm::vec3 last = basket.GetGridElementWorldPosition(*(*block)[size.x - 1][size.z - 1]);
+  const glm::vec3 pivot = (first + last) / 2.f + basket.transform().up() * static_cast<float>(base);
+  engine::GameObject* holder = basket.GetPlaceableObjectsParent();
+  if (!holder) return;
+  const GridBlock cells = *block;
+  item->Set(std::move(*block), pivot, base + size.y, basket.transform().rotation(), *holder);
+  listPlaceableObject.emplace_back(item);
+  links::ActiveTutorial(3);
+  for (const auto& column : cells) {
+    for (const GridPtr& cell : column) {
+      cell->height += size.y;
+      usedGridElements.push_back(cell);
+      usedGridElementsForActiveFx.push_back(cell);
+    }
+  }
+  CheckActiceFx();
+  if (onPlaceableObjectSet.HasSubscribers()) onPlaceableObjectSet.Raise();
+  links::ActiveRemoveBtn(true);
+  if (currentBasket) currentBasket->StopShakingObjects();
+}
+
+std::optional<GridBlock> ObjectRaycaster::GetGirdsFilledByObj(glm::ivec3 objSize, glm::ivec2 target,
+                                                              Basket& basket) {
+  int tx = target.x, tz = target.y;
+  const int sx = objSize.x, sz = objSize.z;
+  const int width = basket.GetWidth(), depth = basket.GetDepth();
+  const int h = basket.GetGrid(tx, tz).height;
+
+  // Every cell of height h on each side counts, not only the run next to the
+  // target; a mixed block is refused later by the flat check.
+  int minX = tx, maxX = tx, minZ = tz, maxZ = tz;
+  for (int i = 0; i < tx; ++i) minX -= basket.GetGrid(i, tz).height == h;
+  for (int i = tx + 1; i < width; ++i) maxX += basket.GetGrid(i, tz).height == h;
+  for (int j = 0; j < tz; ++j) minZ -= basket.GetGrid(tx, j).height == h;
+  for (int j = tz + 1; j < depth; ++j) maxZ += basket.GetGrid(tx, j).height == h;
+
+  // The target's offset inside the footprint: for even sizes it is the lower
+  // of the two middle cells.
+  const int mX = static_cast<int>((static_cast<float>(sx) - 0.5f) * 0.5f);
+  const int mZ = static_cast<int>((static_cast<float>(sz) - 0.5f) * 0.5f);
+
+  if (tx - mX < minX) {
+    tx = minX + mX;
+  } else if (tx - mX + sx - 1 > maxX) {
+    tx = maxX + mX + 1 - sx;
+  }
+  if (tz - mZ < minZ) {
+    tz = minZ + mZ;
+  } else if (tz - mZ + sz - 1 > maxZ) {
+    tz = maxZ + mZ + 1 - sz;
+  }
+
+  const int x0 = tx - mX, z0 = tz - mZ;
+  if (sx < 1 || sz < 1 || x0 < 0 || z0 < 0 || x0 + sx > width || z0 + sz > depth) return std::nullopt;
+  GridBlock block(static_cast<size_t>(sx), std::vector<GridPtr>(static_cast<size_t>(sz)));
+  for (int j = 0; j < sx; ++j)
+    for (int k = 0; k < sz; ++k) block[j][k] = basket.GetGridPtr(x0 + j, z0 + k);
+  return block;
+}
+
+bool ObjectRaycaster::IsGridsSameHeight(const GridBlock& grids) {
+  const int h = grids[0][0]->height;
+  for (const auto& column : grids)
+    for (const GridPtr& cell : column)
+      if (cell->height != h) return false;
+  return true;
+}
+
+void ObjectRaycaster::CheckActiceFx() {
+  if (usedGridElementsForActiveFx.empty() || !currentBasket) return;
+  const auto [min, max] = GetMinMaxGirdsInList(usedGridElementsForActiveFx);
+  const size_t n = listPlaceableObject.size();
+  if (n < 2) return;
+
+  std::vector<glm::vec3> pivots;
+  pivots.reserve(n);
+  for (const auto& item : listPlaceableObject) {
+    if (!item) return;
+    pivots.push_back(item->transform().position());
+  }
+  auto neighboursWithin = [&](int axis) {
+    for (size_t i = 1; i < n; ++i)
+      if (std::fabs(pivots[i - 1][axis] - pivots[i][axis]) > kLineTolerance) return false;
+    return true;
+  };
+  if (!neighboursWithin(0) && !neighboursWithin(2)) return;
+
+  const Basket& basket = *currentBasket;
+  const bool acrossX = min.x == basket.minLocalPos.x && max.x == basket.maxLocalPos.x;
+  const bool acrossZ = min.z == basket.minLocalPos.z && max.z == basket.maxLocalPos.z;
+  if (!acrossX && !acrossZ) return;
+
+  if (onActiceGutChop.HasSubscribers()) onActiceGutChop.Raise();
+  links::PlayBonusSound();
+  usedGridElementsForActiveFx.clear();
+  listPlaceableObject.clear();
+}
+
+std::pair<glm::vec3, glm::vec3> ObjectRaycaster::GetMinMaxGirdsInList(const std::vector<GridPtr>& grids) {
+  glm::vec3 min = grids.front()->localPosition;
+  glm::vec3 max = min;
+  for (const GridPtr& cell : grids) {
+    const glm::vec3& c = cell->localPosition;
+    if (c.x <= min.x && c.z <= min.z) min = c;
+    if (c.x >= max.x && c.z >= max.z) max = c;
+  }
+  return {min, max};
+}
+
+// --- removing ---
+
+void ObjectRaycaster::TryRemovingObject() {
+  const auto hit = CastPointer(placeableObjectsMask);
+  if (!hit || !hit->collider) return;
+  PlaceableObject* item = hit->collider->gameObject().GetComponent<PlaceableObject>();
+  if (!item || !item->IsSet() || !item->isShaking) return;
+  const GridBlock cells = *item->GetAssociatedGridElement();
+  for (const auto& column : cells) {
+    for (const GridPtr& cell : column) {
+      if (cell->height != item->GetCurrentYInBastket()) return;
+      if (ContainsGrid(usedGridElements, cell.get())) return;
+    }
+  }
+  for (const auto& column : cells) {
+    for (const GridPtr& cell : column) {
+      cell->height -= item->GetHeight();
+      usedGridElements.push_back(cell);
+    }
+  }
+  item->SetBack();
+  if (onPlaceableObjectRemoved.HasSubscribers()) onPlaceableObjectRemoved.Raise();
+  links::ActiveTutorial(5);
+
+  if (links::IsBonusLevel()) {
+    if (BasketContainer::I && BasketContainer::I->HavePlaceableObject()) return;
+  } else if (!currentBasket || currentBasket->HavePlaceableObject()) {
+    return;
+  }
+  links::ActiveRemoveBtn(false);
+  links::ComplteTutorial();
+  links::RemovePlaceableObjectButtonCallback();
+}
+
+// --- modes ---
+
+void ObjectRaycaster::SetFillingState() {
+  placingState = PlacingState::Filling;
+  if (onFillingStateSet.HasSubscribers()) onFillingStateSet.Raise();
+  if (currentBasket) currentBasket->StopShakingObjects();
+}
+
+void ObjectRaycaster::SetRemovingState() {
+  links::OnRemove();
+  placingState = PlacingState::Removing;
+  if (onRemovingStateSet.HasSubscribers()) onRemovingStateSet.Raise();
+  if (links::IsBonusLevel()) {
+    if (BasketContainer::I)
+      for (const auto& b : BasketContainer::I->Baskets())
+        if (b) b->StartShakingObjects();
+  } else if (currentBasket) {
+    currentBasket->StartShakingObjects();
+  }
+}
+
+void ObjectRaycaster::SwitchPlacingState() {
+  if (placingState == PlacingState::Removing) {
+    SetFillingState();
+  } else {
+    SetRemovingState();
+  }
+}
+
+void ObjectRaycaster::PlaceableObjectsBasketSelectedCallback(PlaceableObjectsBasket* placeableObjectsBasket) {
+  currentPlaceableObjectsBasket = placeableObjectsBasket;
+  SetFillingState();
+}
+
+void ObjectRaycaster::PlaceableObjectsBasketDeSelectedCallback() {
+  currentPlaceableObjectsBasket = nullptr;
+}
+
+void ObjectRaycaster::OnNextLevel() {
+  placingState = PlacingState::Filling;
+  currentBasket = nullptr;
+  currentPlaceableObjectsBasket = nullptr;
+}
+
+}  // namespace game

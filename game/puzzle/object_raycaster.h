@@ -1,0 +1,99 @@
+// The interaction controller: turns touches into puzzle moves. This file holds
+// its state, its class-level events, and the placing and removing operations
+// that every frame of a held touch runs; each operation reads the pointer
+// through engine::Input and casts through the main camera.
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/scene/event.h"
+#include "engine/scene/world.h"
+#include "game/core/grid.h"
+
+namespace game {
+
+class Basket;
+class PlaceableObject;
+class PlaceableObjectsBasket;
+
+enum class PlacingState : int { Filling = 0, Removing = 1 };
+
+class ObjectRaycaster : public engine::Component {
+ public:
+  // A basket starts moving to or from the working position.
+  static inline engine::Event<> onBasketStartedMoving;
+  // The basket in use is ready to be filled.
+  static inline engine::Event<> onBasketPreparedForFilling;
+  // The basket in use is back on the shelf.
+  static inline engine::Event<> onBasketBackOnShelf;
+  // An item was set into a basket / taken out of one.
+  static inline engine::Event<> onPlaceableObjectSet;
+  static inline engine::Event<> onPlaceableObjectRemoved;
+  // The controller entered removing / filling mode.
+  static inline engine::Event<> onRemovingStateSet;
+  static inline engine::Event<> onFillingStateSet;
+  // A line of items laid in one stroke spans the basket.
+  static inline engine::Event<> onActiceGutChop;
+
+  engine::LayerMask basketMask;
+  engine::LayerMask placeableObjectsMask;
+  // Cells filled or emptied during the current stroke.
+  std::vector<GridPtr> usedGridElements;
+  // Cells filled during the current stroke since the line effect last fired.
+  std::vector<GridPtr> usedGridElementsForActiveFx;
+  PlacingState placingState = PlacingState::Filling;
+  engine::Ref<engine::Camera> mainCamera;
+  // Where a basket in use stands and how it is turned.
+  engine::Ref<engine::GameObject> basketInUseTargetTransform;
+  engine::Ref<Basket> currentBasket;
+  engine::Ref<PlaceableObjectsBasket> currentPlaceableObjectsBasket;
+  // Items placed during the current stroke since the line effect last fired.
+  std::vector<engine::Ref<PlaceableObject>> listPlaceableObject;
+
+  static void Reflect(engine::TypeBuilder<ObjectRaycaster>& t);
+
+  // --- placing and removing, one attempt per frame of a held touch ---
+  // Sets the selected tray's next free item into the current basket at the
+  // cell under the pointer, slid onto cells of one height.
+  void TryPlacingObject();
+  // Sends the wobbling item under the pointer back to its tray, if nothing
+  // stands on it and its cells were not used in this stroke.
+  void TryRemovingObject();
+
+  // The block of basket cells an item of `objSize` covers when aimed at cell
+  // `target`, slid along the target's row and column onto the range of cells
+  // of the target's height; none when it would reach outside the grid.
+  static std::optional<GridBlock> GetGirdsFilledByObj(glm::ivec3 objSize, glm::ivec2 target, Basket& basket);
+  // True when every cell of the block has the height of block[0][0].
+  static bool IsGridsSameHeight(const GridBlock& grids);
+  // Fires the line effect when the items of this stroke stand in one world
+  // row or column and their cells span the basket.
+  void CheckActiceFx();
+  // The corner cells of a list (not a component-wise minimum): a cell takes
+  // min when it is not greater on either axis, max when not smaller on either.
+  static std::pair<glm::vec3, glm::vec3> GetMinMaxGirdsInList(const std::vector<GridPtr>& grids);
+
+  // --- modes ---
+  void SetFillingState();
+  void SetRemovingState();
+  void SwitchPlacingState();
+  void PlaceableObjectsBasketSelectedCallback(PlaceableObjectsBasket* placeableObjectsBasket);
+  void PlaceableObjectsBasketDeSelectedCallback();
+  void OnNextLevel();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Camera* Cam();
+  std::optional<engine::RaycastHit> CastPointer(engine::LayerMask mask);
+};
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#include "game/puzzle/puzzle_links.h"
+
+#include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/tutorial.h"
+#include "game/puzzle/placeable_object.h"
+#include "game/screens/ui_ingame.h"
+#include "game/services/ads_controller.h"
+#include "game/services/audio_controller.h"
+
+namespace game::links {
+
+namespace {
+void Play(SoundKind kind) {
+  if (AudioController* audio = AudioController::Instance()) audio->PlaySound(kind);
+}
+}  // namespace
+
+bool IsBonusLevel() {
+  const LevelManager* level = LevelManager::Instance();
+  return level && level->levelType == LevelManager::LevelType::Bonus;
+}
+
+void PlayOpenSound() {
+  Play(SoundKind::open);
+}
+void PlayCloseSound() {
+  Play(SoundKind::close);
+}
+void PlaySortSound() {
+  Play(SoundKind::sort);
+}
+void PlayBonusSound() {
+  Play(SoundKind::bonus);
+}
+
+void Haptic() {
+  if (GameManager* gm = GameManager::Instance()) gm->Haptic();
+}
+
+std::vector<int> GetToyUsing() {
+  const GameManager* gm = GameManager::Instance();
+  return gm ? gm->GetToyUsing() : std::vector<int>{};
+}
+
+void SubscribeSpecialModel(PlaceableObject* item) {
+  GameManager::onSelectedSpecialModel.Subscribe(item, &PlaceableObject::UpdateModel);
+}
+void UnsubscribeSpecialModel(PlaceableObject* item) {
+  GameManager::onSelectedSpecialModel.Unsubscribe(item, &PlaceableObject::UpdateModel);
+}
+
+void ActiveTutorial(int step) {
+  if (Tutorial* t = Tutorial::Instance()) t->ActiveTutorial(step);
+}
+void ComplteTutorial() {
+  if (Tutorial* t = Tutorial::Instance()) t->ComplteTutorial();
+}
+
+void ShowWarning() {
+  if (UIIngame* hud = UIIngame::instance()) hud->ShowWarning();
+}
+void ActiveRemoveBtn(bool active) {
+  if (UIIngame* hud = UIIngame::instance()) hud->ActiveRemoveBtn(active);
+}
+void ActiveValidateBtn(bool active) {
+  if (UIIngame* hud = UIIngame::instance()) hud->ActiveValidateBtn(active);
+}
+
+void OnRemove() {
+  if (GameManager* gm = GameManager::Instance()) gm->OnRemove();
+}
+void RemovePlaceableObjectButtonCallback() {
+  if (GameManager* gm = GameManager::Instance()) gm->RemovePlaceableObjectButtonCallback();
+}
+
+void ShowRewardVideo(std::function<void()> callback, std::string position) {
+  AdsController::ShowRewardVideo(std::move(callback), std::move(position));
+}
+
+}  // namespace game::links

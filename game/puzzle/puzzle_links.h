@@ -1,0 +1,36 @@
+// The puzzle's calls into the game flow, the screens and the services, each a
+// no-op when the object it needs is not in the scene (tests build scenes with
+// only the puzzle's own objects).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace game {
+class PlaceableObject;
+}
+
+namespace game::links {
+
+bool IsBonusLevel();
+// Sounds by their kind name: "open", "close", "sort", "bonus".
+void PlayOpenSound();
+void PlayCloseSound();
+void PlaySortSound();
+void PlayBonusSound();
+void Haptic();
+std::vector<int> GetToyUsing();
+// The toy shop's choice changes the models of every item.
+void SubscribeSpecialModel(PlaceableObject* item);
+void UnsubscribeSpecialModel(PlaceableObject* item);
+void ActiveTutorial(int step);
+void ComplteTutorial();
+void ShowWarning();
+void ActiveRemoveBtn(bool active);
+void ActiveValidateBtn(bool active);
+void OnRemove();
+void RemovePlaceableObjectButtonCallback();
+void ShowRewardVideo(std::function<void()> callback, std::string position);
+
+}  // namespace game::links

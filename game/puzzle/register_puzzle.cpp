@@ -1,0 +1,21 @@
+#include "game/puzzle/register_puzzle.h"
+
+#include "engine/scene/type_info.h"
+#include "game/puzzle/basket.h"
+#include "game/puzzle/object_raycaster.h"
+#include "game/puzzle/placeable_object.h"
+#include "game/puzzle/placeable_objects_basket.h"
+
+namespace game {
+
+void RegisterPuzzleTypes() {
+  auto& registry = engine::TypeRegistry::Global();
+  registry.Register<Basket>("Basket");
+  registry.Register<RewardedBox>("RewardedBox");
+  registry.Register<BasketContainer>("BasketContainer");
+  registry.Register<PlaceableObject>("PlaceableObject");
+  registry.Register<PlaceableObjectsBasket>("PlaceableObjectsBasket");
+  registry.Register<ObjectRaycaster>("ObjectRaycaster");
+}
+
+}  // namespace game
