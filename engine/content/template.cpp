@@ -1,0 +1,149 @@
+#include "engine/content/template.h"
+
+#include <cstring>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+namespace content {
+
+void WriteValue(const FieldType& type, void* p, const Value& v, const std::vector<GameObject*>& objects) {
+  auto object = [&](int node) -> GameObject* {
+    return node >= 0 && static_cast<size_t>(node) < objects.size() ? objects[static_cast<size_t>(node)]
+                                                                   : nullptr;
+  };
+  switch (type.kind) {
+    case FieldKind::Int:
+      *static_cast<int*>(p) = static_cast<int>(v.number);
+      break;
+    case FieldKind::Float:
+      *static_cast<float*>(p) = static_cast<float>(v.number);
+      break;
+    case FieldKind::Bool:
+      *static_cast<bool*>(p) = v.flag;
+      break;
+    case FieldKind::String:
+      *static_cast<std::string*>(p) = v.text;
+      break;
+    case FieldKind::Vec2:
+      *static_cast<glm::vec2*>(p) = glm::vec2(v.vec);
+      break;
+    case FieldKind::Vec3:
+      *static_cast<glm::vec3*>(p) = glm::vec3(v.vec);
+      break;
+    case FieldKind::Vec4:
+      *static_cast<glm::vec4*>(p) = v.vec;
+      break;
+    case FieldKind::IVec2:
+      *static_cast<glm::ivec2*>(p) = glm::ivec2(v.ivec);
+      break;
+    case FieldKind::IVec3:
+      *static_cast<glm::ivec3*>(p) = v.ivec;
+      break;
+    case FieldKind::Color:
+      *static_cast<Color*>(p) = Color{v.vec.x, v.vec.y, v.vec.z, v.vec.w};
+      break;
+    case FieldKind::Rotation:
+      *static_cast<glm::quat*>(p) = v.rotation;
+      break;
+    case FieldKind::LayerMask:
+      *static_cast<LayerMask*>(p) = LayerMask{v.mask};
+      break;
+    case FieldKind::Enum: {
+      // Enums are stored as int (checked where the field is declared).
+      const int i = static_cast<int>(v.number);
+      std::memcpy(p, &i, sizeof i);
+      break;
+    }
+    case FieldKind::ObjectRef:
+      *static_cast<Ref<GameObject>*>(p) = object(v.node);
+      break;
+    case FieldKind::ComponentRef: {
+      GameObject* o = object(v.node);
+      type.setComponent(p, o ? type.findOn(*o) : nullptr);
+      break;
+    }
+    case FieldKind::AssetRef:
+      type.setAsset(p, v.asset);
+      break;
+    case FieldKind::Binding:
+      *static_cast<MethodBinding*>(p) = MethodBinding{object(v.node), v.text, v.method};
+      break;
+    case FieldKind::List:
+      type.listResize(p, v.items.size());
+      for (size_t i = 0; i < v.items.size(); ++i)
+        WriteValue(*type.element, type.listAt(p, i), v.items[i], objects);
+      break;
+  }
+}
+
+}  // namespace content
+
+Template::Template(std::string name, std::vector<content::Node> nodes)
+    : Asset(std::move(name)), nodes_(std::move(nodes)) {}
+
+size_t Template::rootCount() const {
+  size_t n = 0;
+  for (const auto& node : nodes_) n += node.parent < 0;
+  return n;
+}
+
+GameObject* Template::Instantiate(World& world, Transform* parent) const {
+  std::vector<GameObject*> roots = Build(world, parent, true);
+  return roots.empty() ? nullptr : roots.front();
+}
+
+std::vector<GameObject*> Template::InstantiateAll(World& world, Transform* parent) const {
+  return Build(world, parent, false);
+}
+
+std::vector<GameObject*> Template::Build(World& world, Transform* parent, bool firstOnly) const {
+  // Pass one: every object and component, so that references have targets.
+  std::vector<GameObject*> objects(nodes_.size(), nullptr);
+  std::vector<GameObject*> roots;
+  std::vector<std::vector<Component*>> components(nodes_.size());
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    const content::Node& n = nodes_[i];
+    Transform* under = parent;
+    if (n.parent >= 0) {
+      GameObject* p = objects[static_cast<size_t>(n.parent)];
+      if (!p) continue;  // below a top object that is not wanted
+      under = &p->transform();
+    } else if (firstOnly && !roots.empty()) {
+      continue;
+    }
+    GameObject* o = world.CreateObjectForBuild(n.name, under);
+    objects[i] = o;
+    if (n.parent < 0) roots.push_back(o);
+    o->setLayer(n.layer);
+    o->transform().setLocalPosition(n.position);
+    o->transform().setLocalRotation(n.rotation);
+    o->transform().setLocalScale(n.scale);
+    for (const auto& spec : n.components) {
+      Component* c = spec.type->create(*o);
+      c->setEnabled(spec.enabled);
+      components[i].push_back(c);
+    }
+  }
+  // Pass two: the fields, references included.
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    if (!objects[i]) continue;
+    const content::Node& n = nodes_[i];
+    for (size_t k = 0; k < n.components.size(); ++k)
+      for (const auto& f : n.components[k].fields)
+        content::WriteValue(f.field->type, f.field->address(*components[i][k]), f.value, objects);
+  }
+  // Activation last, so hooks see the finished copy.
+  for (size_t i = 0; i < nodes_.size(); ++i)
+    if (objects[i] && !nodes_[i].active) objects[i]->SetActive(false);
+  // A hook of one top object may destroy another (a duplicate singleton).
+  std::vector<Ref<GameObject>> built(roots.begin(), roots.end());
+  roots.clear();
+  for (const Ref<GameObject>& r : built)
+    if (GameObject* o = r.get(); o && o->building()) world.FinishBuild(*o);
+  for (const Ref<GameObject>& r : built)
+    if (GameObject* o = r.get()) roots.push_back(o);
+  return roots;
+}
+
+}  // namespace engine
