@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,7 @@ struct WalletCase {
   int expectedBalance;
   std::vector<std::string> expectedEvents;
   int expectedStored;  // the stored balance afterwards
+  friend void PrintTo(const WalletCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WalletTest : public GameManagerTest, public ::testing::WithParamInterface<WalletCase> {};
@@ -143,6 +145,7 @@ struct BuyCase {
   int expectedBalance;
   int expectedTokens;
   std::vector<std::string> expectedEvents;
+  friend void PrintTo(const BuyCase& c, std::ostream* os) { *os << "balance " << c.balance; }
 };
 
 class BuyRemoveBonusTest : public GameManagerTest, public ::testing::WithParamInterface<BuyCase> {};
@@ -215,6 +218,7 @@ struct SwitchCase {
   engine::Event<bool>* event;
   bool (GameManager::*toggle)();
   bool (GameManager::*read)() const;
+  friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SwitchTest : public GameManagerTest, public ::testing::WithParamInterface<SwitchCase> {};
