@@ -1,0 +1,145 @@
+// Items: pop-in, sending back, the wobble, model choice and size from names.
+#include <gtest/gtest.h>
+
+#include "game/core/utils.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
+#include "tests/game/puzzle/puzzle_scene.h"
+
+namespace game::testing {
+namespace {
+
+class PlaceableObjectTest : public PuzzleScene {};
+
+TEST_F(PlaceableObjectTest, SetAgainPopsInAgainWithHaptic) {
+  Add<GameManager>("GM");
+  Basket* b = MakeBasket({.width = 2, .depth = 1});
+  PlaceableObjectsBasket* tray = MakeTray({{1, 1, 1}});
+  Use(b, tray);
+  PlaceableObject* item = ItemOf(tray, 0);
+  for (int round = 1; round <= 2; ++round) {
+    NewStroke();
+    PlaceAt(b, 0, 0);
+    ASSERT_TRUE(item->IsSet());
+    EXPECT_EQ(item->transform().localScale(), glm::vec3(0.f));
+    EXPECT_EQ(haptics.mediumImpacts(), round);
+    Settle();
+    EXPECT_EQ(item->transform().localScale(), glm::vec3(1.f));
+    b->StartShakingObjects();
+    NewStroke();
+    RemoveAt(b, 0, 0);
+    ASSERT_FALSE(item->IsSet());
+  }
+}
+
+struct BackCase {
+  const char* name;
+  bool bonus;
+  glm::vec3 scaleAfter;
+};
+class SetBackTest : public PlaceableObjectTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(SetBackTest, ItemReturnsLastToItsTray) {
+  auto* lm = Add<LevelManager>("Levels");
+  Frame();
+  lm->levelType = GetParam().bonus ? LevelManager::LevelType::Bonus : LevelManager::LevelType::Nomal;
+  Basket* b = MakeBasket({.width = 2, .depth = 1, .scale = 2.f});
+  PlaceableObjectsBasket* tray = MakeTray({{1, 1, 1}, {1, 1, 1}});
+  Use(b, tray);
+  PlaceableObject* item = ItemOf(tray, 0);
+  const glm::vec3 home = item->transform().localPosition();
+  PlaceAt(b, 0, 0);
+  Settle();
+
+  item->SetBack();  // not wobbling: stays
+  EXPECT_TRUE(item->IsSet());
+  item->StartShaking();
+  item->SetBack();
+  EXPECT_FALSE(item->IsSet());
+  EXPECT_EQ(item->transform().parent(), &tray->placeableObjectsContainer->transform());
+  EXPECT_EQ(item->transform().GetSiblingIndex(), 1);
+  EXPECT_EQ(item->transform().localPosition(), home);
+  const glm::vec3 s = item->transform().localScale();
+  EXPECT_NEAR(glm::distance(s, GetParam().scaleAfter), 0.f, 1e-5f);
+  EXPECT_NE(tray->GetPlaceableObject(), item);  // the other free item goes first
+}
+
+INSTANTIATE_TEST_SUITE_P(Puzzle, SetBackTest,
+                         ::testing::Values(BackCase{"NormalKeepsWorldSize", false, glm::vec3(2.f)},
+                                           BackCase{"BonusResetsScale", true, glm::vec3(1.f)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlaceableObjectTest, StoppingTheWobbleRestoresTheSetRotation) {
+  Basket* b = MakeBasket({.width = 2, .depth = 1, .yaw = 30.f});
+  PlaceableObjectsBasket* tray = MakeTray({{1, 1, 1}});
+  Use(b, tray);
+  PlaceableObject* item = ItemOf(tray, 0);
+  PlaceAt(b, 0, 0);
+  item->StartShaking();
+  Frames(3);
+  const float tilt = item->transform().localEulerAngles().z;
+  EXPECT_GT(std::min(tilt, 360.f - tilt), 0.01f);
+  EXPECT_LE(std::min(tilt, 360.f - tilt), 2.001f);
+  item->StopShaking();
+  EXPECT_FALSE(item->isShaking);
+  EXPECT_EQ(item->transform().rotation(), item->setRotation);
+}
+
+TEST_F(PlaceableObjectTest, ChosenToySwitchesModelsOfLoadedItems) {
+  Add<GameManager>("GM");
+  engine::GameObject* o = world.CreateObjectForBuild("Toy");
+  engine::GameObject* normal = world.CreateObjectForBuild("Normal", &o->transform());
+  engine::GameObject* special = world.CreateObjectForBuild("Special", &o->transform());
+  auto* item = o->AddComponent<PlaceableObject>();
+  item->id = 4;
+  item->normalModel = normal;
+  item->specialModel = special;
+  world.FinishBuild(*o);
+  Frame();
+  EXPECT_TRUE(normal->activeSelf());
+  EXPECT_FALSE(special->activeSelf());
+  save.SaveIntList(Utils::KEY_SHOP_TOY_CHOOSE, {1, 4});
+  GameManager::onSelectedSpecialModel.Raise();
+  EXPECT_FALSE(normal->activeSelf());
+  EXPECT_TRUE(special->activeSelf());
+}
+
+struct NameCase {
+  const char* name;
+  glm::ivec3 size;  // expected; the default (1, 1, 1) when unchanged
+  glm::vec3 center;
+  float modelScale;
+};
+class InitObjectSizeTest : public PlaceableObjectTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(InitObjectSizeTest, SizeAndColliderComeFromTheName) {
+  const NameCase& c = GetParam();
+  engine::GameObject* o = world.CreateObject(c.name);
+  auto* col = o->AddComponent<engine::BoxCollider>();
+  engine::GameObject* model = world.CreateObject("Model", &o->transform());
+  auto* item = o->AddComponent<PlaceableObject>();
+  item->InitObjectSize();
+  EXPECT_EQ(item->size, c.size);
+  EXPECT_EQ(col->size, glm::vec3(c.size));
+  EXPECT_EQ(col->center, c.center);
+  EXPECT_EQ(model->transform().localScale(), glm::vec3(c.modelScale));
+}
+
+INSTANTIATE_TEST_SUITE_P(Puzzle, InitObjectSizeTest,
+                         ::testing::Values(NameCase{"Toy_2x1x3", {2, 3, 1}, {0, 1, 0}, 100.f},
+                                           NameCase{"Big_toy_4x2x2", {4, 2, 2}, {0, 1, 0}, 100.f},
+                                           NameCase{"Toy", {1, 1, 1}, {0, 0, 0}, 1.f},
+                                           NameCase{"Toy_2x1", {1, 1, 1}, {0, 0, 0}, 1.f},
+                                           NameCase{"Toy_2xAx3", {1, 1, 1}, {0, 0, 0}, 1.f},
+                                           NameCase{"Toy_2x1x3x4", {1, 1, 1}, {0, 0, 0}, 1.f},
+                                           NameCase{"Toy_0x1x1", {1, 1, 1}, {0, 0, 0}, 1.f},
+                                           NameCase{"Toy_", {1, 1, 1}, {0, 0, 0}, 1.f}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+}  // namespace
+}  // namespace game::testing
