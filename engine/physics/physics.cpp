@@ -8,12 +8,7 @@
 namespace engine {
 
 void PhysicsWorld::Add(World& world, BoxCollider& collider) {
-  PhysicsWorld* physics = world.service<PhysicsWorld>();
-  if (!physics) {
-    // Owned through the world's service slot; freed in Remove with the last collider.
-    physics = new PhysicsWorld();
-    world.SetService<PhysicsWorld>(physics);
-  }
+  PhysicsWorld* physics = &world.OwnedService<PhysicsWorld>();
   if (collider.slot_ >= 0) return;
   collider.slot_ = static_cast<int>(physics->colliders_.size());
   physics->colliders_.push_back(&collider);
@@ -31,10 +26,6 @@ void PhysicsWorld::Remove(World& world, BoxCollider& collider) {
   physics->colliders_[static_cast<size_t>(slot)] = last;
   last->slot_ = slot;
   physics->colliders_.pop_back();
-  if (physics->colliders_.empty()) {
-    world.SetService<PhysicsWorld>(nullptr);
-    std::unique_ptr<PhysicsWorld> gone(physics);
-  }
 }
 
 std::optional<RaycastHit> Physics::Raycast(const World& world, const Ray& ray, float maxDistance,

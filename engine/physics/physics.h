@@ -22,7 +22,10 @@ enum class QueryTriggers { Collide, Ignore };
 
 class PhysicsWorld {
  public:
-  // The registry of `world`, or null while it has no enabled collider.
+  // Created by the world on its first collider and kept until the world ends.
+  PhysicsWorld() { colliders_.reserve(64); }
+
+  // The registry of `world`, or null before its first collider.
   static const PhysicsWorld* Of(const World& world) { return world.service<PhysicsWorld>(); }
 
   const std::vector<BoxCollider*>& colliders() const { return colliders_; }
@@ -32,7 +35,6 @@ class PhysicsWorld {
 
  private:
   friend class BoxCollider;
-  PhysicsWorld() { colliders_.reserve(64); }
   static void Add(World& world, BoxCollider& collider);
   static void Remove(World& world, BoxCollider& collider);
 

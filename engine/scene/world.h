@@ -109,6 +109,17 @@ class World {
   void SetService(T* service) {
     services_[typeid(T)] = service;
   }
+  // A service the world owns, created on first use and freed with the world
+  // (after the scene, so that hooks can still reach it while objects die).
+  template <typename T>
+  T& OwnedService() {
+    if (T* existing = service<T>()) return *existing;
+    auto owned = std::make_shared<T>();
+    T* raw = owned.get();
+    ownedServices_.push_back(std::move(owned));
+    SetService<T>(raw);
+    return *raw;
+  }
   template <typename T>
   T* service() const {
     auto it = services_.find(typeid(T));
@@ -175,6 +186,7 @@ class World {
   uint64_t runningTaskId_ = 0;
   std::vector<PendingInvoke> invokes_;
   std::vector<FrameSystem*> systems_;
+  std::vector<std::shared_ptr<void>> ownedServices_;  // declared first: freed after services_
   std::unordered_map<std::type_index, void*> services_;
   std::vector<SceneBuilder> buildList_;
   int sceneIndex_ = -1;
