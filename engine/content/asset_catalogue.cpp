@@ -89,6 +89,9 @@ void AssetCatalogue::LoadJson(const nlohmann::json& doc, const std::string& disp
         try {
           asset = k.make(props, name, *this);
         } catch (const ContentError& e) {
+          // A kind's error that names only a property keeps it as the field.
+          if (e.file().empty() && e.path().empty())
+            throw ContentError(displayName, name, e.field(), e.detail());
           throw ContentError(displayName, name, {}, e.what());
         } catch (const std::exception& e) {
           throw ContentError(displayName, name, {}, e.what());

@@ -1,0 +1,389 @@
+#include "engine/content/engine_assets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_types.h"
+#include "engine/physics/physics.h"
+#include "engine/render/animation_clip.h"
+#include "engine/render/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/font.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_types.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+void RegisterEngineTypes() {
+  RegisterCameraType();
+  RegisterPhysicsTypes();
+  RegisterUiTypes();
+  RegisterRenderTypes();
+  RegisterAudioTypes();
+}
+
+namespace {
+
+std::string Got(const json& j) {
+  std::string s = j.dump();
+  if (s.size() > 40) s = s.substr(0, 37) + "...";
+  return s;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// One JSON object of an asset entry (or of a part, track or key inside it).
+// Every accessor names the property in its error, prefixed with where the
+// object sits in the entry ("parts[2].").
+class Props {
+ public:
+  Props(const json& j, std::initializer_list<const char*> keys, std::string prefix = {})
+      : j_(j), prefix_(std::move(prefix)) {
+    if (!j.is_object()) {
+      std::string where = prefix_;
+      if (!where.empty()) where.pop_back();  // the trailing '.'
+      throw ContentError({}, {}, where, "expected an object of properties, got " + Got(j));
+    }
+    for (const auto& [key, value] : j.items())
+      if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end())
+        Fail(key, "unknown property");
+  }
+
+  [[noreturn]] void Fail(const std::string& key, const std::string& detail) const {
+    throw ContentError({}, {}, prefix_ + key, detail);
+  }
+
+  bool Has(const char* key) const { return j_.contains(key) && !j_[key].is_null(); }
+  const json& At(const char* key) const {
+    if (!Has(key)) Fail(key, "missing");
+    return j_[key];
+  }
+  std::string Where(const char* key) const { return prefix_ + key; }
+
+  std::string String(const char* key) const {
+    const json& v = At(key);
+    if (!v.is_string()) Fail(key, "expected a string, got " + Got(v));
+    return v.get<std::string>();
+  }
+  std::string NonEmptyString(const char* key) const {
+    std::string s = String(key);
+    if (s.empty()) Fail(key, "expected a non-empty string");
+    return s;
+  }
+  std::string OptionalString(const char* key) const { return Has(key) ? String(key) : std::string(); }
+
+  float Number(const char* key) const {
+    const json& v = At(key);
+    if (!v.is_number()) Fail(key, "expected a number, got " + Got(v));
+    return v.get<float>();
+  }
+  float Positive(const char* key) const {
+    const float f = Number(key);
+    if (!(f > 0.f)) Fail(key, "expected a number above 0, got " + Got(At(key)));
+    return f;
+  }
+  bool Flag(const char* key, bool fallback) const {
+    if (!Has(key)) return fallback;
+    const json& v = At(key);
+    if (!v.is_boolean()) Fail(key, "expected true or false, got " + Got(v));
+    return v.get<bool>();
+  }
+  int NonNegativeInt(const char* key, int fallback) const {
+    if (!Has(key)) return fallback;
+    const json& v = At(key);
+    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1'000'000)
+      Fail(key, "expected a whole number from 0, got " + Got(v));
+    return v.get<int>();
+  }
+
+  // A list of `n` numbers.
+  glm::vec4 Numbers(const char* key, size_t n) const {
+    const json& v = At(key);
+    if (!v.is_array() || v.size() != n ||
+        !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); }))
+      Fail(key, "expected a list of " + std::to_string(n) + " numbers, got " + Got(v));
+    glm::vec4 out(0.f);
+    for (size_t i = 0; i < n; ++i) out[static_cast<int>(i)] = v[i].get<float>();
+    return out;
+  }
+  glm::vec3 Vec3(const char* key, glm::vec3 fallback) const {
+    return Has(key) ? glm::vec3(Numbers(key, 3)) : fallback;
+  }
+
+  // "#RRGGBB", "#RRGGBBAA", [r, g, b] or [r, g, b, a] with channels from 0 to 1.
+  Color ColorValue(const char* key) const {
+    const json& v = At(key);
+    glm::vec4 c(1.f);
+    if (v.is_string()) {
+      const std::string s = v.get<std::string>();
+      bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+      for (size_t i = 1; ok && i + 1 < s.size(); i += 2) {
+        const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+        ok = hi >= 0 && lo >= 0;
+        if (ok) c[static_cast<int>(i / 2)] = static_cast<float>(hi * 16 + lo) / 255.f;
+      }
+      if (!ok) Fail(key, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Got(v));
+    } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+      c = Numbers(key, v.size());
+      if (v.size() == 3) c.w = 1.f;
+      for (int i = 0; i < 4; ++i)
+        if (!(c[i] >= 0.f && c[i] <= 1.f)) Fail(key, "colour channels go from 0 to 1, got " + Got(v));
+    } else {
+      Fail(key, "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)], got " + Got(v));
+    }
+    return Color{c.x, c.y, c.z, c.w};
+  }
+
+  const json& List(const char* key) const {
+    const json& v = At(key);
+    if (!v.is_array()) Fail(key, "expected a list, got " + Got(v));
+    return v;
+  }
+
+ private:
+  const json& j_;
+  std::string prefix_;
+};
+
+std::string Index(const std::string& where, size_t i) {
+  return where + "[" + std::to_string(i) + "].";
+}
+
+// --- materials -----------------------------------------------------------
+
+std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& name, AssetCatalogue&) {
+  Props p(j, {"color", "texture", "secondColor"});
+  std::optional<Color> second;
+  if (p.Has("secondColor")) second = p.ColorValue("secondColor");
+  return std::make_shared<const Material>(name, p.ColorValue("color"), p.OptionalString("texture"), second);
+}
+
+// --- meshes --------------------------------------------------------------
+
+struct ShapeName {
+  const char* name;
+  MeshShape shape;
+};
+constexpr ShapeName kShapes[] = {
+    {"Box", MeshShape::Box},
+    {"Basket", MeshShape::Basket},
+    {"Tray", MeshShape::Tray},
+    {"ShelfFrame", MeshShape::ShelfFrame},
+    {"Sphere", MeshShape::Sphere},
+    {"Cylinder", MeshShape::Cylinder},
+    {"Composite", MeshShape::Composite},
+};
+
+MeshShape ReadShape(const Props& p) {
+  const std::string s = p.String("shape");
+  for (const ShapeName& n : kShapes)
+    if (s == n.name) return n.shape;
+  p.Fail("shape",
+         "unknown shape \"" + s + "\" (Box, Basket, Tray, ShelfFrame, Sphere, Cylinder or Composite)");
+}
+
+// min and max, checked to enclose a box (a flat one is allowed: backgrounds).
+void ReadBounds(const Props& p, glm::vec3& min, glm::vec3& max) {
+  min = p.Vec3("min", glm::vec3(-0.5f));
+  max = p.Vec3("max", glm::vec3(0.5f));
+  for (int i = 0; i < 3; ++i)
+    if (min[i] > max[i]) p.Fail("max", "each coordinate must be at least that of min");
+}
+
+std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, AssetCatalogue&) {
+  Props p(j, {"shape", "min", "max", "wall", "parts"});
+  const MeshShape shape = ReadShape(p);
+  if (shape == MeshShape::Composite) {
+    // The bounds of a composite are those of its parts.
+    if (p.Has("min")) p.Fail("min", "a Composite takes its bounds from its parts");
+    if (p.Has("max")) p.Fail("max", "a Composite takes its bounds from its parts");
+    if (p.Has("wall")) p.Fail("wall", "a Composite has no wall");
+    const json& list = p.List("parts");
+    if (list.empty()) p.Fail("parts", "a Composite needs at least one part");
+    std::vector<MeshPart> parts;
+    for (size_t i = 0; i < list.size(); ++i) {
+      Props part(list[i], {"shape", "min", "max", "materialSlot"}, Index("parts", i));
+      MeshPart mp;
+      mp.shape = ReadShape(part);
+      if (mp.shape == MeshShape::Composite) part.Fail("shape", "a part cannot be a Composite");
+      ReadBounds(part, mp.min, mp.max);
+      mp.materialSlot = part.NonNegativeInt("materialSlot", 0);
+      parts.push_back(mp);
+    }
+    return std::make_shared<const Mesh>(Mesh::Composite(name, std::move(parts)));
+  }
+  if (p.Has("parts")) p.Fail("parts", "only a Composite has parts");
+  glm::vec3 min, max;
+  ReadBounds(p, min, max);
+  float wall = 0.05f;
+  if (p.Has("wall")) {
+    wall = p.Positive("wall");
+    const glm::vec3 size = max - min;
+    // Open shapes keep a hollow inside: two walls must fit across x and z.
+    const bool open =
+        shape == MeshShape::Basket || shape == MeshShape::Tray || shape == MeshShape::ShelfFrame;
+    if (open && (2.f * wall >= size.x || 2.f * wall >= size.z))
+      p.Fail("wall", "two walls must fit inside the bounds across x and z");
+  }
+  return std::make_shared<const Mesh>(name, shape, min, max, wall);
+}
+
+// --- sprites and fonts -----------------------------------------------------
+
+std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name, AssetCatalogue&) {
+  Props p(j, {"nativeSize", "border", "file"});
+  const glm::vec2 size(p.Numbers("nativeSize", 2));
+  if (!(size.x > 0.f && size.y > 0.f)) p.Fail("nativeSize", "width and height must be above 0");
+  glm::vec4 border(0.f);
+  if (p.Has("border")) {
+    border = p.Numbers("border", 4);
+    if (!(border.x >= 0.f && border.y >= 0.f && border.z >= 0.f && border.w >= 0.f))
+      p.Fail("border", "borders cannot be negative");
+    if (border.x + border.z > size.x || border.y + border.w > size.y)
+      p.Fail("border", "left + right and bottom + top must fit in the native size");
+  }
+  return std::make_shared<const Sprite>(name, size, border, p.OptionalString("file"));
+}
+
+std::shared_ptr<const Font> ReadFont(const json& j, const std::string& name, AssetCatalogue&) {
+  Props p(j, {"file"});
+  return std::make_shared<const Font>(name, p.NonEmptyString("file"));
+}
+
+// --- audio clips -----------------------------------------------------------
+
+std::shared_ptr<const AudioClip> ReadClip(const json& j, const std::string& name, AssetCatalogue&) {
+  Props p(j, {"length", "file", "synth"});
+  const float length = p.Positive("length");
+  if (p.Has("file") == p.Has("synth")) p.Fail("file", "give exactly one of file and synth");
+  std::string file, synth;
+  if (p.Has("file")) {
+    file = p.NonEmptyString("file");
+  } else {
+    // The backend reads the description; an object is kept as its JSON text.
+    const json& s = p.At("synth");
+    if (s.is_string() && !s.get<std::string>().empty())
+      synth = s.get<std::string>();
+    else if (s.is_object() && !s.empty())
+      synth = s.dump();
+    else
+      p.Fail("synth", "expected a description (a string or an object), got " + Got(s));
+  }
+  return std::make_shared<const AudioClip>(name, length, std::move(file), std::move(synth));
+}
+
+// --- animation clips and controllers ---------------------------------------
+
+struct PropertyName {
+  const char* name;
+  AnimatedProperty property;
+};
+constexpr PropertyName kProperties[] = {
+    {"LocalPosition", AnimatedProperty::LocalPosition},
+    {"LocalEulerAngles", AnimatedProperty::LocalEulerAngles},
+    {"LocalScale", AnimatedProperty::LocalScale},
+    {"Active", AnimatedProperty::Active},
+};
+
+std::shared_ptr<const AnimationClip> ReadAnimation(const json& j, const std::string& name, AssetCatalogue&) {
+  Props p(j, {"length", "loop", "tracks"});
+  const float length = p.Positive("length");
+  const bool loop = p.Flag("loop", false);
+  const json& list = p.List("tracks");
+  std::vector<AnimationTrack> tracks;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Props t(list[i], {"path", "property", "keys"}, Index("tracks", i));
+    AnimationTrack track;
+    track.path = t.Has("path") ? t.String("path") : std::string();
+    const std::string prop = t.String("property");
+    const auto* known = std::find_if(std::begin(kProperties), std::end(kProperties),
+                                     [&](const PropertyName& n) { return prop == n.name; });
+    if (known == std::end(kProperties))
+      t.Fail("property",
+             "unknown property \"" + prop + "\" (LocalPosition, LocalEulerAngles, LocalScale or Active)");
+    track.property = known->property;
+    const json& keys = t.List("keys");
+    if (keys.empty()) t.Fail("keys", "a track needs at least one key");
+    const std::string keysWhere = t.Where("keys");
+    for (size_t k = 0; k < keys.size(); ++k) {
+      Props key(keys[k], {"time", "value"}, Index(keysWhere, k));
+      Keyframe frame;
+      frame.time = key.Number("time");
+      if (frame.time < 0.f || frame.time > length)
+        key.Fail("time", "keys lie between 0 and the clip's length");
+      if (!track.keys.empty() && !(frame.time > track.keys.back().time))
+        key.Fail("time", "keys must come in increasing time");
+      if (track.property == AnimatedProperty::Active) {
+        const json& v = key.At("value");
+        if (!v.is_boolean()) key.Fail("value", "an Active key is true or false, got " + Got(v));
+        frame.value = glm::vec3(v.get<bool>() ? 1.f : 0.f);
+      } else {
+        frame.value = glm::vec3(key.Numbers("value", 3));
+      }
+      track.keys.push_back(frame);
+    }
+    tracks.push_back(std::move(track));
+  }
+  return std::make_shared<const AnimationClip>(name, length, loop, std::move(tracks));
+}
+
+std::shared_ptr<const AnimatorController> ReadAnimator(const json& j, const std::string& name,
+                                                       AssetCatalogue& catalogue) {
+  Props p(j, {"bindings"});
+  const json& map = p.At("bindings");
+  if (!map.is_object() || map.empty())
+    p.Fail("bindings", "expected an object of parameters, each with its clips, got " + Got(map));
+  std::vector<AnimatorBinding> bindings;
+  for (const auto& [parameter, clips] : map.items()) {
+    Props b(clips, {"whenTrue", "whenFalse"}, "bindings." + parameter + ".");
+    auto clip = [&](const char* key) -> std::shared_ptr<const AnimationClip> {
+      const std::string clipName = b.String(key);
+      try {
+        return std::dynamic_pointer_cast<const AnimationClip>(
+            catalogue.Require(typeid(AnimationClip), clipName));
+      } catch (const ContentError& e) {
+        b.Fail(key, e.what());
+      }
+    };
+    AnimatorBinding binding;
+    binding.parameter = parameter;
+    binding.whenTrue = clip("whenTrue");
+    if (b.Has("whenFalse")) binding.whenFalse = clip("whenFalse");
+    bindings.push_back(std::move(binding));
+  }
+  return std::make_shared<const AnimatorController>(name, std::move(bindings));
+}
+
+}  // namespace
+
+void RegisterEngineAssetKinds(AssetCatalogue& catalogue) {
+  catalogue.RegisterKind<Material>("materials", ReadMaterial);
+  catalogue.RegisterKind<Mesh>("meshes", ReadMesh);
+  catalogue.RegisterKind<Sprite>("sprites", ReadSprite);
+  catalogue.RegisterKind<Font>("fonts", ReadFont);
+  // Both section names read clips; "audio" is the one messages use.
+  catalogue.RegisterKind<AudioClip>("clips", ReadClip);
+  catalogue.RegisterKind<AudioClip>("audio", ReadClip);
+  catalogue.RegisterKind<AnimationClip>("animations", ReadAnimation);
+  catalogue.RegisterKind<AnimatorController>("animators", ReadAnimator);
+}
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+// The engine's asset readers: the shipped asset files load and serve the
+// components that name them, entries are read as written, and bad entries are
+// refused naming the entry and the property.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/content/content_loader.h"
+#include "engine/content/engine_assets.h"
+#include "engine/log/log.h"
+#include "engine/render/animator.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/font.h"
+#include "engine/ui/sprite.h"
+
+namespace engine {
+namespace {
+
+class ShippedAssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterEngineTypes();
+    RegisterEngineAssetKinds(loader.assets());
+    Result<> layers = loader.LoadLayers();
+    ASSERT_TRUE(layers) << layers.message();
+    Result<> assets = loader.LoadAssetFiles();
+    ASSERT_TRUE(assets) << assets.message();
+  }
+  ContentLoader loader{TIDYSHELF_SOURCE_DIR "/content"};
+  World world;
+};
+
+TEST_F(ShippedAssetsTest, LayersAndEverySoundKindAreThere) {
+  EXPECT_EQ(loader.layers().Find("UI"), 5);
+  EXPECT_EQ(loader.layers().Find("Basket"), 8);
+  EXPECT_EQ(loader.layers().Find("PlaceableObject"), 9);
+  EXPECT_EQ(loader.layers().Find("Tray"), 10);
+  for (const char* kind : {"button", "star", "open", "close", "cart", "sort", "bonus", "win"}) {
+    auto clip = loader.assets().Find<AudioClip>(std::string("audio/") + kind);
+    ASSERT_NE(clip, nullptr) << kind;
+    EXPECT_GT(clip->length, 0.f) << kind;
+  }
+  auto font = loader.assets().Find<Font>("fonts/main");
+  ASSERT_NE(font, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(font->file())) << font->file();
+}
+
+// The lock decoration as a level would write it: three animators whose "Open"
+// clips hide their objects, a padlock model and an audio source.
+TEST_F(ShippedAssetsTest, ComponentsNamingShippedAssetsBuildAndPlay) {
+  auto loaded = loader.LoadSceneText(world, R"({ "objects": [
+    { "name": "Lock", "layer": "Basket", "children": [
+      { "name": "Chain1", "components": [ { "type": "Animator", "controller": "animators/chain1" },
+          { "type": "MeshRenderer", "mesh": "meshes/chain", "materials": ["materials/lock_metal"] } ] },
+      { "name": "Chain2", "components": [ { "type": "Animator", "controller": "animators/chain2" } ] },
+      { "name": "Padlock", "components": [ { "type": "Animator", "controller": "animators/padlock" },
+          { "type": "MeshRenderer", "mesh": "meshes/padlock",
+            "materials": ["materials/lock_gold", "materials/lock_metal"] },
+          { "type": "AudioSource", "clip": "audio/open" } ],
+        "children": [ { "name": "Shackle" } ] } ] } ] })",
+                                     "lock.json");
+  ASSERT_TRUE(loaded) << loaded.message();
+  world.Step(0.f);
+  std::vector<Animator*> animators;
+  for (const char* path : {"Lock/Chain1", "Lock/Chain2", "Lock/Padlock"}) {
+    GameObject* o = world.FindByPath(path);
+    ASSERT_NE(o, nullptr) << path;
+    animators.push_back(o->GetComponent<Animator>());
+    ASSERT_NE(animators.back(), nullptr) << path;
+    animators.back()->SetBool("Open", true);
+  }
+  auto* renderer = world.FindByPath("Lock/Padlock")->GetComponent<MeshRenderer>();
+  ASSERT_NE(renderer->mesh, nullptr);
+  EXPECT_EQ(renderer->mesh->shape, MeshShape::Composite);
+  EXPECT_EQ(renderer->material(1)->name(), "materials/lock_metal");
+  for (int i = 0; i < 120; ++i) world.Step(1.f / 30.f);  // 4 s: every clip has ended
+  for (Animator* a : animators) EXPECT_FALSE(a->gameObject().activeSelf()) << a->gameObject().name();
+}
+
+// One catalogue with only the engine kinds, for hand-written entries.
+class EngineAssetKindsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterEngineAssetKinds(cat); }
+  AssetCatalogue cat;
+};
+
+TEST_F(EngineAssetKindsTest, EntriesAreReadAsWritten) {
+  Result<> r = cat.LoadText(R"({
+    "materials": { "glass": { "color": "#FF800040", "secondColor": [0, 0.5, 1] } },
+    "meshes": {
+      "tub": { "shape": "Basket", "min": [-1, 0, -2], "max": [1, 1, 2], "wall": 0.2 },
+      "toy": { "shape": "Composite", "parts": [
+        { "shape": "Box", "min": [-1, 0, 0], "max": [0, 1, 1] },
+        { "shape": "Sphere", "min": [0, 0, -3], "max": [2, 0.5, 0], "materialSlot": 2 } ] } },
+    "sprites": { "card": { "nativeSize": [300, 200], "border": [10, 20, 30, 40], "file": "card.png" } },
+    "clips": { "ping": { "length": 0.25, "synth": { "wave": "sine" } } },
+    "animations": { "blink": { "length": 1, "loop": true, "tracks": [
+      { "path": "Eye", "property": "Active", "keys": [ { "time": 0, "value": false }, { "time": 0.5, "value": true } ] } ] } },
+    "animators": { "eye": { "bindings": { "Open": { "whenTrue": "animations/blink", "whenFalse": null } } } }
+  })",
+                            "assets/test.json");
+  ASSERT_TRUE(r) << r.message();
+
+  auto glass = cat.Find<Material>("materials/glass");
+  ASSERT_NE(glass, nullptr);
+  EXPECT_EQ(glass->color, (Color{1.f, 128.f / 255.f, 0.f, 64.f / 255.f}));
+  EXPECT_EQ(glass->secondColor, (Color{0.f, 0.5f, 1.f, 1.f}));
+  EXPECT_TRUE(glass->texture.empty());
+
+  auto tub = cat.Find<Mesh>("meshes/tub");
+  ASSERT_NE(tub, nullptr);
+  EXPECT_EQ(tub->shape, MeshShape::Basket);
+  EXPECT_EQ(tub->boundsMin, glm::vec3(-1, 0, -2));
+  EXPECT_FLOAT_EQ(tub->wall, 0.2f);
+  auto toy = cat.Find<Mesh>("meshes/toy");
+  ASSERT_NE(toy, nullptr);
+  ASSERT_EQ(toy->parts.size(), 2u);
+  EXPECT_EQ(toy->parts[1].shape, MeshShape::Sphere);
+  EXPECT_EQ(toy->parts[1].materialSlot, 2);
+  EXPECT_EQ(toy->boundsMin, glm::vec3(-1, 0, -3));  // enclosing both parts
+  EXPECT_EQ(toy->boundsMax, glm::vec3(2, 1, 1));
+
+  auto card = cat.Find<Sprite>("sprites/card");
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->nativeSize(), glm::vec2(300, 200));
+  EXPECT_EQ(card->border(), glm::vec4(10, 20, 30, 40));
+  EXPECT_EQ(card->file(), "card.png");
+
+  auto ping = cat.Find<AudioClip>("clips/ping");
+  ASSERT_NE(ping, nullptr);
+  EXPECT_TRUE(ping->file.empty());
+  EXPECT_EQ(nlohmann::json::parse(ping->synth), nlohmann::json({{"wave", "sine"}}));
+
+  auto blink = cat.Find<AnimationClip>("animations/blink");
+  ASSERT_NE(blink, nullptr);
+  EXPECT_TRUE(blink->loop);
+  ASSERT_EQ(blink->tracks.size(), 1u);
+  EXPECT_EQ(blink->tracks[0].path, "Eye");
+  EXPECT_EQ(blink->tracks[0].property, AnimatedProperty::Active);
+  EXPECT_EQ(blink->tracks[0].Sample(0.7f).x, 1.f);
+
+  auto eye = cat.Find<AnimatorController>("animators/eye");
+  ASSERT_NE(eye, nullptr);
+  const AnimatorBinding* open = eye->Find("Open");
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->whenTrue, blink);  // the catalogue's own clip, not a copy
+  EXPECT_EQ(open->whenFalse, nullptr);
+}
+
+struct BadEntry {
+  const char* text;    // one asset file
+  const char* entry;   // the asset named in the error
+  const char* field;   // the property named in the error
+  const char* detail;  // a part of the message
+};
+
+// clang-format off
+const BadEntry kBadEntries[] = {
+  {R"({"materials": {"m": {}}})", "materials/m", "color", "missing"},
+  {R"({"materials": {"m": {"color": "#12345"}}})", "materials/m", "color", "#RRGGBB"},
+  {R"({"materials": {"m": {"color": "#GG0000"}}})", "materials/m", "color", "#RRGGBB"},
+  {R"({"materials": {"m": {"color": [1, 0.5]}}})", "materials/m", "color", "[r, g, b(, a)]"},
+  {R"({"materials": {"m": {"color": [1, 2, 0]}}})", "materials/m", "color", "from 0 to 1"},
+  {R"({"materials": {"m": {"color": "#FFFFFF", "secondColor": "red"}}})", "materials/m", "secondColor", "colour"},
+  {R"({"materials": {"m": {"color": "#FFFFFF", "texture": 3}}})", "materials/m", "texture", "string"},
+  {R"({"materials": {"m": {"color": "#FFFFFF", "colour": "#000000"}}})", "materials/m", "colour", "unknown property"},
+  {R"({"materials": {"m": "#FFFFFF"}})", "materials/m", "", "expected an object"},
+  {R"({"meshes": {"b": {"shape": "Cube"}}})", "meshes/b", "shape", "unknown shape \"Cube\""},
+  {R"({"meshes": {"b": {"min": [0, 0, 0]}}})", "meshes/b", "shape", "missing"},
+  {R"({"meshes": {"b": {"shape": "Box", "min": [0, 0], "max": [1, 1, 1]}}})", "meshes/b", "min", "3 numbers"},
+  {R"({"meshes": {"b": {"shape": "Box", "min": [0, 2, 0], "max": [1, 1, 1]}}})", "meshes/b", "max", "at least"},
+  {R"({"meshes": {"b": {"shape": "Basket", "wall": 0}}})", "meshes/b", "wall", "above 0"},
+  {R"({"meshes": {"b": {"shape": "Tray", "wall": 0.5}}})", "meshes/b", "wall", "two walls"},
+  {R"({"meshes": {"b": {"shape": "Box", "parts": []}}})", "meshes/b", "parts", "only a Composite"},
+  {R"({"meshes": {"c": {"shape": "Composite", "parts": []}}})", "meshes/c", "parts", "at least one part"},
+  {R"({"meshes": {"c": {"shape": "Composite", "min": [0, 0, 0], "parts": [{"shape": "Box"}]}}})", "meshes/c", "min", "from its parts"},
+  {R"({"meshes": {"c": {"shape": "Composite", "parts": [{"shape": "Box"}, {"shape": "Composite"}]}}})", "meshes/c", "parts[1].shape", "cannot be a Composite"},
+  {R"({"meshes": {"c": {"shape": "Composite", "parts": [{"shape": "Box", "materialSlot": -1}]}}})", "meshes/c", "parts[0].materialSlot", "whole number"},
+  {R"({"meshes": {"c": {"shape": "Composite", "parts": [{"shape": "Box", "material": 1}]}}})", "meshes/c", "parts[0].material", "unknown property"},
+  {R"({"sprites": {"s": {}}})", "sprites/s", "nativeSize", "missing"},
+  {R"({"sprites": {"s": {"nativeSize": [0, 64]}}})", "sprites/s", "nativeSize", "above 0"},
+  {R"({"sprites": {"s": {"nativeSize": [64, 64], "border": [40, 0, 40, 0]}}})", "sprites/s", "border", "must fit"},
+  {R"({"sprites": {"s": {"nativeSize": [64, 64], "border": [-1, 0, 0, 0]}}})", "sprites/s", "border", "negative"},
+  {R"({"fonts": {"f": {}}})", "fonts/f", "file", "missing"},
+  {R"({"fonts": {"f": {"file": ""}}})", "fonts/f", "file", "non-empty"},
+  {R"({"audio": {"a": {"file": "a.wav"}}})", "audio/a", "length", "missing"},
+  {R"({"audio": {"a": {"length": -1, "file": "a.wav"}}})", "audio/a", "length", "above 0"},
+  {R"({"audio": {"a": {"length": 1}}})", "audio/a", "file", "exactly one of file and synth"},
+  {R"({"clips": {"a": {"length": 1, "file": "a.wav", "synth": "sine"}}})", "clips/a", "file", "exactly one"},
+  {R"({"audio": {"a": {"length": 1, "synth": 440}}})", "audio/a", "synth", "description"},
+  {R"({"animations": {"c": {"length": 1}}})", "animations/c", "tracks", "missing"},
+  {R"({"animations": {"c": {"length": 1, "loop": 1, "tracks": []}}})", "animations/c", "loop", "true or false"},
+  {R"({"animations": {"c": {"length": 1, "tracks": [{"property": "Position", "keys": [{"time": 0, "value": [0, 0, 0]}]}]}}})", "animations/c", "tracks[0].property", "unknown property \"Position\""},
+  {R"({"animations": {"c": {"length": 1, "tracks": [{"property": "LocalScale", "keys": []}]}}})", "animations/c", "tracks[0].keys", "at least one key"},
+  {R"({"animations": {"c": {"length": 1, "tracks": [{"property": "LocalScale", "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 2, "value": [1, 1, 1]}]}]}}})", "animations/c", "tracks[0].keys[1].time", "length"},
+  {R"({"animations": {"c": {"length": 1, "tracks": [{"property": "LocalScale", "keys": [{"time": 0.5, "value": [1, 1, 1]}, {"time": 0.5, "value": [2, 2, 2]}]}]}}})", "animations/c", "tracks[0].keys[1].time", "increasing"},
+  {R"({"animations": {"c": {"length": 1, "tracks": [{"property": "Active", "keys": [{"time": 0, "value": 1}]}]}}})", "animations/c", "tracks[0].keys[0].value", "true or false"},
+  {R"({"animations": {"c": {"length": 1, "tracks": [{"property": "LocalPosition", "keys": [{"time": 0, "value": [1, 1]}]}]}}})", "animations/c", "tracks[0].keys[0].value", "3 numbers"},
+  {R"({"animators": {"a": {"bindings": {}}}})", "animators/a", "bindings", "expected an object of parameters"},
+  {R"({"animators": {"a": {"bindings": {"Open": {}}}}})", "animators/a", "bindings.Open.whenTrue", "missing"},
+  {R"({"animators": {"a": {"bindings": {"Open": {"whenTrue": "animations/nope"}}}}})", "animators/a", "bindings.Open.whenTrue", "no animations asset named \"animations/nope\""},
+};
+// clang-format on
+
+TEST_F(EngineAssetKindsTest, BadEntriesAreRefusedNamingEntryAndProperty) {
+  LogCapture quiet;
+  for (const BadEntry& c : kBadEntries) {
+    SCOPED_TRACE(c.text);
+    Result<> r = cat.LoadText(c.text, "assets/bad.json");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().file(), "assets/bad.json");
+    EXPECT_EQ(r.error().path(), c.entry);
+    EXPECT_EQ(r.error().field(), c.field);
+    EXPECT_NE(r.message().find(c.detail), std::string::npos) << r.message();
+    EXPECT_EQ(cat.size(), 0u);  // nothing of a refused file is kept
+  }
+}
+
+}  // namespace
+}  // namespace engine
