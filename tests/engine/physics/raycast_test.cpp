@@ -129,7 +129,7 @@ TEST_F(RaycastScene, DirectionNeedNotBeUnitLength) {
   EXPECT_FALSE(Physics::Raycast(world, Ray{{0, 0, 0}, {0, 0, 0}}, 100.f));
 }
 
-TEST(PhysicsRegistry, FollowsEnabledCollidersAndGoesWithTheLast) {
+TEST(PhysicsRegistry, FollowsEnabledCollidersAndOutlivesTheLast) {
   World world;
   EXPECT_EQ(PhysicsWorld::Of(world), nullptr);
   BoxCollider* a = AddBox(world, "a", {0, 0, 5});
@@ -139,7 +139,8 @@ TEST(PhysicsRegistry, FollowsEnabledCollidersAndGoesWithTheLast) {
   a->setEnabled(false);
   EXPECT_EQ(PhysicsWorld::Of(world)->colliders(), std::vector<BoxCollider*>{b});
   world.DestroyImmediate(b);
-  EXPECT_EQ(PhysicsWorld::Of(world), nullptr);
+  ASSERT_NE(PhysicsWorld::Of(world), nullptr);
+  EXPECT_TRUE(PhysicsWorld::Of(world)->colliders().empty());
   EXPECT_FALSE(Physics::Raycast(world, Ray{{0, 0, 0}, {0, 0, 1}}));
   a->setEnabled(true);
   EXPECT_EQ(Physics::Raycast(world, Ray{{0, 0, 0}, {0, 0, 1}})->collider, a);
