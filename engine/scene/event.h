@@ -82,7 +82,7 @@ class Event {
     for (size_t i = 0; i < n; ++i) {
       Entry& e = entries_[i];
       if (!e.alive) continue;
-      if (e.owner.index && !Object::IsAlive(e.owner)) {
+      if (!OwnerAlive(e)) {
         Remove(e);
         continue;
       }
@@ -101,14 +101,11 @@ class Event {
   }
 
   bool HasSubscribers() const {
-    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) {
-      return e.alive && (!e.owner.index || Object::IsAlive(e.owner));
-    });
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive && OwnerAlive(e); });
   }
   size_t SubscriberCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-      return e.alive && (!e.owner.index || Object::IsAlive(e.owner));
-    }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive && OwnerAlive(e); }));
   }
   void Clear() {
     for (auto& e : entries_) e.alive = false;
@@ -130,6 +127,9 @@ class Event {
     ObjectHandle owner;
     bool alive = true;
   };
+
+  // Free-function handlers have no owner and are always live.
+  static bool OwnerAlive(const Entry& e) { return !e.owner.index || Object::IsAlive(e.owner); }
 
   template <typename M>
   static void StoreMethod(Entry& e, M method) {

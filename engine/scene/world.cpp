@@ -333,26 +333,24 @@ CoroutineHandle World::StartCoroutine(Component& owner, Task task) {
   return {id};
 }
 
+void World::Kill(RunningTask& t) {
+  // A sequence cannot destroy its own frame while it runs: mark it, and the
+  // loop that resumed it destroys it once it suspends.
+  if (t.id == runningTaskId_) {
+    t.killed = true;
+  } else {
+    t.task.Reset();
+  }
+}
+
 void World::StopCoroutine(CoroutineHandle handle) {
   for (auto& t : tasks_)
-    if (t.id == handle.id) {
-      if (t.id == runningTaskId_) {
-        t.killed = true;
-      } else {
-        t.task.Reset();
-      }
-    }
+    if (t.id == handle.id) Kill(t);
 }
 
 void World::StopCoroutinesOf(const Component& owner) {
   for (auto& t : tasks_)
-    if (t.owner.handle() == owner.handle()) {
-      if (t.id == runningTaskId_) {
-        t.killed = true;
-      } else {
-        t.task.Reset();
-      }
-    }
+    if (t.owner.handle() == owner.handle()) Kill(t);
 }
 
 size_t World::runningCoroutines() const {

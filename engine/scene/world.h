@@ -170,6 +170,7 @@ class World {
   void RunEndOfFrame();
   void RunSystems(FramePhase phase);
   void Schedule(RunningTask& t, const WaitRequest& w);
+  void Kill(RunningTask& t);
   std::unique_ptr<GameObject> Detach(GameObject& o);
   std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& o);
 
