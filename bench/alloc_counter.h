@@ -9,7 +9,9 @@
 
 namespace bench {
 inline std::atomic<long long> g_allocations{0};
-inline long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+inline long long Allocations() {
+  return g_allocations.load(std::memory_order_relaxed);
+}
 }  // namespace bench
 
 // The replacements pair malloc with free; GCC cannot see that through new/delete.
@@ -20,8 +22,18 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+  return operator new(n);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}

@@ -16,7 +16,9 @@ Input::~Input() {
   if (world_.service<Input>() == this) world_.SetService<Input>(nullptr);
 }
 
-bool Input::GetKeyDown(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+bool Input::GetKeyDown(Key key) const {
+  return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
 
 void Input::SetPointer(bool pressed, glm::vec2 position) {
   if (pressed && !rawPressed_) rawPressedThisFrame_ = true;

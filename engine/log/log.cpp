@@ -32,12 +32,18 @@ void Error(std::string_view text) {
   if (g_console) Logger().error(text);
 }
 
-void SetConsoleEnabled(bool enabled) { g_console = enabled; }
+void SetConsoleEnabled(bool enabled) {
+  g_console = enabled;
+}
 
 }  // namespace log
 
-LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }
-LogCapture::~LogCapture() { g_capture = previous_; }
+LogCapture::LogCapture() : previous_(g_capture) {
+  g_capture = this;
+}
+LogCapture::~LogCapture() {
+  g_capture = previous_;
+}
 
 std::vector<std::string> LogCapture::errors() const {
   std::vector<std::string> out;

@@ -5,8 +5,12 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+World& Component::world() const {
+  return owner_->world();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -27,13 +31,27 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_ && !owner_->building() && owner_->activeInHierarchy();
 }
 
-CoroutineHandle Component::StartCoroutine(Task task) { return world().StartCoroutine(*this, std::move(task)); }
-void Component::StopCoroutine(CoroutineHandle handle) { world().StopCoroutine(handle); }
-void Component::StopAllCoroutines() { world().StopCoroutinesOf(*this); }
-void Component::Invoke(std::string_view method, float delay) { world().Invoke(*this, method, delay); }
-void Component::CancelInvoke() { world().CancelInvokesOf(*this); }
-bool Component::IsInvoking(std::string_view method) const { return world().IsInvoking(*this, method); }
+CoroutineHandle Component::StartCoroutine(Task task) {
+  return world().StartCoroutine(*this, std::move(task));
+}
+void Component::StopCoroutine(CoroutineHandle handle) {
+  world().StopCoroutine(handle);
+}
+void Component::StopAllCoroutines() {
+  world().StopCoroutinesOf(*this);
+}
+void Component::Invoke(std::string_view method, float delay) {
+  world().Invoke(*this, method, delay);
+}
+void Component::CancelInvoke() {
+  world().CancelInvokesOf(*this);
+}
+bool Component::IsInvoking(std::string_view method) const {
+  return world().IsInvoking(*this, method);
+}
 
-const TypeInfo* Component::typeInfo() const { return TypeRegistry::Global().Find(typeid(*this)); }
+const TypeInfo* Component::typeInfo() const {
+  return TypeRegistry::Global().Find(typeid(*this));
+}
 
 }  // namespace engine

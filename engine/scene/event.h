@@ -101,11 +101,12 @@ class Event {
   }
 
   bool HasSubscribers() const {
-    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive && OwnerAlive(e); });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [](const Entry& e) { return e.alive && OwnerAlive(e); });
   }
   size_t SubscriberCount() const {
-    return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive && OwnerAlive(e); }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [](const Entry& e) { return e.alive && OwnerAlive(e); }));
   }
   void Clear() {
     for (auto& e : entries_) e.alive = false;

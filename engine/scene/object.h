@@ -48,8 +48,7 @@ class Ref {
     }
   }
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
   T* get() const { return handle_.index && Object::IsAlive(handle_) ? ptr_ : nullptr; }
   T* operator->() const {

@@ -111,9 +111,9 @@ struct EnumNames;
 template <typename F, typename = void>
 struct FieldTraits;
 
-#define ENGINE_SIMPLE_FIELD(CppType, Kind)                        \
-  template <>                                                     \
-  struct FieldTraits<CppType> {                                   \
+#define ENGINE_SIMPLE_FIELD(CppType, Kind)                                 \
+  template <>                                                              \
+  struct FieldTraits<CppType> {                                            \
     static FieldType Describe() { return FieldType::Of(FieldKind::Kind); } \
   };
 ENGINE_SIMPLE_FIELD(int, Int)
@@ -237,6 +237,8 @@ class TypeRegistry {
 
 // True when T declares Reflect(TypeBuilder<T>&) itself.
 template <typename T>
-concept Reflectable = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept Reflectable = requires(TypeBuilder<T>& b) {
+  T::Reflect(b);
+};
 
 }  // namespace engine

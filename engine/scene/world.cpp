@@ -12,7 +12,9 @@ World* g_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 16;
 }  // namespace
 
-World::World() : previousCurrent_(g_current) { g_current = this; }
+World::World() : previousCurrent_(g_current) {
+  g_current = this;
+}
 
 World::~World() {
   // Tear the scene down with its hooks, persistent objects included.
@@ -21,7 +23,9 @@ World::~World() {
   if (g_current == this) g_current = previousCurrent_;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+  return g_current;
+}
 
 // --- objects -------------------------------------------------------------
 
@@ -201,7 +205,9 @@ GameObject* World::FindByPath(std::string_view path) const {
 
 // --- scenes --------------------------------------------------------------
 
-void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+void World::LoadScene(int buildIndex) {
+  pendingScene_ = buildIndex;
+}
 
 void World::LoadSceneNow(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= sceneCount()) {
@@ -221,7 +227,9 @@ void World::AddSystem(FrameSystem* system) {
   if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void World::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+void World::RemoveSystem(FrameSystem* system) {
+  std::erase(systems_, system);
+}
 
 void World::RunSystems(FramePhase phase) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFramePhase(phase);

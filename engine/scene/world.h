@@ -145,7 +145,7 @@ class World {
     Ref<Component> owner;
     Task task;
     WaitRequest::Kind kind;
-    double until;  // seconds (scaled or real) or frame number
+    double until;         // seconds (scaled or real) or frame number
     bool killed = false;  // stopped while running: destroyed once it suspends
   };
   struct PendingInvoke {

@@ -86,7 +86,9 @@ inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
   return {{WaitRequest::Kind::Real, seconds}};
 }
 // Waits until the next frame.
-inline detail::WaitAwaiter NextFrame() { return {{WaitRequest::Kind::Frame, 0.0}}; }
+inline detail::WaitAwaiter NextFrame() {
+  return {{WaitRequest::Kind::Frame, 0.0}};
+}
 
 // Identifies one started sequence, to stop it.
 struct CoroutineHandle {

@@ -69,56 +69,55 @@ TEST_P(HookOrderTest, HooksRunInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scene, HookOrderTest,
-    ::testing::Values(
-        HookCase{"Deactivate",
-                 [](World&, Pair& p) { p.parent->SetActive(false); },
-                 {"P.OnDisable", "C.OnDisable"}},
-        HookCase{"Reactivate",
-                 [](World&, Pair& p) {
-                   p.parent->SetActive(false);
-                   g_log.clear();
-                   p.parent->SetActive(true);
-                 },
-                 {"P.OnEnable", "C.OnEnable"}},
-        HookCase{"DestroyAtEndOfFrame",
-                 [](World& w, Pair& p) {
-                   w.Destroy(p.parent);
-                   g_log.push_back("queued");
-                   w.Step(0.016f);
-                 },
-                 {"queued", "P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}},
-        HookCase{"DestroyNow",
-                 [](World& w, Pair& p) { w.DestroyImmediate(p.parent); },
-                 {"P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}},
-        HookCase{"DestroyComponent",
-                 [](World& w, Pair& p) { w.DestroyImmediate(p.child->GetComponent<Probe>()); },
-                 {"C.OnDisable", "C.OnDestroy"}},
-        HookCase{"ReparentUnderInactive",
-                 [](World& w, Pair& p) {
-                   GameObject* off = w.CreateObject("Off");
-                   off->SetActive(false);
-                   p.child->transform().SetParent(&off->transform());
-                 },
-                 {"C.OnDisable"}},
-        HookCase{"ReparentToActiveRoot",
-                 [](World&, Pair& p) {
-                   p.parent->SetActive(false);
-                   g_log.clear();
-                   p.child->transform().SetParent(nullptr);
-                 },
-                 {"C.OnEnable"}},
-        HookCase{"DisableComponent",
-                 [](World&, Pair& p) {
-                   p.child->GetComponent<Probe>()->setEnabled(false);
-                   p.child->GetComponent<Probe>()->setEnabled(true);
-                 },
-                 {"C.OnDisable", "C.OnEnable"}},
-        HookCase{"ApplicationPause",
-                 [](World& w, Pair&) {
-                   w.SetApplicationPaused(true);
-                   w.SetApplicationPaused(false);
-                 },
-                 {"P.Pause", "C.Pause", "P.Resume", "C.Resume"}}),
+    ::testing::Values(HookCase{"Deactivate",
+                               [](World&, Pair& p) { p.parent->SetActive(false); },
+                               {"P.OnDisable", "C.OnDisable"}},
+                      HookCase{"Reactivate",
+                               [](World&, Pair& p) {
+                                 p.parent->SetActive(false);
+                                 g_log.clear();
+                                 p.parent->SetActive(true);
+                               },
+                               {"P.OnEnable", "C.OnEnable"}},
+                      HookCase{"DestroyAtEndOfFrame",
+                               [](World& w, Pair& p) {
+                                 w.Destroy(p.parent);
+                                 g_log.push_back("queued");
+                                 w.Step(0.016f);
+                               },
+                               {"queued", "P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}},
+                      HookCase{"DestroyNow",
+                               [](World& w, Pair& p) { w.DestroyImmediate(p.parent); },
+                               {"P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}},
+                      HookCase{"DestroyComponent",
+                               [](World& w, Pair& p) { w.DestroyImmediate(p.child->GetComponent<Probe>()); },
+                               {"C.OnDisable", "C.OnDestroy"}},
+                      HookCase{"ReparentUnderInactive",
+                               [](World& w, Pair& p) {
+                                 GameObject* off = w.CreateObject("Off");
+                                 off->SetActive(false);
+                                 p.child->transform().SetParent(&off->transform());
+                               },
+                               {"C.OnDisable"}},
+                      HookCase{"ReparentToActiveRoot",
+                               [](World&, Pair& p) {
+                                 p.parent->SetActive(false);
+                                 g_log.clear();
+                                 p.child->transform().SetParent(nullptr);
+                               },
+                               {"C.OnEnable"}},
+                      HookCase{"DisableComponent",
+                               [](World&, Pair& p) {
+                                 p.child->GetComponent<Probe>()->setEnabled(false);
+                                 p.child->GetComponent<Probe>()->setEnabled(true);
+                               },
+                               {"C.OnDisable", "C.OnEnable"}},
+                      HookCase{"ApplicationPause",
+                               [](World& w, Pair&) {
+                                 w.SetApplicationPaused(true);
+                                 w.SetApplicationPaused(false);
+                               },
+                               {"P.Pause", "C.Pause", "P.Resume", "C.Resume"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LifecycleTest, CreationRunsWakeEnableThenStartBeforeFirstUpdate) {

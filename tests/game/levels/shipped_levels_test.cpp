@@ -47,7 +47,8 @@ class ShippedLevelTest : public PuzzleScene, public ::testing::WithParamInterfac
     std::vector<std::pair<int, glm::ivec2>> cells;
     for (int x = 0; x < b->width; ++x)
       for (int z = 0; z < b->depth; ++z) cells.push_back({b->GetGrid(x, z).height, {x, z}});
-    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const auto& a, const auto& c) { return a.first < c.first; });
     for (const auto& [height, cell] : cells) {
       NewStroke();
       // Aim where the finger sees the cell: on the basket's top face above it.
@@ -88,8 +89,8 @@ TEST_P(ShippedLevelTest, LoadsAndCanBeCompletedWithoutUnlocking) {
         if (auto* item = t->GetChild(i)->gameObject().GetComponent<PlaceableObject>())
           if (!item->associatedGridElements) {
             ++left;
-            ADD_FAILURE() << "left in " << tray->gameObject().name() << ": " << item->size.x << "x" << item->size.y
-                          << "x" << item->size.z;
+            ADD_FAILURE() << "left in " << tray->gameObject().name() << ": " << item->size.x << "x"
+                          << item->size.y << "x" << item->size.z;
           }
       break;
     }
