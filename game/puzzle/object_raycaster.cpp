@@ -7,6 +7,7 @@
 #include "game/puzzle/basket.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
+#include "game/puzzle/placeable_objects_baskets_parent.h"
 #include "game/puzzle/puzzle_links.h"
 
 #include "game/flow/game_manager.h"
@@ -29,6 +30,10 @@ void ObjectRaycaster::Reflect(engine::TypeBuilder<ObjectRaycaster>& t) {
 
 void ObjectRaycaster::Awake() {
   GameManager::onRemovePlaceableObjectButtonClicked.Subscribe(this, &ObjectRaycaster::SwitchPlacingState);
+  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketSelected.Subscribe(
+      this, &ObjectRaycaster::PlaceableObjectsBasketSelectedCallback);
+  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected.Subscribe(
+      this, &ObjectRaycaster::PlaceableObjectsBasketDeSelectedCallback);
 }
 
 void ObjectRaycaster::Start() {
@@ -38,6 +43,10 @@ void ObjectRaycaster::Start() {
 
 void ObjectRaycaster::OnDestroy() {
   GameManager::onRemovePlaceableObjectButtonClicked.Unsubscribe(this, &ObjectRaycaster::SwitchPlacingState);
+  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketSelected.Unsubscribe(
+      this, &ObjectRaycaster::PlaceableObjectsBasketSelectedCallback);
+  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected.Unsubscribe(
+      this, &ObjectRaycaster::PlaceableObjectsBasketDeSelectedCallback);
 }
 
 engine::Camera* ObjectRaycaster::Cam() {

@@ -1,5 +1,6 @@
 // One tray of the item carousel: its holder keeps the tray's free items, in
-// the order they are handed out.
+// the order they are handed out. Selecting lifts (and, outside bonus levels,
+// tilts) the tray towards the player.
 #pragma once
 
 #include "engine/scene/component.h"
@@ -13,12 +14,28 @@ class PlaceableObjectsBasket : public engine::Component {
  public:
   // The tray holder; its children are the tray's items.
   engine::Ref<engine::GameObject> placeableObjectsContainer;
+  // Children of the holder at the tray's first frame.
   int initialPlaceableObjectsCount = 0;
 
   static void Reflect(engine::TypeBuilder<PlaceableObjectsBasket>& t);
 
+  // Lifts and tilts the tray; sound, tutorial step 2 and a haptic pulse.
+  void Select();
+  // Puts the tray back down; sound only.
+  void Deselect();
+
   // The first child of the holder whose item is not set, or null.
   PlaceableObject* GetPlaceableObject() const;
+
+  // The share of the tray's items that now stand in baskets:
+  // 1 - children / initialPlaceableObjectsCount.
+  float GetCompletionPercent() const;
+
+ protected:
+  void Start() override;
+
+ private:
+  int HolderCount() const;
 };
 
 }  // namespace game

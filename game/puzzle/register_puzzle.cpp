@@ -5,6 +5,7 @@
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
+#include "game/puzzle/placeable_objects_baskets_parent.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void RegisterPuzzleTypes() {
   registry.Register<BasketContainer>("BasketContainer");
   registry.Register<PlaceableObject>("PlaceableObject");
   registry.Register<PlaceableObjectsBasket>("PlaceableObjectsBasket");
+  registry.Register<PlaceableObjectsBasketsParent>("PlaceableObjectsBasketsParent");
   registry.Register<ObjectRaycaster>("ObjectRaycaster");
 }
 
