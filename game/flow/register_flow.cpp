@@ -1,8 +1,11 @@
 #include "game/flow/register_flow.h"
 
 #include "engine/scene/type_info.h"
+#include "game/flow/auto_load_scene.h"
+#include "game/flow/auto_rotate.h"
 #include "game/flow/camera_move.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/hide_by_time.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/tutorial.h"
 
@@ -14,6 +17,9 @@ void RegisterFlowTypes() {
   r.Register<LevelManager>("LevelManager");
   r.Register<CameraMove>("CameraMove");
   r.Register<Tutorial>("Tutorial");
+  r.Register<HideByTime>("HideByTime");
+  r.Register<AutoRotate>("AutoRotate");
+  r.Register<AutoLoadScene>("AutoLoadScene");
 }
 
 }  // namespace game

@@ -10,13 +10,27 @@
 #include "game/puzzle/placeable_objects_baskets_parent.h"
 #include "game/puzzle/puzzle_links.h"
 
+#include "engine/tween/tween.h"
+#include "engine/ui/event_system.h"
+#include "game/flow/camera_move.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
+#include "game/screens/ui_manager.h"
 
 namespace game {
 
 namespace {
 constexpr float kRayLength = 100.f;
 constexpr float kLineTolerance = 0.1f;
+constexpr float kToWorkingPositionSeconds = 0.5f;
+constexpr float kBackToShelfSeconds = 0.3f;
+
+using BackOnShelf = void (ObjectRaycaster::*)();
+
+GameManager::GameState CycleState() {
+  const GameManager* gm = GameManager::Instance();
+  return gm ? gm->GetGameState() : GameManager::GameState::None;
+}
 }  // namespace
 
 void ObjectRaycaster::Reflect(engine::TypeBuilder<ObjectRaycaster>& t) {
@@ -25,28 +39,190 @@ void ObjectRaycaster::Reflect(engine::TypeBuilder<ObjectRaycaster>& t) {
       .Field("basketInUseTargetTransform", &ObjectRaycaster::basketInUseTargetTransform)
       .Method("SetFillingState", &ObjectRaycaster::SetFillingState)
       .Method("SetRemovingState", &ObjectRaycaster::SetRemovingState)
-      .Method("SwitchPlacingState", &ObjectRaycaster::SwitchPlacingState);
+      .Method("SwitchPlacingState", &ObjectRaycaster::SwitchPlacingState)
+      .Method("SetCurrentBasketBackOnShelf",
+              static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf));
 }
 
 void ObjectRaycaster::Awake() {
+  GameManager::onValidateBasketButtonClicked.Subscribe(
+      this, static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf));
   GameManager::onRemovePlaceableObjectButtonClicked.Subscribe(this, &ObjectRaycaster::SwitchPlacingState);
   PlaceableObjectsBasketsParent::onPlaceableObjectsBasketSelected.Subscribe(
       this, &ObjectRaycaster::PlaceableObjectsBasketSelectedCallback);
   PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected.Subscribe(
       this, &ObjectRaycaster::PlaceableObjectsBasketDeSelectedCallback);
+  CameraMove::OnCameraMove.Subscribe(this,
+                                     static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf));
 }
 
 void ObjectRaycaster::Start() {
   mainCamera = engine::Camera::main(world());
   SetFillingState();
+  if (LevelManager* lm = LevelManager::Instance()) {
+    lm->onNextLevel.Subscribe(this, &ObjectRaycaster::OnNextLevel);
+    nextLevelSource_ = lm;
+  }
 }
 
 void ObjectRaycaster::OnDestroy() {
+  GameManager::onValidateBasketButtonClicked.Unsubscribe(
+      this, static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf));
   GameManager::onRemovePlaceableObjectButtonClicked.Unsubscribe(this, &ObjectRaycaster::SwitchPlacingState);
   PlaceableObjectsBasketsParent::onPlaceableObjectsBasketSelected.Unsubscribe(
       this, &ObjectRaycaster::PlaceableObjectsBasketSelectedCallback);
   PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected.Unsubscribe(
       this, &ObjectRaycaster::PlaceableObjectsBasketDeSelectedCallback);
+  CameraMove::OnCameraMove.Unsubscribe(
+      this, static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf));
+  if (LevelManager* lm = nextLevelSource_.get())
+    lm->onNextLevel.Unsubscribe(this, &ObjectRaycaster::OnNextLevel);
+}
+
+// --- per-frame dispatch ---
+
+void ObjectRaycaster::Update() {
+  // Touches steer the puzzle only on the game screen of an unfinished level.
+  if (!UIManager::instance() || !UIManager::IsGame()) return;
+  if (const LevelManager* lm = LevelManager::Instance(); lm && lm->isComplete) return;
+  ManageState();
+}
+
+void ObjectRaycaster::ManageState() {
+  if (placingState == PlacingState::Removing) {
+    ManageRemovingState();
+  } else {
+    ManageFillingState();
+  }
+}
+
+void ObjectRaycaster::ManageFillingState() {
+  ManageRaycasting();
+}
+
+void ObjectRaycaster::ManageRemovingState() {
+  if (CycleState() == GameManager::GameState::FillingBasket) ManageRemovingRaycasting();
+}
+
+void ObjectRaycaster::ManageRaycasting() {
+  if (links::IsBonusLevel()) {
+    // Bonus baskets stay on the shelf: the one under the finger is chosen
+    // and filled in the same frame.
+    ManageChooseBasketRaycasting();
+    ManageFillingRaycasting();
+    return;
+  }
+  switch (CycleState()) {
+    case GameManager::GameState::FillingBasket:
+      ManageFillingRaycasting();
+      break;
+    case GameManager::GameState::WaitingForBasket:
+      ManageChooseBasketRaycasting();
+      break;
+    case GameManager::GameState::None:
+    case GameManager::GameState::BasketMoving:
+      break;
+  }
+}
+
+void ObjectRaycaster::ManageChooseBasketRaycasting() {
+  const engine::Input* input = engine::Input::Of(world());
+  if (input && input->GetMouseButton() && !PointerOverUI()) TrySelectingBasket();
+}
+
+void ObjectRaycaster::ManageFillingRaycasting() {
+  const engine::Input* input = engine::Input::Of(world());
+  if (!input) return;
+  if (input->GetMouseButtonDown() && !PointerOverUI()) {
+    usedGridElements.clear();
+    usedGridElementsForActiveFx.clear();
+    listPlaceableObject.clear();
+  }
+  if (input->GetMouseButton() && !PointerOverUI()) TryPlacingObject();
+}
+
+void ObjectRaycaster::ManageRemovingRaycasting() {
+  const engine::Input* input = engine::Input::Of(world());
+  if (!input) return;
+  if (input->GetMouseButtonDown()) {
+    usedGridElements.clear();
+    usedGridElementsForActiveFx.clear();
+  }
+  if (input->GetMouseButton()) TryRemovingObject();
+}
+
+bool ObjectRaycaster::PointerOverUI() {
+  const engine::EventSystem* events = engine::EventSystem::Of(world());
+  return events && events->IsPointerOverGameObject();
+}
+
+// --- basket flights ---
+
+void ObjectRaycaster::TrySelectingBasket() {
+  const auto hit = CastPointer(basketMask);
+  if (!hit || !hit->collider) return;
+  Basket* basket = hit->collider->gameObject().GetComponent<Basket>();
+  if (!basket) return;
+  currentBasket = basket;
+  if (basket->IsLock()) {
+    basket->UnLock();
+    return;
+  }
+  basket->Select();
+  PrepareBasketForFilling();
+}
+
+void ObjectRaycaster::PrepareBasketForFilling() {
+  if (onBasketStartedMoving.HasSubscribers()) onBasketStartedMoving.Raise();
+  if (links::IsBonusLevel()) {
+    BasketReadyForFilling();
+    return;
+  }
+  Basket* basket = currentBasket.get();
+  engine::GameObject* target = basketInUseTargetTransform.get();
+  if (!basket || !target) return;
+  engine::Transform& t = basket->transform();
+  engine::tween::Kill(t);
+  engine::tween::Move(t, target->transform().position(), kToWorkingPositionSeconds);
+  engine::Ref<ObjectRaycaster> self(this);
+  engine::tween::Rotate(t, target->transform().localEulerAngles(), kToWorkingPositionSeconds)
+      .OnComplete([self] {
+        if (self) self->BasketReadyForFilling();
+      });
+}
+
+void ObjectRaycaster::BasketReadyForFilling() {
+  if (onBasketPreparedForFilling.HasSubscribers()) onBasketPreparedForFilling.Raise();
+  links::ActiveValidateBtn(true);
+  links::ActiveRemoveBtn(currentBasket && currentBasket->HavePlaceableObject());
+}
+
+void ObjectRaycaster::SetCurrentBasketBackOnShelf() {
+  SetFillingState();
+  Basket* basket = currentBasket.get();
+  if (!basket) return;
+  engine::Transform& t = basket->transform();
+  engine::tween::Kill(t);
+  engine::tween::Move(t, basket->GetInitialPosition(), kBackToShelfSeconds);
+  links::PlayCloseSound();
+  engine::Ref<ObjectRaycaster> self(this);
+  engine::tween::Rotate(t, engine::QuatToEuler(basket->GetInitialRotation()), kBackToShelfSeconds)
+      .OnComplete([self] {
+        if (self) self->BasketBackOnShelf();
+      });
+  if (onBasketStartedMoving.HasSubscribers()) onBasketStartedMoving.Raise();
+}
+
+void ObjectRaycaster::SetCurrentBasketBackOnShelf(int /*ignored*/) {
+  SetCurrentBasketBackOnShelf();
+}
+
+void ObjectRaycaster::BasketBackOnShelf() {
+  if (onBasketBackOnShelf.HasSubscribers()) onBasketBackOnShelf.Raise();
+  if (Basket* basket = currentBasket.get()) {
+    basket->Unselect();
+    currentBasket = nullptr;
+  }
 }
 
 engine::Camera* ObjectRaycaster::Cam() {

@@ -1,7 +1,9 @@
-// The interaction controller: turns touches into puzzle moves. This file holds
-// its state, its class-level events, and the placing and removing operations
-// that every frame of a held touch runs; each operation reads the pointer
-// through engine::Input and casts through the main camera.
+// The interaction controller: turns touches into puzzle moves. Each frame, while
+// the game screen is up and the level is unfinished, it dispatches the primary
+// pointer by mode and level kind: picking a basket from the shelf, flying it to
+// the working position, filling it from the selected tray, removing items, and
+// sending it back. Every operation reads the pointer through engine::Input and
+// casts through the main camera.
 #pragma once
 
 #include <optional>
@@ -20,6 +22,7 @@ namespace game {
 class Basket;
 class PlaceableObject;
 class PlaceableObjectsBasket;
+class LevelManager;
 
 enum class PlacingState : int { Filling = 0, Removing = 1 };
 
@@ -78,6 +81,31 @@ class ObjectRaycaster : public engine::Component {
   // min when it is not greater on either axis, max when not smaller on either.
   static std::pair<glm::vec3, glm::vec3> GetMinMaxGirdsInList(const std::vector<GridPtr>& grids);
 
+  // --- per-frame dispatch ---
+  // Removing mode: the removing dispatch, only while a basket is being filled.
+  void ManageState();
+  // Filling mode on a bonus level: basket choice and filling every frame; on
+  // other levels by the basket cycle's state.
+  void ManageRaycasting();
+  void ManageFillingState();
+  void ManageRemovingState();
+  void ManageChooseBasketRaycasting();
+  void ManageFillingRaycasting();
+  // Ignores the interface on purpose: a touch on a button also removes.
+  void ManageRemovingRaycasting();
+
+  // --- basket flights ---
+  // Makes the basket under the pointer current; a locked one only asks for
+  // its advertisement (again in every frame the touch rests on it).
+  void TrySelectingBasket();
+  // 0.5 s to the working position; bonus-level baskets never move.
+  void PrepareBasketForFilling();
+  void BasketReadyForFilling();
+  // Filling mode, then 0.3 s back to the shelf pose the basket started in.
+  void SetCurrentBasketBackOnShelf();
+  void SetCurrentBasketBackOnShelf(int ignored);
+  void BasketBackOnShelf();
+
   // --- modes ---
   void SetFillingState();
   void SetRemovingState();
@@ -89,9 +117,14 @@ class ObjectRaycaster : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  // True when an event system says the pointer is over the interface.
+  bool PointerOverUI();
+  // The level manager whose onNextLevel this controller follows.
+  engine::Ref<LevelManager> nextLevelSource_;
   engine::Camera* Cam();
   std::optional<engine::RaycastHit> CastPointer(engine::LayerMask mask);
 };
