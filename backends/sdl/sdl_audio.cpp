@@ -1,0 +1,127 @@
+#include "backends/sdl/sdl_audio.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <SDL.h>
+
+#include "backends/sdl/synth.h"
+#include "engine/audio/audio_source.h"
+#include "engine/log/log.h"
+
+namespace sdl {
+
+namespace {
+
+constexpr engine::ObjectHandle kNoOwner{};
+
+bool OpenMixer(int rate, std::string* why) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    *why = SDL_GetError();
+    return false;
+  }
+  if (Mix_OpenAudio(rate, AUDIO_S16SYS, 2, 1024) != 0) {
+    *why = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::Open(const Options& options, std::string* error) {
+  std::string why;
+  if (!OpenMixer(options.sampleRate, &why)) {
+    // SDL does not fall back to its silent driver by itself.
+    engine::log::Info("Audio: no sound device ({}); playing silently", why);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!OpenMixer(options.sampleRate, &why)) {
+      if (error) *error = "audio: " + why;
+      return nullptr;
+    }
+  }
+  std::unique_ptr<SdlAudio> a(new SdlAudio());
+  Uint16 format = 0;
+  Mix_QuerySpec(&a->rate_, &format, &a->channels_);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  a->driver_ = driver ? driver : "";
+  a->contentRoot_ = options.contentRoot;
+  const int channels = Mix_AllocateChannels(std::max(1, options.mixChannels));
+  a->channelOwner_.assign(static_cast<size_t>(channels), kNoOwner);
+  a->channelMain_.assign(static_cast<size_t>(channels), false);
+  return a;
+}
+
+SdlAudio::~SdlAudio() {
+  Mix_HaltChannel(-1);
+  for (auto& [name, sound] : sounds_)
+    if (sound->chunk) Mix_FreeChunk(sound->chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+const Mix_Chunk* SdlAudio::Prepare(const engine::AudioClip& clip) {
+  auto [it, fresh] = sounds_.try_emplace(clip.name());
+  Sound& sound = *(it->second ? it->second : (it->second = std::make_unique<Sound>()));
+  if (!fresh) return sound.chunk;
+  if (!clip.synth.empty()) {
+    std::string problem;
+    const SynthDescription d = ParseSynth(clip.synth, &problem);
+    if (!problem.empty()) engine::log::Error("Audio clip {}: {}", clip.name(), problem);
+    sound.pcm = Synthesise(d, clip.length, rate_, channels_);
+    if (sound.pcm.empty()) return nullptr;
+    // The chunk borrows the samples, which live as long as the sound.
+    sound.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.pcm.data()),
+                                    static_cast<Uint32>(sound.pcm.size() * sizeof(int16_t)));
+  } else if (!clip.file.empty()) {
+    const std::string path = (std::filesystem::path(contentRoot_) / clip.file).string();
+    sound.chunk = Mix_LoadWAV(path.c_str());
+    if (!sound.chunk)
+      engine::log::Error("Audio clip {}: cannot read {}: {}", clip.name(), path, Mix_GetError());
+  }
+  return sound.chunk;
+}
+
+int SdlAudio::Start(engine::ObjectHandle owner, const engine::AudioClip& clip, int loops, float volume) {
+  Mix_Chunk* chunk = const_cast<Mix_Chunk*>(Prepare(clip));
+  if (!chunk) return -1;
+  const int channel = Mix_PlayChannel(-1, chunk, loops);
+  if (channel < 0 || channel >= static_cast<int>(channelOwner_.size())) return -1;  // every channel busy
+  Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f));
+  // The channel may have last belonged to another source whose sound ended;
+  // it is this source's now.
+  channelOwner_[static_cast<size_t>(channel)] = owner;
+  return channel;
+}
+
+void SdlAudio::Halt(engine::ObjectHandle owner, bool keepOneShots) {
+  for (size_t ch = 0; ch < channelOwner_.size(); ++ch) {
+    if (!(channelOwner_[ch] == owner) || (keepOneShots && !channelMain_[ch])) continue;
+    Mix_HaltChannel(static_cast<int>(ch));
+    channelOwner_[ch] = kNoOwner;
+  }
+}
+
+void SdlAudio::Play(engine::AudioSource& source, const engine::AudioClip& clip, bool loop, float volume) {
+  Halt(source.handle(), /*keepOneShots=*/true);
+  const int channel = Start(source.handle(), clip, loop ? -1 : 0, volume);
+  if (channel >= 0) channelMain_[static_cast<size_t>(channel)] = true;
+}
+
+void SdlAudio::PlayOneShot(engine::AudioSource& source, const engine::AudioClip& clip, float volume) {
+  const int channel = Start(source.handle(), clip, 0, volume);
+  if (channel >= 0) channelMain_[static_cast<size_t>(channel)] = false;
+}
+
+void SdlAudio::Stop(engine::AudioSource& source) {
+  Halt(source.handle(), /*keepOneShots=*/false);
+}
+
+bool SdlAudio::IsPlaying(const engine::AudioSource& source) const {
+  for (size_t ch = 0; ch < channelOwner_.size(); ++ch)
+    if (channelOwner_[ch] == source.handle() && Mix_Playing(static_cast<int>(ch))) return true;
+  return false;
+}
+
+}  // namespace sdl
