@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
+#include "engine/content/content_loader.h"
+#include "engine/content/engine_assets.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
@@ -12,6 +14,8 @@
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
+#include "game/puzzle/placeable_objects_baskets_parent.h"
+#include "game/puzzle/register_puzzle.h"
 #include "game/services/audio_controller.h"
 
 namespace {
@@ -127,6 +131,37 @@ void BM_TryPlacingObjectDuringStroke6x6(benchmark::State& state) {
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TryPlacingObjectDuringStroke6x6)->Unit(benchmark::kMicrosecond);
+
+// The completion recount that follows every placement and removal, on the
+// largest shipped level (its trays as the level template builds them).
+void BM_CompletionRecountLargestLevel(benchmark::State& state) {
+  engine::RegisterEngineTypes();
+  game::RegisterPuzzleTypes();
+  engine::World world;
+  engine::ContentLoader content;
+  engine::RegisterEngineAssetKinds(content.assets());
+  if (!content.LoadLayers().ok() || !content.LoadAssetFiles().ok()) {
+    state.SkipWithError("shipped assets do not load");
+    return;
+  }
+  auto level = content.ParseTemplate("levels/level_08");
+  if (!level.ok()) {
+    state.SkipWithError(level.message().c_str());
+    return;
+  }
+  level.value()->Instantiate(world);
+  world.Step(1.f / 60.f);
+  auto* row = world.FindObjectOfType<game::PlaceableObjectsBasketsParent>();
+  if (!row) {
+    state.SkipWithError("the level has no tray row");
+    return;
+  }
+  const long long before = bench::Allocations();
+  for (auto _ : state) row->UpdateCompletionPercent();
+  state.counters["allocs_per_recount"] =
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CompletionRecountLargestLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
