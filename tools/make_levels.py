@@ -144,7 +144,9 @@ def level(kind, name, baskets, trays):
                 shelf_children, position=[0, 2.5, 0])
     tray_objs = [tray(root, i, items, COLOURS[(i * 3 + len(name)) % len(COLOURS)]) for i, items in enumerate(trays)]
     return {"template": obj(root, [{"type": "BasketContainer"}],
-                            [shelf, obj("Trays", children=tray_objs, position=[0, -4.5, -1.5])])}
+                            [shelf, obj("Trays", [{"type": "PlaceableObjectsBasketsParent", "sensitivity": 8.0, "_space": 4.0,
+                                                            "placeableObjectsBasketMask": ["Tray"]}],
+                                        children=tray_objs, position=[0, -4.5, -1.5])])}
 
 
 def dumps(data):
