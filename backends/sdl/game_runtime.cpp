@@ -1,0 +1,79 @@
+#include "backends/sdl/game_runtime.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/engine_assets.h"
+#include "engine/storage/data_folder.h"
+#include "game/flow/register_flow.h"
+#include "game/puzzle/register_puzzle.h"
+
+namespace sdl {
+
+namespace {
+
+std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& dir) {
+  std::filesystem::path folder = engine::DataFolder(dir);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return folder;
+}
+
+}  // namespace
+
+GameRuntime::GameRuntime(const RuntimeOptions& options)
+    : buildList_(options.buildList),
+      dataFolder_(ResolveDataFolder(options.dataDir)),
+      save_(dataFolder_),
+      prefs_(dataFolder_),
+      content_(options.contentDir) {
+  platform_.save = &save_;
+  platform_.prefs = &prefs_;
+  platform_.haptics = options.haptics;
+  world_.SetService<game::Platform>(&platform_);
+  if (options.audio) world_.SetService<engine::AudioBackend>(options.audio);
+  world_.setScreenSize(options.screenSize);
+}
+
+GameRuntime::~GameRuntime() = default;
+
+engine::Result<> GameRuntime::Start() {
+  engine::RegisterEngineTypes();
+  game::RegisterPuzzleTypes();
+  game::RegisterFlowTypes();
+  game::RegisterScreenTypes();
+  game::RegisterServiceTypes();
+  engine::RegisterEngineAssetKinds(content_.assets());
+  if (auto r = content_.LoadLayers(); !r) return r.error();
+  if (auto r = content_.LoadAssetFiles(); !r) return r.error();
+  if (!std::filesystem::exists(content_.PathOf(buildList_)))
+    return engine::ContentError(content_.DisplayOf(buildList_), {}, {},
+                                "missing: the list of the game's scenes is not in " + content_.root());
+  if (auto r = content_.InstallBuildList(world_, buildList_); !r) return r.error();
+  if (world_.sceneCount() == 0)
+    return engine::ContentError(content_.DisplayOf(buildList_), {}, {}, "lists no scene");
+  world_.LoadSceneNow(0);
+  return {};
+}
+
+std::vector<std::shared_ptr<const engine::AudioClip>> GameRuntime::DeclaredClips() {
+  std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(content_.root() + "/assets", ec)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object()) continue;
+    for (const char* section : {"audio", "clips"}) {
+      auto it = doc.find(section);
+      if (it == doc.end() || !it->is_object()) continue;
+      for (const auto& [name, props] : it->items())
+        if (auto clip = content_.assets().Find<engine::AudioClip>(std::string(section) + "/" + name))
+          clips.push_back(clip);
+    }
+  }
+  return clips;
+}
+
+}  // namespace sdl
