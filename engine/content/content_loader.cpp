@@ -420,6 +420,18 @@ class ContentLoader::Parser {
         for (size_t i = 0; i < j.size(); ++i)
           v.items.push_back(ParseValue(*type.element, j[i], self, label + "[" + std::to_string(i) + "]"));
         break;
+      case FieldKind::Record: {
+        if (!j.is_object()) expect("an object of fields");
+        const auto& fields = *type.recordFields;
+        for (const auto& [key, value] : j.items()) {
+          auto it =
+              std::find_if(fields.begin(), fields.end(), [&](const RecordField& f) { return f.name == key; });
+          if (it == fields.end()) Fail(self, label + "." + key, "unknown field");
+          v.items.push_back(ParseValue(it->type, value, self, label + "." + key));
+          v.fields.push_back(static_cast<size_t>(it - fields.begin()));
+        }
+        break;
+      }
     }
     return v;
   }
@@ -435,6 +447,13 @@ class ContentLoader::Parser {
     if (type.kind == FieldKind::List) {
       for (size_t i = 0; i < v.items.size(); ++i)
         Resolve(*type.element, v.items[i], self, label + "[" + std::to_string(i) + "]");
+      return;
+    }
+    if (type.kind == FieldKind::Record) {
+      for (size_t i = 0; i < v.items.size(); ++i) {
+        const RecordField& f = (*type.recordFields)[v.fields[i]];
+        Resolve(f.type, v.items[i], self, label + "." + f.name);
+      }
       return;
     }
     if (!v.unresolved) return;
@@ -757,6 +776,17 @@ class Dumper {
         json a = json::array();
         for (size_t i = 0; i < type.listSize(p); ++i) a.push_back(Read(*type.element, type.listAt(p, i)));
         return a;
+      }
+      case FieldKind::Record: {
+        json o = json::object();
+        for (const RecordField& f : *type.recordFields) {
+          try {
+            o[f.name] = Read(f.type, f.address(p));
+          } catch (const ContentError& e) {
+            throw ContentError(f.name + ": " + e.detail());
+          }
+        }
+        return o;
       }
     }
     return nullptr;

@@ -74,6 +74,13 @@ void WriteValue(const FieldType& type, void* p, const Value& v, const std::vecto
       for (size_t i = 0; i < v.items.size(); ++i)
         WriteValue(*type.element, type.listAt(p, i), v.items[i], objects);
       break;
+    case FieldKind::Record:
+      // Sub-fields the file leaves out keep the struct's own defaults.
+      for (size_t i = 0; i < v.items.size(); ++i) {
+        const RecordField& f = (*type.recordFields)[v.fields[i]];
+        WriteValue(f.type, f.address(p), v.items[i], objects);
+      }
+      break;
   }
 }
 

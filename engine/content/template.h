@@ -36,7 +36,8 @@ struct Value {
   int node = -1;  // ObjectRef, ComponentRef, Binding target: index of the object; -1 none
   bool unresolved = false;
   std::shared_ptr<const Asset> asset;
-  std::vector<Value> items;  // List
+  std::vector<Value> items;    // List; Record: the sub-fields written in the file
+  std::vector<size_t> fields;  // Record: for each of items, its index among the record's fields
 };
 
 struct FieldValue {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -50,6 +51,7 @@ enum class FieldKind {
   AssetRef,      // std::shared_ptr<const T> for an asset type T
   Binding,       // MethodBinding: a registered method of a component on an object
   List,          // std::vector<E> of any kind above
+  Record,        // a plain struct S declaring static Reflect(RecordBuilder<S>&)
 };
 
 // A call bound in content: the argument-less method `method` of the component
@@ -61,6 +63,8 @@ struct MethodBinding {
   // Calls it; does nothing when the target is gone or lacks the method.
   void Invoke() const;
 };
+
+struct RecordField;
 
 // What a field holds, and how to reach into it without knowing its C++ type.
 struct FieldType {
@@ -89,6 +93,17 @@ struct FieldType {
   std::function<size_t(const void*)> listSize;
   std::function<void(void*, size_t)> listResize;
   std::function<void*(void*, size_t)> listAt;
+
+  // Record: the struct's fields in declaration order, shared by every field
+  // of that struct type.
+  std::shared_ptr<const std::vector<RecordField>> recordFields;
+};
+
+// One field of a plain record: its address inside the record's storage.
+struct RecordField {
+  std::string name;
+  FieldType type;
+  std::function<void*(void*)> address;
 };
 
 struct FieldInfo {
@@ -161,6 +176,55 @@ struct FieldTraits<std::shared_ptr<const T>, std::enable_if_t<std::is_base_of_v<
     t.getAsset = [](const void* p) -> std::shared_ptr<const Asset> {
       return *static_cast<const std::shared_ptr<const T>*>(p);
     };
+    return t;
+  }
+};
+
+// Declares the fields of a plain struct used inside component fields or lists:
+//
+//   struct Sound {
+//     int num = 1;
+//     std::shared_ptr<const AudioClip> clip;
+//     static void Reflect(engine::RecordBuilder<Sound>& r) {
+//       r.Field("num", &Sound::num).Field("clip", &Sound::clip); }
+//   };
+template <typename S>
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(std::vector<RecordField>& fields) : fields_(fields) {}
+
+  template <typename F>
+  RecordBuilder& Field(std::string name, F S::*member) {
+    RecordField f;
+    f.name = std::move(name);
+    f.type = FieldTraits<F>::Describe();
+    f.address = [member](void* p) -> void* { return &(static_cast<S*>(p)->*member); };
+    fields_.push_back(std::move(f));
+    return *this;
+  }
+
+ private:
+  std::vector<RecordField>& fields_;
+};
+
+template <typename S>
+concept ReflectableRecord = std::is_class_v<S> && std::is_default_constructible_v<S> &&
+    requires(RecordBuilder<S>& b) {
+  S::Reflect(b);
+};
+
+template <typename S>
+struct FieldTraits<S, std::enable_if_t<ReflectableRecord<S>>> {
+  static FieldType Describe() {
+    // Built once per struct type; every field of that type shares it.
+    static const std::shared_ptr<const std::vector<RecordField>> fields = [] {
+      auto f = std::make_shared<std::vector<RecordField>>();
+      RecordBuilder<S> b(*f);
+      S::Reflect(b);
+      return f;
+    }();
+    FieldType t = FieldType::Of(FieldKind::Record);
+    t.recordFields = fields;
     return t;
   }
 };
