@@ -1,0 +1,78 @@
+#include "backends/gl/gl_program.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/log/log.h"
+
+namespace backends::gl {
+namespace {
+
+// GLSL 3.30 core, written within what GLSL ES 3.00 also accepts.
+constexpr const char* kHeader = "#version 330 core\n";
+
+GLuint Compile(const std::string& name, GLenum stage, const char* source) {
+  const GLuint shader = glCreateShader(stage);
+  const char* parts[2] = {kHeader, source};
+  glShaderSource(shader, 2, parts, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char message[2048] = {};
+    glGetShaderInfoLog(shader, sizeof(message), nullptr, message);
+    engine::log::Error("shader {} ({}) does not compile: {}", name,
+                       stage == GL_VERTEX_SHADER ? "vertex" : "fragment", message);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+GlProgram::~GlProgram() {
+  if (id_) glDeleteProgram(id_);
+}
+
+bool GlProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource) {
+  const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
+  const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char message[2048] = {};
+    glGetProgramInfoLog(program, sizeof(message), nullptr, message);
+    engine::log::Error("shader {} does not link: {}", name, message);
+    glDeleteProgram(program);
+    return false;
+  }
+  if (id_) glDeleteProgram(id_);
+  id_ = program;
+  uniforms_.clear();
+  return true;
+}
+
+GLint GlProgram::Uniform(const char* name) {
+  auto it = uniforms_.find(name);
+  if (it != uniforms_.end()) return it->second;
+  const GLint location = glGetUniformLocation(id_, name);
+  uniforms_.emplace(name, location);
+  return location;
+}
+
+void GlProgram::Set(const char* name, const glm::mat4& m) {
+  glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+}  // namespace backends::gl

@@ -1,0 +1,54 @@
+// The OpenGL renderer: draws the world into the current framebuffer of a GL
+// 3.3 core context that someone else made current (the window, or an
+// offscreen surface in tests and screenshots). First the main camera's 3D
+// view, then every active canvas over it.
+//
+//   backends::gl::GlRenderer renderer;
+//   if (!renderer.Init()) { /* no usable GL: the reason is logged */ }
+//   world.Step(dt);
+//   renderer.Render(world);          // at world.screenSize()
+//   renderer.WritePng("shot.png", size.x, size.y);
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/gl/render_stats.h"
+#include "engine/render/render_backend.h"
+
+namespace backends::gl {
+
+class ScenePass;
+class UiPass;
+
+class GlRenderer : public engine::RenderBackend {
+ public:
+  GlRenderer();
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles the shaders and sets up the interface's font and white texture.
+  // Meshes and sprites are built the first time something draws them. False
+  // when the context lacks GL 3.3 or a shader fails (logged).
+  bool Init();
+  bool ready() const { return ready_; }
+
+  void Render(const engine::World& world) override;
+  RenderStats stats() const { return stats_; }
+
+  // The current framebuffer's pixels, RGBA, rows from the top.
+  std::vector<uint8_t> ReadPixels(int width, int height) const;
+  // The same, written as a PNG; false (logged) when the file cannot be written.
+  bool WritePng(const std::string& path, int width, int height) const;
+
+ private:
+  std::unique_ptr<ScenePass> scene_;
+  std::unique_ptr<UiPass> ui_;
+  RenderStats stats_;
+  bool ready_ = false;
+};
+
+}  // namespace backends::gl

@@ -1,0 +1,318 @@
+#include "backends/gl/sprite_factory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include <glm/gtc/constants.hpp>
+
+namespace backends::gl {
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+
+// --- signed distances, in pixels (negative inside) ---
+float RoundRect(vec2 p, vec2 c, vec2 half, float r) {
+  r = std::min({r, half.x, half.y});
+  const vec2 q = glm::abs(p - c) - half + vec2(r);
+  return glm::length(glm::max(q, vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - r;
+}
+float Circle(vec2 p, vec2 c, float r) {
+  return glm::length(p - c) - r;
+}
+float Capsule(vec2 p, vec2 a, vec2 b, float r) {
+  const vec2 pa = p - a, ba = b - a;
+  const float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-6f), 0.f, 1.f);
+  return glm::length(pa - ba * h) - r;
+}
+float Polygon(vec2 p, const std::vector<vec2>& v) {
+  float d = 1e9f;
+  bool inside = false;
+  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+    const vec2 e = v[j] - v[i], w = p - v[i];
+    const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
+    d = std::min(d, glm::length(b));
+    if ((v[i].y > p.y) != (v[j].y > p.y) &&
+        p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+      inside = !inside;
+  }
+  return inside ? -d : d;
+}
+vec2 Rotate(vec2 p, vec2 c, float angle) {
+  const float s = std::sin(angle), co = std::cos(angle);
+  const vec2 q = p - c;
+  return c + vec2(co * q.x - s * q.y, s * q.x + co * q.y);
+}
+std::vector<vec2> StarPoints(vec2 c, float outer, float inner) {
+  std::vector<vec2> pts;
+  for (int i = 0; i < 10; ++i) {
+    const float a = glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / 5.f;
+    const float r = i % 2 ? inner : outer;
+    pts.push_back(c + r * vec2(std::cos(a), std::sin(a)));
+  }
+  return pts;
+}
+
+using Field = std::function<float(vec2)>;
+using Paint = std::function<vec4(vec2)>;
+
+// Composites shapes over each other in premultiplied alpha.
+class Painter {
+ public:
+  Painter(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * static_cast<size_t>(h), vec4(0.f)) {}
+
+  void Fill(const Field& sdf, const Paint& paint) {
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) {
+        const vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+        const float coverage = std::clamp(0.5f - sdf(p), 0.f, 1.f);
+        if (coverage <= 0.f) continue;
+        const vec4 c = paint(p);
+        const float a = c.w * coverage;
+        vec4& dst = px_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)];
+        dst = vec4(vec3(c) * a, a) + dst * (1.f - a);
+      }
+  }
+  void Fill(const Field& sdf, vec4 color) {
+    Fill(sdf, [color](vec2) { return color; });
+  }
+  // A colour from `bottom` to `top` across the bitmap's height.
+  Paint Vertical(vec4 bottom, vec4 top) const {
+    const float h = static_cast<float>(h_);
+    return [=](vec2 p) { return glm::mix(bottom, top, std::clamp(p.y / h, 0.f, 1.f)); };
+  }
+
+  Bitmap Finish() const {
+    Bitmap b{w_, h_, {}};
+    b.rgba.reserve(px_.size() * 4);
+    for (const vec4& c : px_)
+      for (int i = 0; i < 4; ++i)
+        b.rgba.push_back(static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.f, 1.f) * 255.f)));
+    return b;
+  }
+
+ private:
+  int w_, h_;
+  std::vector<vec4> px_;
+};
+
+vec4 Grey(float v, float a = 1.f) {
+  return {v, v, v, a};
+}
+constexpr vec4 kWhite{1.f};
+constexpr vec4 kGold{1.f, 0.80f, 0.22f, 1.f};
+constexpr vec4 kGoldLight{1.f, 0.91f, 0.50f, 1.f};
+constexpr vec4 kGoldDark{0.86f, 0.55f, 0.10f, 1.f};
+
+// A raised button: a darker lip along the bottom, the face above it.
+void Button(Painter& g, vec2 size, float radius) {
+  const vec2 c = size * 0.5f, half = size * 0.5f - vec2(1.f);
+  const float lip = std::max(2.f, size.y * 0.08f);
+  g.Fill([=](vec2 p) { return RoundRect(p, c, half, radius); }, Grey(0.74f));
+  g.Fill([=](vec2 p) { return RoundRect(p, c + vec2(0, lip * 0.5f), half - vec2(0, lip * 0.5f), radius); },
+         g.Vertical(Grey(0.92f), kWhite));
+}
+
+void Panel(Painter& g, vec2 size, float radius, float face) {
+  const vec2 c = size * 0.5f, half = size * 0.5f - vec2(1.f);
+  const float rim = std::max(2.f, std::min(size.x, size.y) * 0.03f);
+  g.Fill([=](vec2 p) { return RoundRect(p, c, half, radius); }, Grey(face * 0.86f));
+  g.Fill([=](vec2 p) { return RoundRect(p, c, half - vec2(rim), radius - rim); }, Grey(face));
+}
+
+void Star(Painter& g, vec2 size, vec4 fill, vec4 light, vec4 outline) {
+  const vec2 c = size * vec2(0.5f, 0.47f);
+  const float r = std::min(size.x, size.y) * 0.5f;
+  const auto outer = StarPoints(c, r * 0.9f, r * 0.45f);
+  const auto inner = StarPoints(c, r * 0.74f, r * 0.37f);
+  const float round = r * 0.06f;
+  g.Fill([=](vec2 p) { return Polygon(p, outer) - round; }, outline);
+  g.Fill([=](vec2 p) { return Polygon(p, inner) - round; }, g.Vertical(fill, light));
+}
+
+void Padlock(Painter& g, vec2 c, float s, vec4 color) {
+  g.Fill([=](vec2 p) { return std::abs(Circle(p, c + vec2(0, s * 0.18f), s * 0.22f)) - s * 0.06f; }, color);
+  g.Fill([=](vec2 p) { return RoundRect(p, c - vec2(0, s * 0.12f), vec2(s * 0.34f, s * 0.26f), s * 0.08f); },
+         color);
+}
+
+void Coin(Painter& g, vec2 size) {
+  const vec2 c = size * 0.5f;
+  const float r = std::min(size.x, size.y) * 0.5f - 1.f;
+  g.Fill([=](vec2 p) { return Circle(p, c, r); }, kGoldDark);
+  g.Fill([=](vec2 p) { return Circle(p, c + vec2(0, r * 0.06f), r * 0.86f); }, g.Vertical(kGold, kGoldLight));
+  g.Fill([=](vec2 p) { return std::abs(Circle(p, c + vec2(0, r * 0.06f), r * 0.58f)) - r * 0.06f; },
+         vec4(vec3(kGoldDark), 0.55f));
+  g.Fill([=](vec2 p) { return RoundRect(p, c + vec2(0, r * 0.06f), vec2(r * 0.1f, r * 0.3f), r * 0.08f); },
+         vec4(vec3(kGoldDark), 0.7f));
+}
+
+void Gear(Painter& g, vec2 size) {
+  const vec2 c = size * 0.5f;
+  const float s = std::min(size.x, size.y);
+  g.Fill(
+      [=](vec2 p) {
+        float d = Circle(p, c, s * 0.3f);
+        for (int i = 0; i < 8; ++i) {
+          const vec2 q = Rotate(p, c, glm::pi<float>() * static_cast<float>(i) / 4.f);
+          d = std::min(d, RoundRect(q, c + vec2(0, s * 0.34f), vec2(s * 0.07f, s * 0.1f), s * 0.025f));
+        }
+        return std::max(d, -Circle(p, c, s * 0.13f));
+      },
+      kWhite);
+}
+
+Bitmap Draw(const std::string& name, glm::ivec2 px) {
+  Painter g(px.x, px.y);
+  const vec2 size(px);
+  const vec2 c = size * 0.5f;
+  const float s = std::min(size.x, size.y);
+  const float stroke = s * 0.09f;
+
+  if (name == "white") {
+    g.Fill([](vec2) { return -1.f; }, kWhite);
+  } else if (name == "button_round") {
+    Button(g, size, s * 0.3f);
+  } else if (name == "button_wide") {
+    Button(g, size, size.y * 0.42f);
+  } else if (name == "panel") {
+    Panel(g, size, s * 0.28f, 1.f);
+  } else if (name == "card") {
+    Panel(g, size, s * 0.16f, 1.f);
+  } else if (name == "card_locked") {
+    Panel(g, size, s * 0.16f, 0.8f);
+    Padlock(g, c, s * 0.4f, Grey(0.55f));
+  } else if (name == "switch_on" || name == "switch_off") {
+    const bool on = name == "switch_on";
+    const vec2 half = size * 0.5f - vec2(1.f);
+    g.Fill([=](vec2 p) { return RoundRect(p, c, half, half.y); },
+           on ? vec4(0.36f, 0.76f, 0.45f, 1.f) : Grey(0.72f));
+    const float knob = half.y * 0.8f;
+    const vec2 at(on ? size.x - half.y - 1.f : half.y + 1.f, c.y);
+    g.Fill([=](vec2 p) { return Circle(p, at - vec2(0, 1.5f), knob); }, Grey(0.2f, 0.25f));
+    g.Fill([=](vec2 p) { return Circle(p, at, knob); }, kWhite);
+  } else if (name == "star_on" || name == "progress_star_mark") {
+    Star(g, size, kGold, kGoldLight, kGoldDark);
+  } else if (name == "star_off") {
+    Star(g, size, Grey(0.78f), Grey(0.86f), Grey(0.6f));
+  } else if (name == "progress_back") {
+    const vec2 half = size * 0.5f - vec2(1.f);
+    g.Fill([=](vec2 p) { return RoundRect(p, c, half, half.y); }, Grey(0.62f));
+    g.Fill([=](vec2 p) { return RoundRect(p, c - vec2(0, 1.5f), half - vec2(3.f), half.y - 3.f); },
+           Grey(0.86f));
+  } else if (name == "progress_fill") {
+    const vec2 half = size * 0.5f - vec2(1.f);
+    g.Fill([=](vec2 p) { return RoundRect(p, c, half, half.y); }, g.Vertical(Grey(0.85f), kWhite));
+    g.Fill(
+        [=](vec2 p) {
+          return RoundRect(p, c + vec2(0, half.y * 0.45f), vec2(half.x - half.y, half.y * 0.16f), 9e9f);
+        },
+        vec4(1.f, 1.f, 1.f, 0.6f));
+  } else if (name == "icon_play") {
+    const std::vector<vec2> tri = {c + s * vec2(-0.22f, -0.3f), c + s * vec2(0.3f, 0.f),
+                                   c + s * vec2(-0.22f, 0.3f)};
+    g.Fill([=](vec2 p) { return Polygon(p, tri) - s * 0.05f; }, kWhite);
+  } else if (name == "icon_settings") {
+    Gear(g, size);
+  } else if (name == "icon_validate") {
+    const vec2 a = c + s * vec2(-0.28f, 0.02f), b = c + s * vec2(-0.08f, -0.2f),
+               e = c + s * vec2(0.3f, 0.24f);
+    g.Fill([=](vec2 p) { return std::min(Capsule(p, a, b, stroke), Capsule(p, b, e, stroke)); }, kWhite);
+  } else if (name == "icon_close") {
+    const float k = s * 0.24f;
+    g.Fill(
+        [=](vec2 p) {
+          return std::min(Capsule(p, c - vec2(k), c + vec2(k), stroke),
+                          Capsule(p, c + vec2(-k, k), c + vec2(k, -k), stroke));
+        },
+        kWhite);
+  } else if (name == "icon_remove") {
+    g.Fill(
+        [=](vec2 p) {
+          const float body = RoundRect(p, c - vec2(0, s * 0.1f), s * vec2(0.22f, 0.25f), s * 0.06f);
+          const float lid = Capsule(p, c + s * vec2(-0.3f, 0.22f), c + s * vec2(0.3f, 0.22f), s * 0.05f);
+          const float knob = RoundRect(p, c + s * vec2(0, 0.3f), s * vec2(0.09f, 0.05f), s * 0.03f);
+          float d = std::min({body, lid, knob});
+          for (float x : {-0.09f, 0.f, 0.09f})
+            d = std::max(d, -Capsule(p, c + s * vec2(x, -0.22f), c + s * vec2(x, 0.03f), s * 0.025f));
+          return d;
+        },
+        kWhite);
+  } else if (name == "icon_video") {
+    const std::vector<vec2> lens = {c + s * vec2(0.12f, 0.f), c + s * vec2(0.38f, -0.18f),
+                                    c + s * vec2(0.38f, 0.18f)};
+    g.Fill(
+        [=](vec2 p) {
+          return std::min(RoundRect(p, c - s * vec2(0.1f, 0.f), s * vec2(0.26f, 0.2f), s * 0.07f),
+                          Polygon(p, lens) - s * 0.02f);
+        },
+        kWhite);
+  } else if (name == "icon_shop") {
+    g.Fill(
+        [=](vec2 p) {
+          const float bag = RoundRect(p, c - vec2(0, s * 0.1f), s * vec2(0.3f, 0.24f), s * 0.07f);
+          const float handle =
+              std::max(std::abs(Circle(p, c + vec2(0, s * 0.14f), s * 0.15f)) - s * 0.045f, c.y - p.y);
+          return std::min(bag, handle);
+        },
+        kWhite);
+  } else if (name == "icon_coin") {
+    Coin(g, size);
+  } else if (name == "hand_hint") {
+    const auto hand = [=](vec2 p, float grow) {
+      const float finger =
+          Capsule(p, c + vec2(-s * 0.1f, s * 0.05f), c + vec2(-s * 0.1f, size.y * 0.4f), s * 0.1f + grow);
+      const float palm = RoundRect(p, c - vec2(-s * 0.02f, size.y * 0.18f),
+                                   vec2(s * 0.26f, size.y * 0.22f) + grow, s * 0.14f);
+      return std::min(finger, palm);
+    };
+    g.Fill([=](vec2 p) { return hand(p, 0.f); }, Grey(0.35f));
+    g.Fill([=](vec2 p) { return hand(p, -s * 0.04f); }, kWhite);
+  } else if (name == "bonus_pointer") {
+    const std::vector<vec2> tri = {vec2(c.x, 2.f), vec2(size.x - 2.f, size.y - 2.f), vec2(2.f, size.y - 2.f)};
+    g.Fill([=](vec2 p) { return Polygon(p, tri); }, Grey(0.3f));
+    g.Fill([=](vec2 p) { return Polygon(p, tri) + s * 0.12f; }, kWhite);
+  } else if (name == "bonus_bar") {
+    const vec4 bands[5] = {{0.55f, 0.85f, 0.55f, 1},
+                           {1.f, 0.85f, 0.35f, 1},
+                           {1.f, 0.5f, 0.45f, 1},
+                           {1.f, 0.85f, 0.35f, 1},
+                           {0.55f, 0.85f, 0.55f, 1}};
+    const vec2 half = size * 0.5f - vec2(1.f);
+    g.Fill([=](vec2 p) { return RoundRect(p, c, half, size.y * 0.3f); }, Grey(0.5f));
+    g.Fill([=](vec2 p) { return RoundRect(p, c, half - vec2(4.f), size.y * 0.3f - 4.f); },
+           [=](vec2 p) { return bands[std::clamp(static_cast<int>(p.x / size.x * 5.f), 0, 4)]; });
+  } else {
+    Panel(g, size, s * 0.2f, 1.f);
+  }
+  return g.Finish();
+}
+
+}  // namespace
+
+glm::vec4 Bitmap::At(int x, int y) const {
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+  const glm::vec4 c(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
+  if (c.w <= 0.f) return glm::vec4(0.f);
+  return {c.x / c.w, c.y / c.w, c.z / c.w, c.w / 255.f};
+}
+
+bool IsKnownSprite(const std::string& name) {
+  static const std::set<std::string> known = {
+      "white",         "button_round",  "button_wide",        "panel",      "card",
+      "card_locked",   "switch_on",     "switch_off",         "star_on",    "star_off",
+      "progress_back", "progress_fill", "progress_star_mark", "icon_play",  "icon_settings",
+      "icon_validate", "icon_close",    "icon_remove",        "icon_video", "icon_shop",
+      "icon_coin",     "hand_hint",     "bonus_pointer",      "bonus_bar"};
+  return known.count(name) > 0;
+}
+
+Bitmap GenerateSprite(const std::string& name, glm::ivec2 size) {
+  const glm::ivec2 px = glm::clamp(size, glm::ivec2(1), glm::ivec2(1024));
+  return Draw(name, px);
+}
+
+}  // namespace backends::gl
