@@ -1,11 +1,59 @@
-// tidyshelf: the game. Until the window exists it runs the engine headless.
+// tidyshelf: the game. Reads the command line and hands over to one mode:
+// the window (default) or an offscreen screenshot. Modes live beside the
+// backends they use; each takes the same LaunchOptions.
+#include <charconv>
+#include <chrono>
+#include <optional>
+#include <string>
+
 #include <CLI/CLI.hpp>
 
-#include "engine/log/log.h"
+#include "backends/sdl/game_modes.h"
+
+namespace {
+
+// "540x960" -> {540, 960}; nothing for anything else.
+std::optional<glm::ivec2> ParseSize(const std::string& text) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  glm::ivec2 size{0};
+  const char* end = text.data() + text.size();
+  auto w = std::from_chars(text.data(), text.data() + x, size.x);
+  auto h = std::from_chars(text.data() + x + 1, end, size.y);
+  if (w.ec != std::errc() || w.ptr != text.data() + x || h.ec != std::errc() || h.ptr != end)
+    return std::nullopt;
+  if (size.x <= 0 || size.y <= 0 || size.x > 8192 || size.y > 8192) return std::nullopt;
+  return size;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  sdl::LaunchOptions launch;
+  launch.launched = std::chrono::steady_clock::now();
+
   CLI::App app{"Tidy Shelf: a casual 3D packing puzzle"};
+  std::string dataDir, content, size = "540x960";
+  sdl::ScreenshotOptions shot;
+  app.add_option("--data-dir", dataDir, "Folder of the save store and preferences");
+  app.add_option("--content", content, "Content folder (default: the game's own)");
+  app.add_option("--size", size, "Window or picture size in pixels, WxH")
+      ->capture_default_str()
+      ->check(CLI::Validator(
+          [](const std::string& s) { return ParseSize(s) ? std::string() : "expected WxH, e.g. 540x960"; },
+          "WxH"));
+  auto* shotOption = app.add_option("--screenshot", shot.file,
+                                    "Render offscreen (no display needed), write this PNG and exit");
+  app.add_option("--frames", shot.frames, "Frames of 1/60 s rendered before the screenshot")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber)
+      ->needs(shotOption);
   CLI11_PARSE(app, argc, argv);
-  engine::log::Info("Tidy Shelf: no window yet, running headless");
-  return 0;
+
+  if (!dataDir.empty()) launch.runtime.dataDir = dataDir;
+  launch.runtime.contentDir = content;
+  launch.runtime.screenSize = *ParseSize(size);
+
+  if (!shot.file.empty()) return sdl::RunScreenshot(launch, shot);
+  return sdl::RunWindow(launch);
 }

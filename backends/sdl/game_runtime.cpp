@@ -49,7 +49,7 @@ engine::Result<> GameRuntime::Start() {
   if (auto r = content_.LoadAssetFiles(); !r) return r.error();
   if (!std::filesystem::exists(content_.PathOf(buildList_)))
     return engine::ContentError(content_.DisplayOf(buildList_), {}, {},
-                                "missing: the list of the game's scenes is not in " + content_.root());
+                                "scene list not found in " + content_.root());
   if (auto r = content_.InstallBuildList(world_, buildList_); !r) return r.error();
   if (world_.sceneCount() == 0)
     return engine::ContentError(content_.DisplayOf(buildList_), {}, {}, "lists no scene");

@@ -42,6 +42,8 @@ class SdlAudio : public engine::AudioBackend {
   const std::string& driver() const { return driver_; }
   int sampleRate() const { return rate_; }
   int outputChannels() const { return channels_; }
+  // Where file clips are read from (the content folder).
+  void SetContentRoot(std::string root) { contentRoot_ = std::move(root); }
 
   // Makes the clip's chunk now, so that nothing is synthesised mid-game.
   // Returns null when the clip cannot be made (logged once).

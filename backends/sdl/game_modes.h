@@ -1,0 +1,39 @@
+// The ways the game runs with the SDL window: in a window on a display, or
+// offscreen for a screenshot. Each mode builds its own backends around one
+// GameRuntime and returns the process's exit code.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "backends/gl/render_stats.h"
+#include "backends/sdl/game_runtime.h"
+
+namespace sdl {
+
+struct LaunchOptions {
+  RuntimeOptions runtime;  // runtime.screenSize is the window's size
+  // When the process started, for the start-up time.
+  std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
+};
+
+// The window until the player closes it. With no display, one line says so and
+// names what runs without one; the exit code is then 2.
+int RunWindow(const LaunchOptions& options);
+
+struct ScreenshotOptions {
+  std::string file;  // .png
+  int frames = 60;   // frames of 1/60 s before the picture is taken
+};
+
+struct FrameTimes {
+  double startupSeconds = 0.0;      // launch to the first presented frame
+  double meanFrameSeconds = 0.0;    // events, world step, render and present
+  backends::gl::RenderStats stats;  // of the last frame
+};
+
+// Renders on SDL's offscreen driver (no display needed), writes the PNG after
+// the last frame and prints its path. 0 on success.
+int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, FrameTimes* times = nullptr);
+
+}  // namespace sdl
