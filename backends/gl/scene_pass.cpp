@@ -46,10 +46,11 @@ uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
-  float direct = max(dot(n, uToLight), 0.0);
+  // Wrapped diffuse: faces turned away from the light still fall off softly.
+  float wrap = clamp(dot(n, uToLight) * 0.5 + 0.5, 0.0, 1.0);
   float sky = 0.5 + 0.5 * n.y;  // surfaces facing up catch a little more of the room's light
   vec3 base = mix(uColor.rgb, uEdgeColor, clamp(vSurface.x, 0.0, 1.0));
-  vec3 lit = base * (uAmbient * (0.8 + 0.3 * sky) + uLightColor * direct * 0.75);
+  vec3 lit = base * (uAmbient * (0.75 + 0.3 * sky) + uLightColor * wrap * wrap * 0.6);
   if (vSurface.y > 0.5) {
     vec2 w = max(fwidth(vCell), vec2(1e-4));
     vec2 d = abs(fract(vCell + 0.5) - 0.5) / w;

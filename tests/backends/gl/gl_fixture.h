@@ -84,8 +84,16 @@ class GlTest : public ::testing::Test {
     renderer_->Render(world);
     pixels_ = renderer_->ReadPixels(W, H);
   }
+  // Keeps the last frame as the reference that Changed compares with.
+  void KeepAsReference() { reference_ = pixels_; }
+  // True when the pixel at `p` differs clearly from the reference frame's.
+  bool Changed(glm::vec2 p) const {
+    const Pixel a = At(p, pixels_), b = At(p, reference_);
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.3f;
+  }
   // The pixel at screen point (x, y), origin bottom-left as the engine counts.
-  Pixel At(glm::vec2 p) const {
+  Pixel At(glm::vec2 p) const { return At(p, pixels_); }
+  static Pixel At(glm::vec2 p, const std::vector<uint8_t>& pixels_) {
     const int x = std::clamp(static_cast<int>(p.x), 0, W - 1);
     const int y = std::clamp(static_cast<int>(p.y), 0, H - 1);
     const size_t i = (static_cast<size_t>(H - 1 - y) * W + static_cast<size_t>(x)) * 4;
@@ -104,7 +112,7 @@ class GlTest : public ::testing::Test {
 
  private:
   std::unique_ptr<GlRenderer> renderer_;
-  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t> pixels_, reference_;
 };
 
 // Hue in degrees [0, 360) and saturation of a colour.

@@ -1,0 +1,120 @@
+// The first shipped level as a player sees it: the basket's and the items'
+// colours where they project, so a blank or broken frame fails, and a draw
+// call count that follows the distinct (mesh, material) pairs.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <stb/stb_image.h>
+
+#include "engine/content/content_loader.h"
+#include "engine/content/engine_assets.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/flow/register_flow.h"
+#include "game/puzzle/basket.h"
+#include "game/puzzle/placeable_object.h"
+#include "game/puzzle/register_puzzle.h"
+#include "tests/backends/gl/gl_fixture.h"
+
+namespace backends::gl::testing {
+namespace {
+
+class LevelRenderTest : public GlTest {
+ protected:
+  engine::GameObject* LoadFirstLevel() {
+    engine::RegisterEngineTypes();
+    game::RegisterPuzzleTypes();
+    game::RegisterFlowTypes();
+    engine::RegisterEngineAssetKinds(content.assets());
+    EXPECT_TRUE(content.LoadLayers().ok());
+    auto assets = content.LoadAssetFiles();
+    EXPECT_TRUE(assets.ok()) << assets.message();
+    auto parsed = content.ParseTemplate("levels/level_01");
+    EXPECT_TRUE(parsed.ok()) << parsed.message();
+    if (!parsed.ok()) return nullptr;
+    // A camera in front of the shelf and the tray row, as the game places it.
+    engine::GameObject* cam = world.CreateObject("Main Camera");
+    cam->transform().setPosition({0.f, 10.f, -19.f});
+    cam->transform().setEulerAngles({24.f, 0.f, 0.f});
+    camera = cam->AddComponent<engine::Camera>();
+    camera->backgroundColor = {0.74f, 0.88f, 0.99f, 1.f};
+    engine::GameObject* sun = world.CreateObject("Light");
+    sun->transform().setEulerAngles({45.f, -25.f, 0.f});
+    sun->AddComponent<engine::Light>()->ambientColor = {0.55f, 0.55f, 0.58f, 1.f};
+    engine::GameObject* root = parsed.value()->Instantiate(world);
+    world.Step(1.f / 60.f);
+    return root;
+  }
+
+  float HueOf(const engine::MeshRenderer& r, size_t slot = 0) const {
+    const engine::Color c = r.material(slot)->color;
+    return Hue(c.r, c.g, c.b);
+  }
+  float HueAt(glm::vec3 worldPoint) const {
+    const Pixel p = At(glm::vec2(camera->WorldToScreenPoint(worldPoint)));
+    return Hue(p.r, p.g, p.b);
+  }
+
+  engine::ContentLoader content;
+  engine::Camera* camera = nullptr;
+};
+
+TEST_F(LevelRenderTest, BasketAndItemColoursAppearWhereTheyProject) {
+  engine::GameObject* root = LoadFirstLevel();
+  ASSERT_NE(root, nullptr);
+  Render();
+  const std::string shot = Save("level_01");
+
+  std::vector<game::Basket*> baskets = root->GetComponentsInChildren<game::Basket>();
+  ASSERT_FALSE(baskets.empty());
+  const auto* basketModel = baskets[0]->gameObject().GetComponentInChildren<engine::MeshRenderer>();
+  ASSERT_NE(basketModel, nullptr);
+  // The front wall, halfway up: the basket's own material.
+  const engine::Bounds bb = basketModel->worldBounds();
+  const glm::vec3 front((bb.min.x + bb.max.x) * 0.5f, (bb.min.y + bb.max.y) * 0.5f, bb.min.z);
+  EXPECT_LT(HueDistance(HueAt(front), HueOf(*basketModel)), 12.f) << "basket front wall";
+
+  std::vector<game::PlaceableObject*> items = root->GetComponentsInChildren<game::PlaceableObject>();
+  ASSERT_FALSE(items.empty());
+  int checked = 0;
+  for (game::PlaceableObject* item : items) {
+    const auto* model = item->gameObject().GetComponentInChildren<engine::MeshRenderer>();
+    if (!model) continue;
+    const engine::Bounds ib = model->worldBounds();
+    const glm::vec3 face((ib.min.x + ib.max.x) * 0.5f, (ib.min.y + ib.max.y) * 0.5f, ib.min.z);
+    EXPECT_LT(HueDistance(HueAt(face), HueOf(*model)), 12.f) << item->gameObject().name();
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+
+  // The screenshot on disk is the frame.
+  int w = 0, h = 0, n = 0;
+  stbi_uc* png = stbi_load(shot.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(w, W);
+  EXPECT_EQ(h, H);
+  stbi_image_free(png);
+}
+
+TEST_F(LevelRenderTest, DrawCallsStayNearTheDistinctMeshMaterialPairs) {
+  engine::GameObject* root = LoadFirstLevel();
+  ASSERT_NE(root, nullptr);
+  std::set<std::pair<const engine::Mesh*, const engine::Material*>> pairs;
+  int renderers = 0;
+  for (engine::MeshRenderer* r : root->GetComponentsInChildren<engine::MeshRenderer>()) {
+    if (!r->enabled() || !r->mesh) continue;
+    ++renderers;
+    for (size_t slot = 0; slot < std::max<size_t>(r->materials.size(), 1); ++slot)
+      pairs.insert({r->mesh.get(), r->material(slot)});
+  }
+  Render();
+  const RenderStats s = renderer().stats();
+  EXPECT_EQ(s.meshInstances, renderers);
+  EXPECT_LE(s.sceneDrawCalls, 2 * static_cast<int>(pairs.size()) + 1);
+  EXPECT_LT(s.sceneDrawCalls, renderers);  // instancing, not one call per object
+}
+
+}  // namespace
+}  // namespace backends::gl::testing

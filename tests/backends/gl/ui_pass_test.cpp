@@ -1,0 +1,185 @@
+// The interface over the 3D view: fill cuts, text inside its rectangle and
+// where its alignment puts it, drawing order of siblings and canvases, and
+// the generated sprites.
+#include <gtest/gtest.h>
+
+#include "backends/gl/sprite_factory.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "tests/backends/gl/gl_fixture.h"
+
+namespace backends::gl::testing {
+namespace {
+
+class UiPassTest : public GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped()) return;
+    canvas = MakeCanvas("Canvas", 0);
+    Render();  // the empty interface over the background
+    KeepAsReference();
+  }
+
+  engine::Canvas* MakeCanvas(const std::string& name, int order) {
+    engine::GameObject* o = world.CreateObject(name);
+    auto* c = o->AddComponent<engine::Canvas>();
+    c->referenceResolution = {static_cast<float>(W), static_cast<float>(H)};  // one unit per pixel
+    c->sortingOrder = order;
+    return c;
+  }
+  template <typename T>
+  T* Widget(engine::Canvas* parent, glm::vec2 centre, glm::vec2 size) {
+    engine::GameObject* o = world.CreateObject("Widget", &parent->transform());
+    auto* rt = o->AddComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0.f, 0.f};
+    rt->sizeDelta = size;
+    rt->setAnchoredPosition(centre);
+    return o->AddComponent<T>();
+  }
+  // Share of the pixels of `r` that are close to `c`.
+  float Share(const engine::Rect& r, engine::Color c) const {
+    int hit = 0, all = 0;
+    for (int y = static_cast<int>(r.yMin()) + 1; y < static_cast<int>(r.yMax()); ++y)
+      for (int x = static_cast<int>(r.xMin()) + 1; x < static_cast<int>(r.xMax()); ++x) {
+        const Pixel p = At({x + 0.5f, y + 0.5f});
+        hit += std::abs(p.r - c.r) < 0.06f && std::abs(p.g - c.g) < 0.06f && std::abs(p.b - c.b) < 0.06f;
+        ++all;
+      }
+    return all ? static_cast<float>(hit) / static_cast<float>(all) : 0.f;
+  }
+
+  engine::Canvas* canvas = nullptr;
+  const engine::Color magenta{0.9f, 0.1f, 0.8f, 1.f};
+};
+
+TEST_F(UiPassTest, FilledImageCoversItsShareOfTheRect) {
+  using M = engine::Image::FillMethod;
+  struct Case {
+    const char* name;
+    M method;
+    int origin;
+    float amount;
+    glm::vec2 probeIn, probeOut;  // in the rect's unit square
+  };
+  const Case cases[] = {
+      {"horizontal from the left", M::Horizontal, 0, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
+      {"horizontal from the right", M::Horizontal, 1, 0.5f, {0.75f, 0.5f}, {0.25f, 0.5f}},
+      {"vertical from the bottom", M::Vertical, 0, 0.5f, {0.5f, 0.25f}, {0.5f, 0.75f}},
+      {"vertical from the top", M::Vertical, 1, 0.25f, {0.5f, 0.9f}, {0.5f, 0.5f}},
+      {"radial from the top, clockwise", M::Radial360, 2, 0.5f, {0.75f, 0.5f}, {0.25f, 0.5f}},
+      {"radial a quarter from the bottom", M::Radial360, 0, 0.25f, {0.25f, 0.25f}, {0.75f, 0.25f}},
+  };
+  const engine::Rect rect{80.f, 200.f, 200.f, 160.f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* image = Widget<engine::Image>(canvas, rect.center(), rect.size());
+    image->color = magenta;
+    image->type = engine::Image::Type::Filled;
+    image->fillMethod = c.method;
+    image->fillOrigin = c.origin;
+    image->setFillAmount(c.amount);
+    Render();
+    EXPECT_NEAR(Share(rect, magenta), c.amount, 0.03f);
+    const auto probe = [&](glm::vec2 u) { return rect.min() + u * rect.size(); };
+    EXPECT_TRUE(Changed(probe(c.probeIn)));
+    EXPECT_FALSE(Changed(probe(c.probeOut)));
+    world.DestroyImmediate(&image->gameObject());
+  }
+}
+
+TEST_F(UiPassTest, EmptyFillDrawsNothing) {
+  auto* image = Widget<engine::Image>(canvas, {180.f, 300.f}, {100.f, 100.f});
+  image->color = magenta;
+  image->type = engine::Image::Type::Filled;
+  image->setFillAmount(0.f);
+  Render();
+  EXPECT_EQ(Share({130.f, 250.f, 100.f, 100.f}, magenta), 0.f);
+}
+
+TEST_F(UiPassTest, TextInksInsideItsRectWhereTheAlignmentSays) {
+  struct Case {
+    engine::TextAnchor anchor;
+    float expectedX;  // where the ink's centre lies across the rect, 0 left .. 1 right
+    float expectedY;  // and up it
+  };
+  const Case cases[] = {{engine::TextAnchor::MiddleCenter, 0.5f, 0.5f},
+                        {engine::TextAnchor::UpperLeft, 0.25f, 0.8f},
+                        {engine::TextAnchor::LowerRight, 0.75f, 0.2f}};
+  const engine::Rect rect{40.f, 260.f, 280.f, 140.f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.anchor));
+    auto* text = Widget<engine::Text>(canvas, rect.center(), rect.size());
+    text->text = "Level 12";
+    text->fontSize = 36;
+    text->color = {0.1f, 0.1f, 0.2f, 1.f};
+    text->alignment = c.anchor;
+    Render();
+    int inside = 0, outside = 0;
+    glm::vec2 sum(0.f);
+    for (int y = 0; y < H; y += 1)
+      for (int x = 0; x < W; x += 1) {
+        const glm::vec2 p(x + 0.5f, y + 0.5f);
+        if (!Changed(p)) continue;
+        if (rect.Contains(p)) {
+          ++inside;
+          sum += (p - rect.min()) / rect.size();
+        } else {
+          ++outside;
+        }
+      }
+    ASSERT_GT(inside, 300);
+    EXPECT_EQ(outside, 0);
+    const glm::vec2 centre = sum / static_cast<float>(inside);
+    EXPECT_NEAR(centre.x, c.expectedX, 0.15f);
+    EXPECT_NEAR(centre.y, c.expectedY, 0.15f);
+    world.DestroyImmediate(&text->gameObject());
+  }
+}
+
+TEST_F(UiPassTest, LaterSiblingsAndHigherCanvasesAreOnTop) {
+  const engine::Color blue{0.1f, 0.3f, 0.9f, 1.f}, yellow{1.f, 0.85f, 0.1f, 1.f};
+  auto* under = Widget<engine::Image>(canvas, {180.f, 300.f}, {200.f, 200.f});
+  under->color = magenta;
+  auto* over = Widget<engine::Image>(canvas, {180.f, 300.f}, {100.f, 100.f});
+  over->color = blue;
+  // Made first in the hierarchy, but sorted above the other canvas.
+  engine::Canvas* top = MakeCanvas("Popup", 5);
+  top->transform().SetSiblingIndex(0);
+  auto* popup = Widget<engine::Image>(top, {180.f, 200.f}, {60.f, 60.f});
+  popup->color = yellow;
+  Render();
+  EXPECT_GT(Share({140.f, 260.f, 80.f, 80.f}, blue), 0.95f);
+  EXPECT_GT(Share({90.f, 210.f, 30.f, 30.f}, magenta), 0.95f);
+  EXPECT_GT(Share({160.f, 180.f, 40.f, 40.f}, yellow), 0.95f);
+  Save("ui_order");
+}
+
+TEST(SpriteFactoryTest, KnownSpritesAreDrawnShapesNotBlankOrFull) {
+  for (const std::string name :
+       {"button_round",  "button_wide",   "panel",         "card",          "card_locked",   "switch_on",
+        "switch_off",    "star_on",       "star_off",      "progress_back", "progress_fill", "icon_play",
+        "icon_settings", "icon_validate", "icon_close",    "icon_remove",   "icon_video",    "icon_shop",
+        "icon_coin",     "hand_hint",     "bonus_pointer", "bonus_bar"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(IsKnownSprite(name));
+    const Bitmap b = GenerateSprite(name, {96, 96});
+    ASSERT_EQ(b.rgba.size(), 96u * 96u * 4u);
+    int covered = 0;
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x) covered += b.At(x, y).w > 0.5f;
+    const float share = static_cast<float>(covered) / (96.f * 96.f);
+    EXPECT_GT(share, 0.05f);
+    EXPECT_LT(share, 0.97f);        // rounded or cut out: never a plain square
+    EXPECT_LT(b.At(0, 0).w, 0.5f);  // corners stay clear
+  }
+  EXPECT_FALSE(IsKnownSprite("no_such_sprite"));
+  const glm::vec4 gold = GenerateSprite("star_on", {128, 122}).At(64, 57);
+  EXPECT_GT(gold.x, gold.z + 0.4f);  // a golden star, not a white one
+}
+
+}  // namespace
+}  // namespace backends::gl::testing
