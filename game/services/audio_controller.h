@@ -1,8 +1,13 @@
 // Background music and pooled sound effects. Each effect kind has a few
 // sources so that it can overlap itself without cutting itself off.
+//
+// The sound switch gates effects and the start of music; the music switch
+// (CallbackManager::OnMusicChanged) starts a random clip or stops the music.
+// Without a GameManager both switches read as on.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -22,16 +27,31 @@ enum class SoundKind : int {
   win = 7
 };
 
-// One entry of the effect table: pool size and clip; `source` is set on the
-// pooled copies.
+}  // namespace game
+
+template <>
+struct engine::EnumNames<game::SoundKind> {
+  static std::vector<std::string> Get() {
+    return {"button", "star", "open", "close", "cart", "sort", "bonus", "win"};
+  }
+};
+
+namespace game {
+
+// One entry of the effect table: pool size and clip; `source` is empty in the
+// scene's table and set on the pooled copies.
 struct Sound {
   int num = 1;
   std::shared_ptr<const engine::AudioClip> clip;
   engine::Ref<engine::AudioSource> source;
+
+  static void Reflect(engine::RecordBuilder<Sound>& r);
 };
 
 class AudioController : public engine::Singleton<AudioController> {
  public:
+  // The one music player; index 0 of bgMusics is the menu clip, index 1 the
+  // in-game clip, and every entry is a candidate for the random pick.
   engine::Ref<engine::AudioSource> bgMusic;
   std::vector<std::shared_ptr<const engine::AudioClip>> bgMusics;
   // One entry per SoundKind, in enumeration order.
@@ -41,23 +61,34 @@ class AudioController : public engine::Singleton<AudioController> {
 
   static void Reflect(engine::TypeBuilder<AudioController>& t);
 
-  // Plays one instance of the effect when the sound switch is on; a full
-  // pool drops the request. Without pools (no table in the scene) it does
-  // nothing.
+  // Plays one instance of the effect when the sound switch is on: the first
+  // source of its pool that is not playing. A full pool drops the request.
   void PlaySound(SoundKind kind);
   // Stops every playing source of the effect, whatever the switch says.
   void Stop(SoundKind kind);
 
+  // With the sound switch on: a random clip of bgMusics, played.
+  void PlayMenuMusic();
+  // Stops the music, leaving the player holding bgMusics[1].
+  void StopMusic();
+  // With the sound switch on: bgMusics[1], played / stopped.
+  void PlayInGameMusic();
+  void StopInGameMusic();
+  // On: starts the music unless it is already playing. Off: stops it.
+  void OnSoundChange(bool isOn);
+  // The music switch's handler: on plays the menu music, off stops it.
+  void OnMusicChangge(bool obj);
+
  protected:
   void Awake() override;
+  void Start() override;
+  void Update() override;
   void OnDestroy() override;
+
+ private:
+  // Loads bgMusics[i] into the player; false (logged) when there is no such clip or player.
+  bool LoadMusic(size_t i);
+  bool subscribed_ = false;
 };
 
 }  // namespace game
-
-template <>
-struct engine::EnumNames<game::SoundKind> {
-  static std::vector<std::string> Get() {
-    return {"button", "star", "open", "close", "cart", "sort", "bonus", "win"};
-  }
-};
