@@ -58,7 +58,6 @@ int RunWindow(const LaunchOptions& options) {
     engine::log::Error("{}", started.message());
     return 1;
   }
-  if (audio) PrepareSounds(runtime, *audio);
 
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
@@ -75,6 +74,9 @@ int RunWindow(const LaunchOptions& options) {
     if (first) {
       engine::log::Info("First frame presented {:.0f} ms after launch",
                         Seconds(Clock::now() - options.launched) * 1000.0);
+      // Synthesising every clip takes a moment; do it once the window shows
+      // something rather than before. Clips played earlier are made on demand.
+      if (audio) PrepareSounds(runtime, *audio);
       first = false;
     }
     // Minimised or in the background: no need to draw at full rate.
