@@ -50,7 +50,7 @@ void main() {
   float wrap = clamp(dot(n, uToLight) * 0.5 + 0.5, 0.0, 1.0);
   float sky = 0.5 + 0.5 * n.y;  // surfaces facing up catch a little more of the room's light
   vec3 base = mix(uColor.rgb, uEdgeColor, clamp(vSurface.x, 0.0, 1.0));
-  vec3 lit = base * (uAmbient * (0.75 + 0.3 * sky) + uLightColor * wrap * wrap * 0.6);
+  vec3 lit = base * (uAmbient * (0.9 + 0.4 * sky) + uLightColor * (0.25 + 0.65 * wrap * wrap));
   if (vSurface.y > 0.5) {
     vec2 w = max(fwidth(vCell), vec2(1e-4));
     vec2 d = abs(fract(vCell + 0.5) - 0.5) / w;
@@ -219,7 +219,7 @@ void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& s
   const engine::Light* light = world.FindObjectOfType<engine::Light>();
   if (light && !light->enabled()) light = nullptr;
   glm::vec3 toLight = -glm::normalize(glm::vec3(0.35f, -0.8f, 0.5f));
-  glm::vec3 lightColor(0.75f), ambient(0.55f);
+  glm::vec3 lightColor(0.9f), ambient(0.45f);
   if (light) {
     toLight = -light->transform().forward();
     lightColor = Rgb(light->color) * light->intensity;
