@@ -1,5 +1,5 @@
 // tidyshelf: the game. Reads the command line and hands over to one mode:
-// the window (default) or an offscreen screenshot. Modes live beside the
+// the window (default), an offscreen screenshot or a headless replay. Modes live beside the
 // backends they use; each takes the same LaunchOptions.
 #include <charconv>
 #include <chrono>
@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/replay.h"
 #include "backends/sdl/game_modes.h"
 
 namespace {
@@ -48,12 +49,16 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::PositiveNumber)
       ->needs(shotOption);
+  std::string replay;
+  app.add_option("--replay", replay, "Play a replay file headless and print the final state as JSON")
+      ->excludes(shotOption);
   CLI11_PARSE(app, argc, argv);
 
   if (!dataDir.empty()) launch.runtime.dataDir = dataDir;
   launch.runtime.contentDir = content;
   launch.runtime.screenSize = *ParseSize(size);
 
+  if (!replay.empty()) return app::RunReplay(launch, replay);
   if (!shot.file.empty()) return sdl::RunScreenshot(launch, shot);
   return sdl::RunWindow(launch);
 }

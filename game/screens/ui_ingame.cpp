@@ -1,5 +1,8 @@
 #include "game/screens/ui_ingame.h"
 
+#include "game/flow/tutorial.h"
+#include "game/services/audio_controller.h"
+
 namespace game {
 
 void UIIngame::Reflect(engine::TypeBuilder<UIIngame>& t) {
@@ -19,6 +22,31 @@ void UIIngame::Reflect(engine::TypeBuilder<UIIngame>& t) {
 void UIIngame::Awake() {
   // The first HUD keeps the slot; a later one is left alone.
   if (!instance_) instance_ = this;
+}
+
+void UIIngame::OnEnable() {
+  ActiveNextBtn(false);
+  ActiveValidateBtn(false);
+  ActiveRemoveBtn(false);
+  if (Tutorial* t = Tutorial::Instance()) t->ActiveTutorial(0);
+}
+
+void UIIngame::Start() {
+  if (engine::Button* b = btnReverse.get())
+    b->onClick.AddListener([self = engine::Ref<UIIngame>(this)] {
+      if (UIIngame* hud = self.get()) hud->OnReversePressed();
+    });
+}
+
+void UIIngame::OnReversePressed() {
+  if (AudioController* audio = AudioController::Instance()) audio->PlaySound(SoundKind::button);
+  Tutorial* t = Tutorial::Instance();
+  if (!t) return;
+  if (t->tutorialIndex == 5) {
+    t->ComplteTutorial();
+  } else if (t->tutorialIndex == 3) {
+    t->ActiveTutorial(4);
+  }
 }
 
 void UIIngame::OnDestroy() {

@@ -36,9 +36,14 @@ class UIIngame : public engine::Component {
 
  protected:
   void Awake() override;
+  // Hides the basket buttons and reports the tutorial's first step.
+  void OnEnable() override;
+  // Installs the remove button's own press handler (sound and tutorial).
+  void Start() override;
   void OnDestroy() override;
 
  private:
+  void OnReversePressed();
   static void Show(const engine::Ref<engine::Button>& button, bool active);
 
   static inline engine::Ref<UIIngame> instance_;

@@ -2,6 +2,10 @@
 
 namespace game {
 
+void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
+  t.Method("SetMenu", &UIManager::SetMenu).Method("SetGame", &UIManager::SetGame);
+}
+
 void UIManager::Awake() {
   // The first manager keeps the slot; a later one neither replaces it nor
   // removes itself.

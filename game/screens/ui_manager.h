@@ -20,6 +20,12 @@ class UIManager : public engine::Component {
   // True while the player is on the puzzle.
   static bool IsGame() { return gameState == GameState::GAME; }
 
+  static void Reflect(engine::TypeBuilder<UIManager>& t);
+
+  // Setters for controls bound in the scene; each only writes the state.
+  void SetMenu() { gameState = GameState::MENU; }
+  void SetGame() { gameState = GameState::GAME; }
+
  protected:
   void Awake() override;
   void Start() override;
