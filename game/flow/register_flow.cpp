@@ -3,10 +3,14 @@
 #include "engine/scene/type_info.h"
 #include "game/flow/auto_load_scene.h"
 #include "game/flow/auto_rotate.h"
+#include "game/flow/bg_container.h"
 #include "game/flow/camera_move.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/hide_by_time.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/set_background_material.h"
+#include "game/flow/shelf_manager.h"
+#include "game/flow/shelf_position.h"
 #include "game/flow/tutorial.h"
 
 namespace game {
@@ -20,6 +24,10 @@ void RegisterFlowTypes() {
   r.Register<HideByTime>("HideByTime");
   r.Register<AutoRotate>("AutoRotate");
   r.Register<AutoLoadScene>("AutoLoadScene");
+  r.Register<ShelfManager>("ShelfManager");
+  r.Register<ShelfPosition>("ShelfPosition");
+  r.Register<BGContainer>("BGContainer");
+  r.Register<SetBackgroundMaterial>("SetBackgroundMaterial");
 }
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "engine/scene/type_info.h"
 #include "game/flow/register_flow.h"
+#include "game/screens/level_bonus_collider.h"
+#include "game/screens/point_bonus.h"
+#include "game/screens/ui_complete.h"
 #include "game/screens/ui_ingame.h"
 #include "game/screens/ui_manager.h"
 
@@ -9,6 +12,9 @@ void RegisterScreenTypes() {
   auto& registry = engine::TypeRegistry::Global();
   registry.Register<UIIngame>("UIIngame");
   registry.Register<UIManager>("UIManager");
+  registry.Register<UIComplete>("UIComplete");
+  registry.Register<PointBonus>("PointBonus");
+  registry.Register<LevelBonusCollider>("LevelBonusCollider");
 }
 
 }  // namespace game

@@ -1,0 +1,18 @@
+// One multiplier zone under the level-complete screen's swinging pointer.
+#pragma once
+
+#include "engine/scene/world.h"
+
+namespace game {
+
+class LevelBonusCollider : public engine::Component {
+ public:
+  // Multiplier of the level reward that the rewarded collect pays here.
+  int bonus = 1;
+
+  static void Reflect(engine::TypeBuilder<LevelBonusCollider>& t) {
+    t.Field("bonus", &LevelBonusCollider::bonus);
+  }
+};
+
+}  // namespace game
