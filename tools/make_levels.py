@@ -81,8 +81,9 @@ def basket(root, index, width, depth, height, locked, x):
     ]
     model = obj("Model", [{"type": "MeshRenderer", "mesh": "meshes/basket_3x3",
                            "materials": ["materials/basket_wood", "materials/floor_wood"]}])
-    # The model is made for a 3x3 basket of height 1; it is stretched to size.
-    model["scale"] = [round(width / 3, 4), height, round(depth / 3, 4)]
+    # The model is made for a 3x3 basket 2.2 high; it is stretched to size,
+    # its rim at the basket's height limit.
+    model["scale"] = [round(width / 3, 4), round(height / 2.2, 4), round(depth / 3, 4)]
     children = [model, obj("Items")]
     if locked:
         children.append(obj("Lock", [{"type": "RewardedBox", "_chain1Animator": f"{path}/Lock/Chain1",
@@ -140,8 +141,14 @@ def level(kind, name, baskets, trays):
     for i, (w, d, h, locked) in enumerate(baskets):
         shelf_children.append(basket(root, i, w, d, h, locked, x + w * 0.5))
         x += w + gap
-    shelf = obj("Shelf", [{"type": "MeshRenderer", "mesh": "meshes/shelf_frame", "materials": ["materials/shelf_white"]}],
-                shelf_children, position=[0, 2.5, 0])
+    # The frame model (10 wide, 9 high, 4 deep) is fitted around the baskets
+    # on a child of its own, so that its scale does not reach the baskets.
+    tallest = max(b[2] for b in baskets)
+    depth = max(b[1] for b in baskets)
+    frame = obj("Frame", [{"type": "MeshRenderer", "mesh": "meshes/shelf_frame", "materials": ["materials/shelf_white"]}],
+                position=[0, -0.25, 0])
+    frame["scale"] = [round((span + 1.2) / 10, 4), round((tallest + 1.0) / 9, 4), round((depth + 0.8) / 4, 4)]
+    shelf = obj("Shelf", children=[frame] + shelf_children, position=[0, 2.5, 0])
     tray_objs = [tray(root, i, items, COLOURS[(i * 3 + len(name)) % len(COLOURS)]) for i, items in enumerate(trays)]
     return {"template": obj(root, [{"type": "BasketContainer"}],
                             [shelf, obj("Trays", [{"type": "PlaceableObjectsBasketsParent", "sensitivity": 8.0, "_space": 4.0,
