@@ -1,0 +1,284 @@
+// Whole levels of the shipped game scene played only by touches at screen
+// points, aimed through the camera at baskets, trays, cells and the HUD's
+// buttons: the basket cycle's states, cell heights, the tutorial's hints,
+// the sounds asked for, and completion.
+#include <algorithm>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/tutorial.h"
+#include "game/puzzle/basket.h"
+#include "game/puzzle/object_raycaster.h"
+#include "game/puzzle/placeable_objects_basket.h"
+#include "game/screens/ui_ingame.h"
+#include "tests/game/e2e/game_scene.h"
+
+namespace game::testing {
+namespace {
+
+using State = GameManager::GameState;
+
+class PlayLevelTest : public GameScene {
+ protected:
+  void SetUp() override {
+    Load();
+    gm = GameManager::Instance();
+    lm = LevelManager::Instance();
+    tutorial = Tutorial::Instance();
+    rc = world.FindObjectOfType<ObjectRaycaster>();
+    hud = world.FindObjectOfType<UIIngame>(true);
+    ASSERT_TRUE(gm && lm && tutorial && rc && hud);
+    baskets = world.FindObjectsOfType<Basket>();
+    trays = world.FindObjectsOfType<PlaceableObjectsBasket>();
+    completionSub = lm->onPercentCompleteChange.Subscribe(
+        std::function<void(float)>([this](float p) { completion = p; }));
+    states.push_back(gm->gameState);
+  }
+  void TearDown() override {
+    if (LevelManager* m = LevelManager::Instance()) m->onPercentCompleteChange.Unsubscribe(completionSub);
+  }
+
+  // What the lobby's start control does: the game screen and its HUD.
+  void StartPlay() {
+    UIManager::instance()->SetGame();
+    hud->gameObject().SetActive(true);
+    Frame();
+  }
+
+  // Frames that record every change of the basket cycle's state.
+  void Frame(float seconds = 1.f / 60.f) {
+    GameScene::Frame(seconds);
+    if (const GameManager* live = GameManager::Instance(); live && states.back() != live->gameState)
+      states.push_back(live->gameState);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void Touch(glm::vec2 px, int hold = 0) {
+    input.SetPointer(true, px);
+    Frame();
+    Frames(hold);
+    input.SetPointer(false, px);
+    Frame();
+  }
+  void Stroke(const std::vector<glm::vec2>& points, int framesPer = 2) {
+    input.SetPointer(true, points.front());
+    Frame();
+    for (size_t i = 1; i < points.size(); ++i)
+      for (int f = 1; f <= framesPer; ++f) {
+        input.SetPointer(true, glm::mix(points[i - 1], points[i], static_cast<float>(f) / framesPer));
+        Frame();
+      }
+    input.SetPointer(false, points.back());
+    Frame();
+  }
+
+  glm::vec2 AtBasket(const Basket* b) const {
+    const glm::vec3 a = b->GetGridElementWorldPosition(b->GetGrid(0, 0));
+    const glm::vec3 c = b->GetGridElementWorldPosition(b->GetGrid(b->width - 1, b->depth - 1));
+    return Pixel(0.5f * (a + c) + b->transform().up() * (0.5f * static_cast<float>(b->height)));
+  }
+  // On the basket's top face above cell [x, z], where a finger sees the cell.
+  glm::vec2 AtCell(const Basket* b, int x, int z) const {
+    return Pixel(b->GetGridElementWorldPosition(b->GetGrid(x, z)) +
+                 b->transform().up() * static_cast<float>(b->height));
+  }
+  // On top of what stands in cell [x, z] (an item to take out).
+  glm::vec2 OnItemAt(const Basket* b, int x, int z) const {
+    const Grid& g = b->GetGrid(x, z);
+    return Pixel(b->GetGridElementWorldPosition(g) +
+                 b->transform().up() * (static_cast<float>(g.height) - 0.5f));
+  }
+  glm::vec2 AtTray(const PlaceableObjectsBasket* t) const {
+    return Pixel(t->transform().position() + t->transform().up() * 0.2f);
+  }
+  std::vector<glm::vec2> Cells(const Basket* b, const std::vector<glm::ivec2>& cells) const {
+    std::vector<glm::vec2> out;
+    for (glm::ivec2 c : cells) out.push_back(AtCell(b, c.x, c.y));
+    return out;
+  }
+  static std::vector<int> Heights(const Basket* b) {
+    std::vector<int> out;
+    for (int z = 0; z < b->depth; ++z)
+      for (int x = 0; x < b->width; ++x) out.push_back(b->GetGrid(x, z).height);
+    return out;
+  }
+  engine::GameObject& Button(const char* name) { return *world.FindByPath(std::string("HUD/") + name); }
+  // The hint on screen, -1 for none.
+  int HintShown() const {
+    int shown = -1;
+    for (size_t i = 0; i < tutorial->hands.size(); ++i)
+      if (tutorial->hands[i]->activeSelf()) shown = static_cast<int>(i);
+    return shown;
+  }
+
+  GameManager* gm = nullptr;
+  LevelManager* lm = nullptr;
+  Tutorial* tutorial = nullptr;
+  ObjectRaycaster* rc = nullptr;
+  UIIngame* hud = nullptr;
+  std::vector<Basket*> baskets;
+  std::vector<PlaceableObjectsBasket*> trays;
+  std::vector<State> states;
+  float completion = 0.f;
+  engine::SubscriptionId completionSub{};
+};
+
+TEST_F(PlayLevelTest, FirstLevelPlayedByTouchToCompletion) {
+  ASSERT_EQ(baskets.size(), 1u) << "the first level has one basket";
+  ASSERT_EQ(trays.size(), 2u);
+  Basket* basket = baskets[0];
+  ASSERT_EQ(basket->width * basket->depth, 6);
+  const glm::vec3 shelf = basket->transform().position();
+  const glm::vec3 working = world.FindByPath("BasketInUse")->transform().position();
+
+  EXPECT_EQ(gm->gameState, State::WaitingForBasket);
+  EXPECT_EQ(HintShown(), -1);
+  // Before play starts the controller ignores touches.
+  Touch(AtBasket(basket), 2);
+  EXPECT_EQ(rc->currentBasket.get(), nullptr);
+
+  StartPlay();
+  EXPECT_EQ(tutorial->tutorialIndex, 0);
+  EXPECT_EQ(HintShown(), 0);
+
+  // Pick the basket: it flies 0.5 s to the working position.
+  Touch(AtBasket(basket), 2);
+  EXPECT_EQ(rc->currentBasket.get(), basket);
+  EXPECT_EQ(gm->gameState, State::BasketMoving);
+  EXPECT_EQ(audio.Count("audio/open"), 1);
+  EXPECT_EQ(HintShown(), 1);
+  Frames(10);
+  const glm::vec3 midway = basket->transform().position();
+  EXPECT_GT(glm::distance(midway, shelf), 0.1f);
+  EXPECT_GT(glm::distance(midway, working), 0.1f);
+  Frames(30);
+  EXPECT_EQ(gm->gameState, State::FillingBasket);
+  EXPECT_LT(glm::distance(basket->transform().position(), working), 1e-3f);
+  EXPECT_TRUE(Button("Validate").activeSelf());
+
+  // Choose the first tray and fill the front row in one stroke.
+  Touch(AtTray(trays[0]));
+  EXPECT_EQ(rc->currentPlaceableObjectsBasket.get(), trays[0]);
+  EXPECT_EQ(HintShown(), 2);
+  Stroke(Cells(basket, {{0, 0}, {1, 0}, {2, 0}}));
+  EXPECT_EQ(Heights(basket), (std::vector<int>{1, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(HintShown(), 3);
+  EXPECT_FLOAT_EQ(completion, 0.5f) << "one of two trays emptied";
+  EXPECT_EQ(lm->starInGame, 2);
+  EXPECT_GE(audio.Count("audio/sort"), 1);
+
+  // The remove button (a touch on the HUD) costs a token and switches mode.
+  const int tokens = gm->numRemoveObject;
+  ASSERT_TRUE(Button("Remove").activeSelf());
+  Touch(Pixel(Button("Remove")));
+  EXPECT_EQ(rc->placingState, PlacingState::Removing);
+  EXPECT_EQ(gm->numRemoveObject, tokens - 1);
+  EXPECT_EQ(HintShown(), 4);
+  Frame(0.3f);  // the items start wobbling once they have popped in
+
+  // Take the middle item out; it goes back to its tray.
+  Touch(OnItemAt(basket, 1, 0));
+  EXPECT_EQ(Heights(basket), (std::vector<int>{1, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(HintShown(), 5);
+  EXPECT_NE(trays[0]->GetPlaceableObject(), nullptr);
+  EXPECT_LT(completion, 0.5f);
+  EXPECT_EQ(lm->starInGame, 1);
+
+  // Pressing remove again leaves removing and ends the tutorial.
+  Touch(Pixel(Button("Remove")));
+  EXPECT_EQ(rc->placingState, PlacingState::Filling);
+  EXPECT_TRUE(tutorial->isComplete);
+  EXPECT_EQ(HintShown(), -1);
+
+  // The returned item fills the gap; validating sends the basket home in 0.3 s.
+  Stroke(Cells(basket, {{1, 0}}));
+  EXPECT_EQ(Heights(basket), (std::vector<int>{1, 1, 1, 0, 0, 0}));
+  Touch(Pixel(Button("Validate")));
+  EXPECT_EQ(gm->gameState, State::BasketMoving);
+  EXPECT_EQ(audio.Count("audio/close"), 1);
+  Frames(20);
+  EXPECT_EQ(gm->gameState, State::WaitingForBasket);
+  EXPECT_LT(glm::distance(basket->transform().position(), shelf), 1e-3f);
+
+  // Pick it again, take the second tray, fill the back row.
+  Touch(AtBasket(basket), 2);
+  Frames(40);
+  ASSERT_EQ(gm->gameState, State::FillingBasket);
+  Touch(AtTray(trays[1]));
+  EXPECT_EQ(rc->currentPlaceableObjectsBasket.get(), trays[1]);
+  Stroke(Cells(basket, {{2, 1}, {1, 1}, {0, 1}}));
+  EXPECT_EQ(Heights(basket), (std::vector<int>{1, 1, 1, 1, 1, 1}));
+  EXPECT_FLOAT_EQ(completion, 1.f);
+  EXPECT_TRUE(lm->isComplete);
+  EXPECT_EQ(lm->starInGame, 3);
+  EXPECT_EQ(audio.Count("audio/open"), 2);
+
+  // The win move sends the basket in use home at once, then plays the win
+  // sound when the camera has backed away (0.5 s + 2.5 s).
+  EXPECT_EQ(audio.Count("audio/win"), 0);
+  Frames(60 * 3 + 10);
+  EXPECT_EQ(audio.Count("audio/win"), 1);
+  EXPECT_LT(glm::distance(basket->transform().position(), shelf), 1e-3f);
+  EXPECT_EQ(states, (std::vector{State::WaitingForBasket, State::BasketMoving, State::FillingBasket,
+                                 State::BasketMoving, State::WaitingForBasket, State::BasketMoving,
+                                 State::FillingBasket, State::BasketMoving, State::WaitingForBasket}));
+  // A finished level takes no more touches.
+  Touch(AtBasket(basket), 2);
+  Frames(40);
+  EXPECT_EQ(gm->gameState, State::WaitingForBasket);
+  EXPECT_EQ(audio.Count("audio/open"), 2);
+}
+
+class PlayBonusLevelTest : public PlayLevelTest {
+ protected:
+  void SetUp() override {
+    // Two normal levels finished: the kind cycle's third level is a bonus one.
+    save.SaveInt(LevelManager::level_key, 2);
+    PlayLevelTest::SetUp();
+  }
+};
+
+TEST_F(PlayBonusLevelTest, BasketsStayOnTheShelfAndOneStrokeFillsTwo) {
+  ASSERT_EQ(lm->levelType, LevelManager::LevelType::Bonus);
+  ASSERT_EQ(baskets.size(), 2u);
+  const glm::vec3 shelf0 = baskets[0]->transform().position();
+  const glm::vec3 shelf1 = baskets[1]->transform().position();
+  StartPlay();
+  EXPECT_EQ(HintShown(), -1) << "hints only on the first level";
+
+  Touch(AtTray(trays[0]));
+  EXPECT_EQ(rc->currentPlaceableObjectsBasket.get(), trays[0]);
+  // One finger sweep from left to right along the front rows: both baskets
+  // take items from the same stroke. (Cell 0 is each basket's right end.)
+  std::vector<glm::vec2> sweep = Cells(baskets[0], {{2, 0}, {1, 0}, {0, 0}});
+  for (glm::vec2 p : Cells(baskets[1], {{2, 0}, {1, 0}})) sweep.push_back(p);
+  Stroke(sweep, 4);
+  EXPECT_EQ(Heights(baskets[0]), (std::vector<int>{1, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(baskets[1]->GetGrid(2, 0).height, 1);
+  EXPECT_EQ(baskets[1]->GetGrid(1, 0).height, 1);
+  EXPECT_GT(completion, 0.4f);
+
+  // Bonus baskets are filled where they stand: nothing flies, nothing opens.
+  Frames(40);
+  EXPECT_EQ(baskets[0]->transform().position(), shelf0);
+  EXPECT_EQ(baskets[1]->transform().position(), shelf1);
+  EXPECT_EQ(audio.Count("audio/open"), 0);
+  EXPECT_EQ(rc->placingState, PlacingState::Filling);
+}
+
+TEST_F(PlayLevelTest, StartUpSceneHandsOverToTheGameSceneAfterOneSecond) {
+  world.LoadSceneNow(0);
+  EXPECT_EQ(world.activeSceneIndex(), 0);
+  Frames(55);  // about 0.92 s
+  EXPECT_EQ(world.activeSceneIndex(), 0);
+  Frames(10);
+  EXPECT_EQ(world.activeSceneIndex(), 1);
+  EXPECT_NE(world.FindObjectOfType<ObjectRaycaster>(), nullptr);
+}
+
+}  // namespace
+}  // namespace game::testing
