@@ -1,9 +1,24 @@
 #include "game/screens/ui_ingame.h"
 
+#include <string>
+
+#include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 #include "game/flow/tutorial.h"
+#include "game/puzzle/object_raycaster.h"
+#include "game/services/ads_controller.h"
 #include "game/services/audio_controller.h"
 
 namespace game {
+
+namespace {
+void PlaySound(SoundKind kind) {
+  if (AudioController* audio = AudioController::Instance()) audio->PlaySound(kind);
+}
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (engine::GameObject* o = object.get()) o->SetActive(active);
+}
+}  // namespace
 
 void UIIngame::Reflect(engine::TypeBuilder<UIIngame>& t) {
   t.Field("btnNextLevel", &UIIngame::btnNextLevel)
@@ -13,10 +28,21 @@ void UIIngame::Reflect(engine::TypeBuilder<UIIngame>& t) {
       .Field("btnReverse", &UIIngame::btnReverse)
       .Field("btnBonusNumReverse", &UIIngame::btnBonusNumReverse)
       .Field("btnBuyNumReverse", &UIIngame::btnBuyNumReverse)
+      .Field("_numReverseRemain", &UIIngame::_numReverseRemain)
+      .Field("progress", &UIIngame::progress)
+      .Field("stars", &UIIngame::stars)
+      .Field("starState", &UIIngame::starState)
       .Field("setting", &UIIngame::setting)
+      .Field("pointer", &UIIngame::pointer)
+      .Field("posYBot", &UIIngame::posYBot)
+      .Field("posYTop", &UIIngame::posYTop)
       .Field("fxGutChop", &UIIngame::fxGutChop)
       .Field("_warning", &UIIngame::_warning)
-      .Method("ShowWarning", &UIIngame::ShowWarning);
+      .Method("ShowWarning", &UIIngame::ShowWarning)
+      .Method("ActiveFXGutChop", &UIIngame::ActiveFXGutChop)
+      .Method("UpdateNumReverse", &UIIngame::UpdateNumReverse)
+      .Method("ActiveBonusReverse", &UIIngame::ActiveBonusReverse)
+      .Method("OnWatchAdsToClaimReverseNum", &UIIngame::OnWatchAdsToClaimReverseNum);
 }
 
 void UIIngame::Awake() {
@@ -28,18 +54,72 @@ void UIIngame::OnEnable() {
   ActiveNextBtn(false);
   ActiveValidateBtn(false);
   ActiveRemoveBtn(false);
+  OnChangeProgressInGame(0.f);
+  ObjectRaycaster::onActiceGutChop.Subscribe(this, &UIIngame::ActiveFXGutChop);
   if (Tutorial* t = Tutorial::Instance()) t->ActiveTutorial(0);
 }
 
+void UIIngame::OnDisable() {
+  ObjectRaycaster::onActiceGutChop.Unsubscribe(this, &UIIngame::ActiveFXGutChop);
+}
+
 void UIIngame::Start() {
-  if (engine::Button* b = btnReverse.get())
-    b->onClick.AddListener([self = engine::Ref<UIIngame>(this)] {
-      if (UIIngame* hud = self.get()) hud->OnReversePressed();
-    });
+  Listen(btnSetting, &UIIngame::OnSettingPressed);
+  Listen(btnReset, &UIIngame::OnResetPressed);
+  Listen(btnConfirm, &UIIngame::OnConfirmPressed);
+  Listen(btnReverse, &UIIngame::OnReversePressed);
+  Listen(btnBonusNumReverse, &UIIngame::OnBonusReversePressed);
+  Listen(btnBuyNumReverse, &UIIngame::OnBuyReversePressed);
+  UpdateNumReverse();
+  GameManager::onWatchAdsToClaimReverseNum.Subscribe(this, &UIIngame::OnWatchAdsToClaimReverseNum);
+  GameManager::onSetRemoveState.Subscribe(this, &UIIngame::OnSetRemoveState);
+  GameManager::onActiveRemoveBonus.Subscribe(this, &UIIngame::ActiveBonusReverse);
+  if (LevelManager* lm = LevelManager::Instance()) {
+    levelManager_ = lm;
+    lm->onPercentCompleteChange.Subscribe(this, &UIIngame::OnChangeProgressInGame);
+  }
+  subscribed_ = true;
+}
+
+void UIIngame::OnDestroy() {
+  if (subscribed_) {
+    GameManager::onWatchAdsToClaimReverseNum.Unsubscribe(this, &UIIngame::OnWatchAdsToClaimReverseNum);
+    GameManager::onSetRemoveState.Unsubscribe(this, &UIIngame::OnSetRemoveState);
+    GameManager::onActiveRemoveBonus.Unsubscribe(this, &UIIngame::ActiveBonusReverse);
+    if (LevelManager* lm = levelManager_.get())
+      lm->onPercentCompleteChange.Unsubscribe(this, &UIIngame::OnChangeProgressInGame);
+  }
+  if (instance_.get() == this) instance_.reset();
+}
+
+void UIIngame::Listen(const engine::Ref<engine::Button>& button, void (UIIngame::*handler)()) {
+  engine::Button* b = button.get();
+  if (!b) return;
+  // The handler may outlive the HUD (the button can be elsewhere in the scene).
+  b->onClick.AddListener([self = engine::Ref<UIIngame>(this), handler] {
+    if (UIIngame* hud = self.get()) (hud->*handler)();
+  });
+}
+
+void UIIngame::OnSettingPressed() {
+  SetActive(setting, true);
+  PlaySound(SoundKind::button);
+}
+
+void UIIngame::OnResetPressed() {
+  PlaySound(SoundKind::button);
+  // The restart itself is bound in the scene; here only the interstitial.
+  if (AdsManager* ads = AdsManager::instance()) ads->ShowAdUnit({}, "reload_level", false);
+}
+
+void UIIngame::OnConfirmPressed() {
+  ActiveValidateBtn(false);
+  ActiveRemoveBtn(false);
+  PlaySound(SoundKind::button);
 }
 
 void UIIngame::OnReversePressed() {
-  if (AudioController* audio = AudioController::Instance()) audio->PlaySound(SoundKind::button);
+  PlaySound(SoundKind::button);
   Tutorial* t = Tutorial::Instance();
   if (!t) return;
   if (t->tutorialIndex == 5) {
@@ -49,12 +129,21 @@ void UIIngame::OnReversePressed() {
   }
 }
 
-void UIIngame::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+void UIIngame::OnBonusReversePressed() {
+  if (GameManager* gm = GameManager::Instance()) gm->WatchAsToClaimRemoveBonus();
+}
+
+void UIIngame::OnBuyReversePressed() {
+  if (GameManager* gm = GameManager::Instance()) gm->BuyRemoveBonus();
 }
 
 void UIIngame::Show(const engine::Ref<engine::Button>& button, bool active) {
   if (engine::Button* b = button.get()) b->gameObject().SetActive(active);
+}
+
+int UIIngame::NormalLevelIndex() {
+  const LevelManager* lm = LevelManager::Instance();
+  return lm ? lm->level : 0;
 }
 
 void UIIngame::ActiveNextBtn(bool isActive) {
@@ -68,7 +157,64 @@ void UIIngame::ActiveRemoveBtn(bool isActive) {
 }
 
 void UIIngame::ShowWarning() {
-  if (engine::GameObject* w = _warning.get()) w->SetActive(true);
+  SetActive(_warning, true);
+}
+
+void UIIngame::OnChangeProgressInGame(float value) {
+  if (engine::Image* bar = progress.get()) bar->setFillAmount(value);
+  if (engine::RectTransform* p = pointer.get()) {
+    glm::vec3 pos = p->transform().localPosition();
+    pos.y = posYBot + (posYTop - posYBot) * value;
+    p->transform().setLocalPosition(pos);
+  }
+  ActiveNextBtn(value >= kNextLevelFrom);
+  if (starState.size() < 2) return;
+  for (size_t i = 0; i < std::size(kStarThresholds) && i < stars.size(); ++i) {
+    engine::Image* star = stars[i].get();
+    if (!star) continue;
+    if (value >= kStarThresholds[i]) {
+      if (star->sprite != starState[1]) {
+        star->sprite = starState[1];
+        PlaySound(SoundKind::star);
+      }
+    } else {
+      star->sprite = starState[0];
+    }
+  }
+}
+
+void UIIngame::UpdateNumReverse() {
+  const GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  const int count = gm->numRemoveObject;
+  if (engine::Text* label = _numReverseRemain.get()) label->text = std::to_string(count);
+  Show(btnBonusNumReverse, count < 1);
+  Show(btnBuyNumReverse, NormalLevelIndex() <= kLastBuyLevel && count < 1);
+}
+
+void UIIngame::ActiveBonusReverse() {
+  ActiveRemoveBtn(false);
+  Show(btnBonusNumReverse, true);
+  Show(btnBuyNumReverse, NormalLevelIndex() <= kLastBuyLevel);
+}
+
+void UIIngame::OnWatchAdsToClaimReverseNum() {
+  ActiveRemoveBtn(true);
+  Show(btnBonusNumReverse, false);
+  Show(btnBuyNumReverse, false);
+  UpdateNumReverse();
+}
+
+void UIIngame::ActiveFXGutChop() {
+  const int n = static_cast<int>(fxGutChop.size());
+  const int r = world().random().Range(0, n);
+  for (int i = 0; i < n; ++i) SetActive(fxGutChop[static_cast<size_t>(i)], i == r);
+  StartCoroutine(IEDisableFX());
+}
+
+engine::Task UIIngame::IEDisableFX() {
+  co_await engine::WaitForSeconds(kFxSeconds);
+  for (const auto& fx : fxGutChop) SetActive(fx, false);
 }
 
 }  // namespace game

@@ -1,9 +1,33 @@
 #include "game/screens/ui_manager.h"
 
+#include <cmath>
+
+#include "game/flow/camera_move.h"
+#include "game/flow/level_manager.h"
+#include "game/services/audio_controller.h"
+
 namespace game {
 
+namespace {
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (engine::GameObject* o = object.get()) o->SetActive(active);
+}
+}  // namespace
+
 void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
-  t.Method("SetMenu", &UIManager::SetMenu).Method("SetGame", &UIManager::SetGame);
+  t.Field("loading", &UIManager::loading)
+      .Field("lobby", &UIManager::lobby)
+      .Field("ingame", &UIManager::ingame)
+      .Field("complete", &UIManager::complete)
+      .Method("SetMenu", &UIManager::SetMenu)
+      .Method("SetGame", &UIManager::SetGame)
+      .Method("SetGameover", &UIManager::SetGameover)
+      .Method("SetSettings", &UIManager::SetSettings)
+      .Method("NextLevelButtonCallback", &UIManager::NextLevelButtonCallback)
+      .Method("RetryButtonCallback", &UIManager::RetryButtonCallback)
+      .Method("StartGame", &UIManager::StartGame)
+      .Method("NextLevel_OnClick", &UIManager::NextLevel_OnClick)
+      .Method("ActiveLoading", &UIManager::ActiveLoading);
 }
 
 void UIManager::Awake() {
@@ -13,11 +37,62 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
+  if (LevelManager* lm = LevelManager::Instance()) {
+    levelManager_ = lm;
+    lm->onNextLevel.Subscribe(this, &UIManager::ActiveLoading);
+    lm->onPercentCompleteChange.Subscribe(this, &UIManager::OnLevelComplete);
+  }
   gameState = GameState::MENU;
 }
 
 void UIManager::OnDestroy() {
+  if (LevelManager* lm = levelManager_.get()) {
+    lm->onNextLevel.Unsubscribe(this, &UIManager::ActiveLoading);
+    lm->onPercentCompleteChange.Unsubscribe(this, &UIManager::OnLevelComplete);
+  }
   if (instance_.get() == this) instance_.reset();
+}
+
+void UIManager::StartGame() {
+  SetGame();
+  SetActive(lobby, false);
+  SetActive(ingame, true);
+}
+
+void UIManager::OnLevelComplete(float percent) {
+  // Widened first: the last float below 1 still counts as complete. A NaN
+  // fails the comparison and is ignored with the rest.
+  if (!(static_cast<double>(percent) >= kCompleteThreshold)) return;
+  auto done = [self = engine::Ref<UIManager>(this)] {
+    if (UIManager* m = self.get()) m->ShowComplete();
+  };
+  if (CameraMove* cam = CameraMove::Instance()) {
+    cam->MoveToTarget(std::move(done));
+  } else {
+    // A scene without the camera rig still reaches the level-complete screen.
+    done();
+  }
+}
+
+void UIManager::ShowComplete() {
+  if (AudioController* audio = AudioController::Instance()) audio->PlaySound(SoundKind::win);
+  SetActive(ingame, false);
+  SetActive(complete, true);
+}
+
+void UIManager::ActiveLoading() {
+  SetActive(lobby, true);
+  SetActive(ingame, false);
+  SetActive(complete, false);
+  // The puzzle and the tray row must ignore touches behind the lobby.
+  SetMenu();
+  StartCoroutine(IEActiveLoading());
+}
+
+engine::Task UIManager::IEActiveLoading() {
+  SetActive(loading, true);
+  co_await engine::WaitForSeconds(kLoadingSeconds);
+  SetActive(loading, false);
 }
 
 }  // namespace game

@@ -197,7 +197,8 @@ TEST_P(LastRemovalTest, EmptyBasketHidesRemoveButtonAndLeavesRemovingWhileAToken
   rc->SetRemovingState();  // spends one
   NewStroke();
   RemoveAt(b, 0, 0);
-  EXPECT_TRUE(RemoveShown(hud));
+  // Spending the last token already took the remove button away.
+  EXPECT_EQ(RemoveShown(hud), GetParam().tokens > 1);
   EXPECT_EQ(rc->placingState, PlacingState::Removing);
   RemoveAt(b, 1, 0);
   EXPECT_FALSE(RemoveShown(hud));
