@@ -50,15 +50,21 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber)
       ->needs(shotOption);
   std::string replay;
-  app.add_option("--replay", replay, "Play a replay file headless and print the final state as JSON")
-      ->excludes(shotOption);
+  auto* framesOption = app.get_option("--frames");
+  app.add_option("--replay", replay,
+                 "Play a replay file headless and print the final state as JSON (with --screenshot: "
+                 "write the final frame as a PNG instead)")
+      ->excludes(framesOption);
+  app.add_option("--record", launch.record,
+                 "Record the player's input to this replay file, written when the game quits")
+      ->excludes("--replay");
   CLI11_PARSE(app, argc, argv);
 
   if (!dataDir.empty()) launch.runtime.dataDir = dataDir;
   launch.runtime.contentDir = content;
   launch.runtime.screenSize = *ParseSize(size);
 
-  if (!replay.empty()) return app::RunReplay(launch, replay);
+  if (!replay.empty()) return app::RunReplay(launch, replay, shot.file.empty() ? nullptr : &shot);
   if (!shot.file.empty()) return sdl::RunScreenshot(launch, shot);
   return sdl::RunWindow(launch);
 }

@@ -33,27 +33,32 @@ class ScratchFolder {
 
 }  // namespace
 
-int RunReplay(const sdl::LaunchOptions& options, const std::string& file) {
+int RunReplay(const sdl::LaunchOptions& options, const std::string& file,
+              const sdl::ScreenshotOptions* shot) {
   auto script = headless::LoadReplay(file);
   if (!script) {
     std::cerr << script.message() << "\n";
     return 1;
   }
   std::optional<ScratchFolder> scratch;
-  sdl::RuntimeOptions runtimeOptions = options.runtime;
-  if (!runtimeOptions.dataDir) runtimeOptions.dataDir = scratch.emplace().path();
-  sdl::GameRuntime runtime(runtimeOptions);
+  sdl::LaunchOptions launch = options;
+  if (!launch.runtime.dataDir) launch.runtime.dataDir = scratch.emplace().path();
+  auto play = [&script, shot](sdl::GameRuntime& runtime) {
+    auto state = headless::RunReplay(script.value(), runtime.world(), runtime.input(), runtime.content());
+    if (!state) {
+      std::cerr << state.message() << "\n";
+      return 1;
+    }
+    if (!shot) std::cout << state.value().dump(2) << "\n";
+    return 0;
+  };
+  if (shot) return sdl::RunScreenshot(launch, *shot, nullptr, play);
+  sdl::GameRuntime runtime(launch.runtime);
   if (auto started = runtime.Start(); !started) {
     std::cerr << started.message() << "\n";
     return 1;
   }
-  auto state = headless::RunReplay(script.value(), runtime.world(), runtime.input(), runtime.content());
-  if (!state) {
-    std::cerr << state.message() << "\n";
-    return 1;
-  }
-  std::cout << state.value().dump(2) << "\n";
-  return 0;
+  return play(runtime);
 }
 
 }  // namespace app

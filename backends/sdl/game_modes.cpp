@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "backends/gl/gl_renderer.h"
+#include "backends/sdl/input_recorder.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_haptics.h"
 #include "backends/sdl/sdl_window.h"
@@ -38,7 +39,9 @@ int RunWindow(const LaunchOptions& options) {
     return 2;
   }
   std::string error;
-  auto window = SdlWindow::Create({.size = options.runtime.screenSize}, &error);
+  const bool recording = !options.record.empty();
+  // A recording is replayed on one screen size, so its window keeps one.
+  auto window = SdlWindow::Create({.size = options.runtime.screenSize, .resizable = !recording}, &error);
   if (!window) {
     std::fprintf(stderr, "%s\n", fmt::format(kNoDisplay, error).c_str());
     return 2;
@@ -62,13 +65,18 @@ int RunWindow(const LaunchOptions& options) {
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   bool first = true;
+  InputRecorder recorder;
   while (window->PumpEvents(runtime.world(), runtime.input())) {
     const Uint64 now = SDL_GetPerformanceCounter();
     // A long stall (a dragged window, a debugger) counts as one slow frame, not
     // a jump through the game's timers.
-    const float dt = static_cast<float>(std::clamp(static_cast<double>(now - last) * tick, 0.0, 0.1));
+    float dt = static_cast<float>(std::clamp(static_cast<double>(now - last) * tick, 0.0, 0.1));
     last = now;
+    // A replay steps by one fixed delta; the recorded session must match it
+    // frame for frame (vsync keeps it near real time).
+    if (recording) dt = recorder.dt();
     runtime.world().Step(dt);
+    if (recording) recorder.AfterFrame(runtime.world(), runtime.input());
     renderer.Render(runtime.world());
     window->Swap();
     if (first) {
@@ -82,10 +90,12 @@ int RunWindow(const LaunchOptions& options) {
     // Minimised or in the background: no need to draw at full rate.
     if (runtime.world().applicationPaused()) SDL_Delay(50);
   }
+  if (recording && !recorder.Write(options.record)) return 1;
   return 0;
 }
 
-int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, FrameTimes* times) {
+int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, FrameTimes* times,
+                  const PlayBeforeShot& play) {
   // Offscreen through EGL: no display server needed. Sound is not wanted.
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -107,15 +117,22 @@ int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, F
     return 1;
   }
 
-  const int frames = std::max(1, shot.frames);
+  if (play)
+    if (const int code = play(runtime); code != 0) return code;
+
+  const int frames = play ? 1 : std::max(1, shot.frames);
   FrameTimes measured;
   const Clock::time_point loopStart = Clock::now();
   bool written = false;
+  InputRecorder recorder;
   for (int i = 0; i < frames; ++i) {
     window->PumpEvents(runtime.world(), runtime.input());
     // The window may not be resized by a screenshot run; keep the asked size.
     runtime.world().setScreenSize(size);
-    runtime.world().Step(1.f / 60.f);
+    if (!play) {
+      runtime.world().Step(recorder.dt());
+      if (!options.record.empty()) recorder.AfterFrame(runtime.world(), runtime.input());
+    }
     renderer.Render(runtime.world());
     // Read the last frame before presenting it: after a swap the back
     // buffer's contents are undefined.
@@ -131,6 +148,7 @@ int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, F
       measured.startupSeconds * 1000.0, measured.meanFrameSeconds * 1000.0, frames, measured.stats.drawCalls,
       measured.stats.meshInstances, window->driver());
   if (times) *times = measured;
+  if (!options.record.empty() && !play && !recorder.Write(options.record)) return 1;
   if (!written) return 1;
   std::printf("%s\n", shot.file.c_str());
   return 0;

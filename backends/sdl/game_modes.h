@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "backends/gl/render_stats.h"
@@ -13,6 +14,10 @@ namespace sdl {
 
 struct LaunchOptions {
   RuntimeOptions runtime;  // runtime.screenSize is the window's size
+  // --record: the player's pointer is written to this replay file when the
+  // game quits. The world then steps by a fixed 1/60 s, as a replay does, and
+  // the window keeps its size.
+  std::string record;
   // When the process started, for the start-up time.
   std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
 };
@@ -32,8 +37,15 @@ struct FrameTimes {
   backends::gl::RenderStats stats;  // of the last frame
 };
 
+// Plays the game up to the picture in place of the screenshot's frames (a
+// replay, say). Returns 0 to take the picture of the world as it is left, or
+// the exit code to stop with.
+using PlayBeforeShot = std::function<int(GameRuntime&)>;
+
 // Renders on SDL's offscreen driver (no display needed), writes the PNG after
-// the last frame and prints its path. 0 on success.
-int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, FrameTimes* times = nullptr);
+// the last frame and prints its path. 0 on success. With `play`, that runs
+// first and the picture is the next frame drawn, with no further step.
+int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, FrameTimes* times = nullptr,
+                  const PlayBeforeShot& play = {});
 
 }  // namespace sdl
