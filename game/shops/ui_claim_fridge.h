@@ -3,9 +3,11 @@
 // class.
 #pragma once
 
+#include "engine/scene/world.h"
+
 namespace game {
 
-class UIClaimFridge {
+class UIClaimFridge : public engine::Component {
  public:
   // Index of a model claimed for the next level, or -1 when none.
   static inline int indexFridgeUsingTemp = -1;

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "engine/scene/event.h"
+#include "engine/scene/world.h"
 
 namespace game {
 
-class UIShopFridge {
+class UIShopFridge : public engine::Component {
  public:
   // Raised with the model index when the player chooses a fridge model.
   static inline engine::Event<int> onSelectFridge;
