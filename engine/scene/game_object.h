@@ -73,11 +73,17 @@ class GameObject final : public Object {
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
+    AppendComponentsInChildren(out, includeInactive);
+    return out;
+  }
+  // The same, appended to `out`: per-frame callers reuse one vector.
+  template <typename T>
+  void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     VisitDepthFirst(includeInactive, [&](const GameObject& o) {
-      for (T* t : o.GetComponents<T>()) out.push_back(t);
+      for (const auto& c : o.components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
       return true;
     });
-    return out;
   }
   // This object first, then its ancestors.
   template <typename T>

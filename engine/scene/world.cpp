@@ -7,24 +7,28 @@
 
 namespace engine {
 namespace {
-World* g_current = nullptr;
+// Live worlds, newest last; worlds may end in any order.
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
 // Fixed steps per frame are capped so that a long stall does not snowball.
 constexpr int kMaxFixedStepsPerFrame = 16;
 }  // namespace
 
-World::World() : previousCurrent_(g_current) {
-  g_current = this;
+World::World() {
+  LiveWorlds().push_back(this);
 }
 
 World::~World() {
   // Tear the scene down with its hooks, persistent objects included.
   while (!roots_.empty()) DestroyImmediate(roots_.back().get());
   tasks_.clear();
-  if (g_current == this) g_current = previousCurrent_;
+  std::erase(LiveWorlds(), this);
 }
 
 World* World::Current() {
-  return g_current;
+  return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 
 // --- objects -------------------------------------------------------------

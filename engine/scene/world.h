@@ -79,9 +79,13 @@ class World {
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (const auto& r : roots_)
-      for (T* c : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+    AppendObjectsOfType(out, includeInactive);
     return out;
+  }
+  // The same, appended to `out`: per-frame callers reuse one vector.
+  template <typename T>
+  void AppendObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    for (const auto& r : roots_) r->AppendComponentsInChildren(out, includeInactive);
   }
   // An object by "/"-separated path of names from a root ("Canvas/HUD/Bar").
   GameObject* FindByPath(std::string_view path) const;
@@ -195,7 +199,6 @@ class World {
   float fixedAccumulator_ = 0.f;
   bool paused_ = false;
   glm::ivec2 screenSize_{1080, 1920};
-  World* previousCurrent_ = nullptr;
 };
 
 }  // namespace engine

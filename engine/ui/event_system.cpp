@@ -27,14 +27,21 @@ Button* EventSystem::pressedButton() const {
 }
 
 Graphic* EventSystem::RaycastTopmost(glm::vec2 screenPoint) const {
-  std::vector<Canvas*> canvases = world_.FindObjectsOfType<Canvas>();
+  // Scratch lists kept between frames, so that a steady frame allocates nothing.
+  std::vector<Canvas*>& canvases = canvasScratch_;
+  canvases.clear();
+  world_.AppendObjectsOfType(canvases);
   std::erase_if(canvases, [](const Canvas* c) { return !c->isActiveAndEnabled(); });
   // Stable: a later canvas of the same order is drawn over an earlier one.
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // (An insertion sort: stable without the temporary buffer of stable_sort.)
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+      std::swap(canvases[j], canvases[j - 1]);
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas* canvas = *it;
-    const std::vector<Graphic*> graphics = canvas->gameObject().GetComponentsInChildren<Graphic>();
+    std::vector<Graphic*>& graphics = graphicScratch_;
+    graphics.clear();
+    canvas->gameObject().AppendComponentsInChildren(graphics);
     for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
       // A graphic under a nested canvas is that canvas's to answer for.
       if ((*g)->gameObject().GetComponentInParent<Canvas>() != canvas) continue;

@@ -7,6 +7,8 @@
 // one phase run in the order they were added.
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/scene/world.h"
@@ -14,6 +16,7 @@
 namespace engine {
 
 class Button;
+class Canvas;
 class Graphic;
 
 class EventSystem : public FrameSystem {
@@ -45,6 +48,8 @@ class EventSystem : public FrameSystem {
   World& world_;
   bool overInterface_ = false;
   Ref<Button> pressed_;
+  mutable std::vector<Canvas*> canvasScratch_;
+  mutable std::vector<Graphic*> graphicScratch_;
 };
 
 }  // namespace engine
