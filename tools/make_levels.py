@@ -43,6 +43,15 @@ LEVELS = [
 ]
 
 
+# Height of the shelf per level kind. Bonus baskets are filled where they
+# stand, seen by the bonus camera, and the HUD's validate and remove buttons
+# (top corners) are up from the first touch on: at the normal height the outer
+# baskets' ends show under those buttons, where a touch presses the button
+# instead of filling. Lower, every cell shows between the buttons and the
+# tray row.
+SHELF_Y = {"normal": 2.5, "special": 2.5, "bonus": 0.5}
+
+
 def obj(name, components=None, children=None, position=None, layer=None, active=True, rotation=None):
     o = {"name": name}
     if not active:
@@ -148,7 +157,7 @@ def level(kind, name, baskets, trays):
     frame = obj("Frame", [{"type": "MeshRenderer", "mesh": "meshes/shelf_frame", "materials": ["materials/shelf_white"]}],
                 position=[0, -0.25, 0])
     frame["scale"] = [round((span + 1.2) / 10, 4), round((tallest + 1.0) / 9, 4), round((depth + 0.8) / 4, 4)]
-    shelf = obj("Shelf", children=[frame] + shelf_children, position=[0, 2.5, 0])
+    shelf = obj("Shelf", children=[frame] + shelf_children, position=[0, SHELF_Y[kind], 0])
     tray_objs = [tray(root, i, items, COLOURS[(i * 3 + len(name)) % len(COLOURS)]) for i, items in enumerate(trays)]
     return {"template": obj(root, [{"type": "BasketContainer"}],
                             [shelf, obj("Trays", [{"type": "PlaceableObjectsBasketsParent", "sensitivity": 8.0, "_space": 4.0,

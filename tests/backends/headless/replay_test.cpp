@@ -68,6 +68,25 @@ TEST_F(ReplayTest, RemovingTakesTheTouchedItemBackToItsTray) {
   EXPECT_EQ(s["basketInUse"], 1);
 }
 
+// On a bonus level a new touch makes the basket under it current and fills
+// it in the same frame, even at the basket's outer end, near the HUD's
+// corner buttons.
+TEST_F(ReplayTest, BonusSecondTouchFillsTheCellUnderIt) {
+  auto script =
+      headless::LoadReplay(TIDYSHELF_SOURCE_DIR "/tests/game/e2e/replays/bonus_second_cell_repro.json");
+  ASSERT_TRUE(script.ok()) << script.message();
+  auto state = headless::RunReplay(script.value(), world, input, content);
+  ASSERT_TRUE(state.ok()) << state.message();
+  const json& s = state.value();
+  EXPECT_EQ(s["gameState"], "FillingBasket");
+  EXPECT_EQ(s["mode"], "Filling");
+  EXPECT_EQ(s["basketInUse"], 2);
+  ASSERT_EQ(s["baskets"].size(), 2u);
+  EXPECT_EQ(s["baskets"][0]["heights"], json::parse("[[0, 0], [0, 0], [0, 0]]"));
+  EXPECT_EQ(s["baskets"][1]["heights"], json::parse("[[1, 0], [1, 0], [0, 0]]"));
+  EXPECT_EQ(s["trays"][0]["free"].size(), 4u);
+}
+
 struct Refusal {
   const char* name;
   const char* doc;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/graphic.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/tutorial.h"
@@ -233,18 +234,59 @@ TEST_F(PlayLevelTest, FirstLevelPlayedByTouchToCompletion) {
   EXPECT_EQ(audio.Count("audio/open"), 2);
 }
 
-class PlayBonusLevelTest : public PlayLevelTest {
+// The bonus templates, by the counters that make the level manager build
+// them: the kind cycle's third level is the first bonus one, its ninth the
+// second.
+struct BonusLevel {
+  const char* name;
+  int normalFinished;
+  int bonusFinished;
+  friend void PrintTo(const BonusLevel& b, std::ostream* os) { *os << b.name; }
+};
+
+class PlayBonusLevelTest : public PlayLevelTest, public ::testing::WithParamInterface<BonusLevel> {
  protected:
   void SetUp() override {
-    // Two normal levels finished: the kind cycle's third level is a bonus one.
+    const BonusLevel& b = GetParam();
+    save.SaveInt(LevelManager::level_key, b.normalFinished);
+    save.SaveInt(LevelManager::level_bonus_key, b.bonusFinished);
+    PlayLevelTest::SetUp();
+  }
+};
+
+// Bonus baskets are filled where they stand, and the validate and remove
+// buttons are up from the first touch on; a cell that shows under either
+// would take the touch as a button press instead.
+TEST_P(PlayBonusLevelTest, NoCellShowsUnderTheHudButtons) {
+  ASSERT_EQ(lm->levelType, LevelManager::LevelType::Bonus);
+  StartPlay();
+  Button("Validate").SetActive(true);
+  Button("Remove").SetActive(true);
+  for (size_t b = 0; b < baskets.size(); ++b)
+    for (int x = 0; x < baskets[b]->width; ++x)
+      for (int z = 0; z < baskets[b]->depth; ++z) {
+        const engine::Graphic* over = events.RaycastTopmost(AtCell(baskets[b], x, z));
+        EXPECT_EQ(over, nullptr) << "basket " << b + 1 << " cell [" << x << ", " << z << "] is under "
+                                 << (over ? over->gameObject().name() : "");
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, PlayBonusLevelTest,
+                         ::testing::Values(BonusLevel{"bonus_01", 2, 0}, BonusLevel{"bonus_02", 7, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class PlayFirstBonusLevelTest : public PlayLevelTest {
+ protected:
+  void SetUp() override {
     save.SaveInt(LevelManager::level_key, 2);
     PlayLevelTest::SetUp();
   }
 };
 
-TEST_F(PlayBonusLevelTest, BasketsStayOnTheShelfAndOneStrokeFillsTwo) {
+TEST_F(PlayFirstBonusLevelTest, PlayedByStrokesAcrossBothBasketsToCompletion) {
   ASSERT_EQ(lm->levelType, LevelManager::LevelType::Bonus);
   ASSERT_EQ(baskets.size(), 2u);
+  ASSERT_EQ(trays.size(), 2u);
   const glm::vec3 shelf0 = baskets[0]->transform().position();
   const glm::vec3 shelf1 = baskets[1]->transform().position();
   StartPlay();
@@ -252,22 +294,40 @@ TEST_F(PlayBonusLevelTest, BasketsStayOnTheShelfAndOneStrokeFillsTwo) {
 
   Touch(AtTray(trays[0]));
   EXPECT_EQ(rc->currentPlaceableObjectsBasket.get(), trays[0]);
-  // One finger sweep from left to right along the front rows: both baskets
-  // take items from the same stroke. (Cell 0 is each basket's right end.)
+  // One finger sweep along both front rows, end to end: each basket becomes
+  // current under the finger and takes items from the same stroke. (Cell 0
+  // is each basket's right end.)
   std::vector<glm::vec2> sweep = Cells(baskets[0], {{2, 0}, {1, 0}, {0, 0}});
-  for (glm::vec2 p : Cells(baskets[1], {{2, 0}, {1, 0}})) sweep.push_back(p);
+  for (glm::vec2 p : Cells(baskets[1], {{2, 0}, {1, 0}, {0, 0}})) sweep.push_back(p);
   Stroke(sweep, 4);
   EXPECT_EQ(Heights(baskets[0]), (std::vector<int>{1, 1, 1, 0, 0, 0}));
-  EXPECT_EQ(baskets[1]->GetGrid(2, 0).height, 1);
-  EXPECT_EQ(baskets[1]->GetGrid(1, 0).height, 1);
-  EXPECT_GT(completion, 0.4f);
+  EXPECT_EQ(Heights(baskets[1]), (std::vector<int>{1, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(rc->currentBasket.get(), baskets[1]);
+  EXPECT_FLOAT_EQ(completion, 0.5f);
+
+  // New touches, each starting at the outer end of a back row, where the
+  // buttons that are now up stand nearest.
+  Touch(AtTray(trays[1]));
+  EXPECT_EQ(rc->currentPlaceableObjectsBasket.get(), trays[1]);
+  Stroke(Cells(baskets[1], {{0, 1}, {1, 1}, {2, 1}}));
+  EXPECT_EQ(Heights(baskets[1]), (std::vector<int>{1, 1, 1, 1, 1, 1}));
+  // Ready at once in every frame: the cycle never stands moving during play.
+  EXPECT_EQ(states, (std::vector{State::WaitingForBasket, State::FillingBasket}));
+  Stroke(Cells(baskets[0], {{2, 1}, {1, 1}, {0, 1}}));
+  EXPECT_EQ(Heights(baskets[0]), (std::vector<int>{1, 1, 1, 1, 1, 1}));
+  EXPECT_FLOAT_EQ(completion, 1.f);
+  EXPECT_TRUE(lm->isComplete);
+  EXPECT_EQ(rc->placingState, PlacingState::Filling);
 
   // Bonus baskets are filled where they stand: nothing flies, nothing opens.
-  Frames(40);
+  // The win move's send-home is the only move of the cycle.
+  Frames(60 * 3 + 10);
+  EXPECT_EQ(states, (std::vector{State::WaitingForBasket, State::FillingBasket, State::BasketMoving,
+                                 State::WaitingForBasket}));
   EXPECT_EQ(baskets[0]->transform().position(), shelf0);
   EXPECT_EQ(baskets[1]->transform().position(), shelf1);
   EXPECT_EQ(audio.Count("audio/open"), 0);
-  EXPECT_EQ(rc->placingState, PlacingState::Filling);
+  EXPECT_EQ(audio.Count("audio/win"), 1);
 }
 
 TEST_F(PlayLevelTest, StartUpSceneHandsOverToTheGameSceneAfterOneSecond) {
