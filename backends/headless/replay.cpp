@@ -15,7 +15,6 @@
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
-#include "game/screens/ui_ingame.h"
 #include "game/screens/ui_manager.h"
 
 namespace headless {
@@ -389,12 +388,10 @@ ReplayResult RunReplay(const ReplayScript& script, engine::World& world, engine:
     const std::string entry = Entry(i, ActionName(a.kind));
     switch (a.kind) {
       case ReplayAction::Kind::Start: {
-        // What the lobby's start control does: the game screen, then the HUD.
+        // The lobby's start control: the game screen, and the HUD for the lobby.
         game::UIManager* ui = game::UIManager::instance();
         if (!ui) return Error(script.file, entry, {}, "the game scene has no UIManager");
-        ui->SetGame();
-        if (game::UIIngame* hud = world.FindObjectOfType<game::UIIngame>(true))
-          hud->gameObject().SetActive(true);
+        ui->StartGame();
         break;
       }
       case ReplayAction::Kind::Validate:

@@ -9,7 +9,8 @@ namespace engine {
 
 void Image::Reflect(TypeBuilder<Image>& t) {
   t.Field("sprite", &Image::sprite)
-      .Field("type", &Image::type)
+      // Not "type": in content files that key names the component itself.
+      .Field("imageType", &Image::type)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)

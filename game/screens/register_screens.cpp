@@ -4,6 +4,7 @@
 #include "game/screens/point_bonus.h"
 #include "game/screens/ui_complete.h"
 #include "game/screens/ui_ingame.h"
+#include "game/screens/ui_lobby.h"
 #include "game/screens/ui_manager.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void RegisterScreenTypes() {
   auto& registry = engine::TypeRegistry::Global();
   registry.Register<UIIngame>("UIIngame");
   registry.Register<UIManager>("UIManager");
+  registry.Register<UILobby>("UILobby");
   registry.Register<UIComplete>("UIComplete");
   registry.Register<PointBonus>("PointBonus");
   registry.Register<LevelBonusCollider>("LevelBonusCollider");
