@@ -24,7 +24,8 @@ void PhysicsWorld::Remove(World& world, BoxCollider& collider) {
   // Swap with the last entry: order does not matter, casts pick the nearest.
   BoxCollider* last = physics->colliders_.back();
   physics->colliders_[static_cast<size_t>(slot)] = last;
-  last->slot_ = slot;
+  // The last entry leaving keeps slot -1, or it could never join again.
+  if (last != &collider) last->slot_ = slot;
   physics->colliders_.pop_back();
 }
 

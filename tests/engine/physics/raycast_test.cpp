@@ -146,6 +146,20 @@ TEST(PhysicsRegistry, FollowsEnabledCollidersAndOutlivesTheLast) {
   EXPECT_EQ(Physics::Raycast(world, Ray{{0, 0, 0}, {0, 0, 1}})->collider, a);
 }
 
+// A collider switched off and on again joins at the end of the registry; the
+// next time it leaves it is the last entry, and it must still come back.
+TEST(PhysicsRegistry, LastEntrySwitchedOffAndOnRejoins) {
+  World world;
+  BoxCollider* a = AddBox(world, "a", {0, 0, 5});
+  AddBox(world, "b", {0, 0, 9});
+  for (int round = 0; round < 3; ++round) {
+    a->setEnabled(false);
+    a->setEnabled(true);
+    EXPECT_EQ(Physics::Raycast(world, Ray{{0, 0, 0}, {0, 0, 1}})->collider, a) << "round " << round;
+  }
+  EXPECT_EQ(PhysicsWorld::Of(world)->colliders().size(), 2u);
+}
+
 TEST(PhysicsRegistry, TemplateCollidersJoinWhenTheBuildFinishes) {
   World world;
   GameObject* o = world.CreateObjectForBuild("built");
