@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "engine/scene/event.h"
 #include "engine/scene/object.h"
 #include "engine/scene/type_info.h"
 #include "engine/time/task.h"
@@ -58,6 +59,11 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+
+  // Subscriptions that last until the component is destroyed (cleared after
+  // OnDestroy). Subscriptions bound to enable/disable keep a list of their own
+  // and clear it in OnDisable.
+  ConnectionList connections;
 
  private:
   GameObject* owner_ = nullptr;
