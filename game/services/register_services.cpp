@@ -1,7 +1,10 @@
 #include "engine/scene/type_info.h"
 #include "game/flow/register_flow.h"
-#include "game/services/ads_controller.h"
+#include "game/services/ads_manager.h"
+#include "game/services/analytics_manager.h"
 #include "game/services/audio_controller.h"
+#include "game/services/remote_config_control.h"
+#include "game/services/service_startup.h"
 
 namespace game {
 
@@ -9,6 +12,9 @@ void RegisterServiceTypes() {
   auto& r = engine::TypeRegistry::Global();
   r.Register<AudioController>("AudioController");
   r.Register<AdsManager>("AdsManager");
+  r.Register<AnalyticsManager>("AnalyticsManager");
+  r.Register<RemoteConfigControl>("RemoteConfigControl");
+  r.Register<ServiceStartup>("ServiceStartup");
 }
 
 }  // namespace game

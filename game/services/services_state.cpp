@@ -1,0 +1,25 @@
+#include "game/services/services_state.h"
+
+#include "game/services/ads_manager.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/app_open_ad_manager.h"
+#include "game/services/remote_config_control.h"
+#include "game/services/service_startup.h"
+
+namespace game {
+
+void ResetServiceClassState() {
+  AdsManager::instance_.reset();
+  AdsManager::actionRewarded = nullptr;
+  AdsManager::actionFullAds = nullptr;
+  AdsManager::actionIngameAnoyingAds.Clear();
+  AdsManager::forceAdsPosition.clear();
+  AdsManager::rewardAdsPosition.clear();
+  AppOpenAdManager::instance_.reset();
+  AppOpenAdManager::actionFullAds = nullptr;
+  AnalyticsManager::instance_.reset();
+  RemoteConfigControl::instance_.reset();
+  ServiceStartup::instance_.reset();
+}
+
+}  // namespace game
