@@ -24,7 +24,11 @@ constexpr float kDt = 1.f / 60.f;
 struct GameFrame {
   std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("tidyshelf-frame-bench-" + std::to_string(::getpid()));
-  sdl::GameRuntime runtime{sdl::RuntimeOptions{data, "", {540, 960}}};
+  sdl::GameRuntime runtime{[this] {
+    sdl::RuntimeOptions o;
+    o.dataDir = data;
+    return o;
+  }()};
   game::ObjectRaycaster* rc = nullptr;
   game::Basket* basket = nullptr;
   game::PlaceableObjectsBasket* tray = nullptr;

@@ -9,6 +9,7 @@
 #include "backends/sdl/input_recorder.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_haptics.h"
+#include "backends/sdl/sdl_url_opener.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/log/log.h"
 
@@ -47,11 +48,13 @@ int RunWindow(const LaunchOptions& options) {
     return 2;
   }
   SdlHaptics haptics;
+  SdlUrlOpener urlOpener;
   auto audio = SdlAudio::Open({}, &error);
   if (!audio) engine::log::Error("{}; the game runs without sound", error);
 
   RuntimeOptions ro = options.runtime;
   ro.haptics = &haptics;
+  ro.urlOpener = &urlOpener;
   ro.audio = audio.get();
   ro.screenSize = window->pixelSize();
   GameRuntime runtime(ro);

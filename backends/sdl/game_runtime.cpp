@@ -8,6 +8,7 @@
 #include "engine/storage/data_folder.h"
 #include "game/flow/register_flow.h"
 #include "game/puzzle/register_puzzle.h"
+#include "game/services/services_state.h"
 
 namespace sdl {
 
@@ -34,11 +35,27 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
   world_.SetService<game::Platform>(&platform_);
   if (options.audio) world_.SetService<engine::AudioBackend>(options.audio);
   world_.setScreenSize(options.screenSize);
+  services_ = std::make_unique<local::LocalServices>(
+      world_, local::LocalServicesOptions{options.ads, options.offline, options.remoteConfig, dataFolder_, {}});
+  services_->Install(platform_);
+  platform_.urlOpener = options.urlOpener;
+  deploymentFile_ = options.deployment;
+  if (deploymentFile_.empty()) {
+    if (auto env = game::DeploymentSettings::ProcessEnvironment("TIDYSHELF_DEPLOYMENT"); env && !env->empty())
+      deploymentFile_ = *env;
+    else
+      deploymentFile_ = content_.root() + "/deployment.json";
+  }
 }
 
 GameRuntime::~GameRuntime() = default;
 
 engine::Result<> GameRuntime::Start() {
+  game::ResetServiceClassState();
+  auto settings = game::DeploymentSettings::Load(deploymentFile_, game::DeploymentSettings::ProcessEnvironment);
+  if (!settings) return settings.error();
+  deployment_ = std::move(settings.value());
+  platform_.deployment = &deployment_;
   engine::RegisterEngineTypes();
   game::RegisterPuzzleTypes();
   game::RegisterFlowTypes();

@@ -26,6 +26,8 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/physics_2d.h"
+#include "backends/local/local_services.h"
+#include "game/platform/deployment_settings.h"
 #include "game/platform/haptics.h"
 #include "game/platform/platform.h"
 
@@ -38,6 +40,16 @@ struct RuntimeOptions {
   game::Haptics* haptics = nullptr;       // optional; must outlive the runtime
   engine::AudioBackend* audio = nullptr;  // optional; must outlive the runtime
   std::string buildList = "scenes/build";
+  // The outside services' local stand-ins: --ads, --offline, --remote-config.
+  // Headless runs, tests and replays keep the default "none" (no ad is ever
+  // ready), so that they play out the same every time.
+  local::AdsMode ads = local::AdsMode::None;
+  bool offline = false;
+  std::optional<std::filesystem::path> remoteConfig;
+  // The deployment settings file; empty: $TIDYSHELF_DEPLOYMENT, else
+  // deployment.json in the content folder.
+  std::filesystem::path deployment;
+  game::UrlOpener* urlOpener = nullptr;  // optional; must outlive the runtime
 };
 
 class GameRuntime {
@@ -47,8 +59,9 @@ class GameRuntime {
   GameRuntime(const GameRuntime&) = delete;
   GameRuntime& operator=(const GameRuntime&) = delete;
 
-  // Registers the component types, reads layers and asset files, installs the
-  // build list and loads scene 0. The error names the file at fault.
+  // Resets the class-level state, reads the deployment settings, registers
+  // the component types, reads layers and asset files, installs the build
+  // list and loads scene 0. The error names the file (and key) at fault.
   engine::Result<> Start();
 
   // The audio clips that the asset files declare, for a mixer to prepare.
@@ -58,6 +71,7 @@ class GameRuntime {
   engine::Input& input() { return input_; }
   engine::ContentLoader& content() { return content_; }
   game::Platform& platform() { return platform_; }
+  local::LocalServices& services() { return *services_; }
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
  private:
@@ -74,6 +88,10 @@ class GameRuntime {
   engine::EventSystem events_{world_};
   engine::Physics2D physics2d_{world_};
   engine::TweenManager tweens_{world_};
+  std::filesystem::path deploymentFile_;
+  game::DeploymentSettings deployment_;
+  // After the world's systems: the stand-ins draw and post through them.
+  std::unique_ptr<local::LocalServices> services_;
 };
 
 }  // namespace sdl

@@ -27,6 +27,7 @@ class GameModesTest : public ::testing::Test {
     const fs::path shipped = fs::path(TIDYSHELF_SOURCE_DIR) / "content";
     fs::create_directories(content() / "scenes");
     fs::copy(shipped / "layers.json", content() / "layers.json");
+    fs::copy(shipped / "deployment.json", content() / "deployment.json");
     fs::copy(shipped / "assets", content() / "assets", fs::copy_options::recursive);
     folder.Write("content/assets/test_materials.json",
                  R"({ "materials": { "test_red": { "color": "#E02020" } } })");

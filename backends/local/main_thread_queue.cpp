@@ -1,0 +1,56 @@
+#include "backends/local/main_thread_queue.h"
+
+#include <algorithm>
+
+namespace local {
+
+MainThreadQueue::MainThreadQueue(engine::World& world) : world_(world) {
+  frame_.store(world_.time().frameCount() + 1);
+  world_.AddSystem(this);
+}
+
+MainThreadQueue::~MainThreadQueue() {
+  world_.RemoveSystem(this);
+}
+
+void MainThreadQueue::Post(std::function<void()> call, double delaySeconds) {
+  std::lock_guard lock(mutex_);
+  incoming_.push_back({std::max(0.0, delaySeconds), 0.0, frame_.load(), std::move(call)});
+}
+
+size_t MainThreadQueue::pending() const {
+  std::lock_guard lock(mutex_);
+  return incoming_.size() + waiting_.size() + running_.size();
+}
+
+void MainThreadQueue::OnFramePhase(engine::FramePhase phase) {
+  const std::int64_t frame = world_.time().frameCount();
+  // After the render phase a post belongs to the next frame; until then (a
+  // button pressed at this frame's input) to this one.
+  if (phase == engine::FramePhase::Render) frame_.store(frame + 1);
+  if (phase != engine::FramePhase::Input) return;
+  const double now = world_.time().unscaledTime();
+  {
+    std::lock_guard lock(mutex_);
+    for (Entry& e : incoming_) {
+      e.due = now + e.delay;
+      waiting_.push_back(std::move(e));
+    }
+    incoming_.clear();
+  }
+  if (waiting_.empty()) return;
+  // Due calls move out first: a call may post more.
+  running_.clear();
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (it->due <= now && it->frame < frame) {
+      running_.push_back(std::move(*it));
+      it = waiting_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (Entry& e : running_) e.call();
+  running_.clear();
+}
+
+}  // namespace local
