@@ -5,7 +5,6 @@
 namespace local {
 
 MainThreadQueue::MainThreadQueue(engine::World& world) : world_(world) {
-  frame_.store(world_.time().frameCount() + 1);
   world_.AddSystem(this);
 }
 
@@ -15,7 +14,7 @@ MainThreadQueue::~MainThreadQueue() {
 
 void MainThreadQueue::Post(std::function<void()> call, double delaySeconds) {
   std::lock_guard lock(mutex_);
-  incoming_.push_back({std::max(0.0, delaySeconds), 0.0, frame_.load(), std::move(call)});
+  incoming_.push_back({std::max(0.0, delaySeconds), 0.0, std::move(call)});
 }
 
 size_t MainThreadQueue::pending() const {
@@ -24,10 +23,6 @@ size_t MainThreadQueue::pending() const {
 }
 
 void MainThreadQueue::OnFramePhase(engine::FramePhase phase) {
-  const std::int64_t frame = world_.time().frameCount();
-  // After the render phase a post belongs to the next frame; until then (a
-  // button pressed at this frame's input) to this one.
-  if (phase == engine::FramePhase::Render) frame_.store(frame + 1);
   if (phase != engine::FramePhase::Input) return;
   const double now = world_.time().unscaledTime();
   {
@@ -39,10 +34,10 @@ void MainThreadQueue::OnFramePhase(engine::FramePhase phase) {
     incoming_.clear();
   }
   if (waiting_.empty()) return;
-  // Due calls move out first: a call may post more.
+  // Due calls move out first: a call may post more, which wait for the next frame.
   running_.clear();
   for (auto it = waiting_.begin(); it != waiting_.end();) {
-    if (it->due <= now && it->frame < frame) {
+    if (it->due <= now) {
       running_.push_back(std::move(*it));
       it = waiting_.erase(it);
     } else {

@@ -1,11 +1,10 @@
 // Hands the local services' results and reports to the main thread: a posted
-// call runs at the input phase of a later frame, once its real-time delay has
-// passed, never inside the frame (or the call) that posted it. Posting is
-// safe from any thread; the calls run on the thread that steps the world.
+// call runs at the queue's next input phase, once its real-time delay has
+// passed, never inside the call that posted it (a call posted while the queue
+// runs waits for the next frame). Posting is safe from any thread; the calls
+// run on the thread that steps the world.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -21,6 +20,7 @@ class MainThreadQueue : public engine::FrameSystem {
   MainThreadQueue(const MainThreadQueue&) = delete;
   MainThreadQueue& operator=(const MainThreadQueue&) = delete;
 
+  // The delay counts from the input phase that takes the call in.
   void Post(std::function<void()> call, double delaySeconds = 0.0);
   // Calls posted and not yet run.
   size_t pending() const;
@@ -29,14 +29,12 @@ class MainThreadQueue : public engine::FrameSystem {
 
  private:
   struct Entry {
-    double delay = 0.0;      // seconds, from the frame that takes the entry in
-    double due = 0.0;        // real time at which it may run
-    std::int64_t frame = 0;  // the frame in which it was posted
+    double delay = 0.0;  // seconds
+    double due = 0.0;    // real time at which it may run
     std::function<void()> call;
   };
 
   engine::World& world_;
-  std::atomic<std::int64_t> frame_{0};  // the frame a post made now belongs to
   mutable std::mutex mutex_;
   std::vector<Entry> incoming_;  // guarded by mutex_
   std::vector<Entry> waiting_;   // main thread only
