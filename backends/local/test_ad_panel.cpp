@@ -10,7 +10,7 @@
 namespace local {
 namespace {
 
-constexpr engine::Color kDim{0.05f, 0.05f, 0.08f, 0.92f};
+constexpr engine::Color kDim{0.05f, 0.05f, 0.08f, 0.78f};
 constexpr engine::Color kCard{0.16f, 0.36f, 0.62f, 1.f};
 constexpr engine::Color kWhite{1.f, 1.f, 1.f, 1.f};
 constexpr engine::Color kClose{0.18f, 0.62f, 0.32f, 1.f};
