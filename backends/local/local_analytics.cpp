@@ -32,7 +32,7 @@ JsonLinesFile::~JsonLinesFile() {
   Flush();
 }
 
-void JsonLinesFile::Add(const nlohmann::json& object) {
+void JsonLinesFile::Add(const nlohmann::ordered_json& object) {
   lines_.push_back(object.dump());
 }
 
@@ -56,7 +56,7 @@ void LocalAnalytics::LogEvent(const std::string& name, const std::vector<game::A
   if (!ValidName(name)) throw std::invalid_argument("analytics: refused event name \"" + name + "\"");
   if (parameters.size() > kMaxParameters)
     throw std::invalid_argument("analytics: " + name + " has more than 25 parameters");
-  nlohmann::json params = nlohmann::json::array();
+  nlohmann::ordered_json params = nlohmann::ordered_json::array();
   for (const auto& p : parameters) {
     if (!ValidName(p.name)) throw std::invalid_argument("analytics: " + name + ": refused parameter \"" + p.name + "\"");
     if (p.value.size() > kMaxValue)

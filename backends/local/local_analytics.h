@@ -26,7 +26,7 @@ class JsonLinesFile : public engine::FrameSystem {
   JsonLinesFile(const JsonLinesFile&) = delete;
   JsonLinesFile& operator=(const JsonLinesFile&) = delete;
 
-  void Add(const nlohmann::json& object);
+  void Add(const nlohmann::ordered_json& object);
   void Flush();
   const std::filesystem::path& path() const { return file_; }
 

@@ -74,7 +74,7 @@ TEST_F(LocalServicesTest, AQueuedCallRunsAtTheNextFrameAfterItsRealTimeDelay) {
 class LocalAdsTest : public LocalServicesTest {
  protected:
   void Make(AdsMode mode, bool offline = false) {
-    services = std::make_unique<LocalServices>(world, LocalServicesOptions{mode, offline, std::nullopt, folder.path()});
+    services = std::make_unique<LocalServices>(world, LocalServicesOptions{mode, offline, std::nullopt, folder.path(), {}});
     LocalAdService& ads = services->ads;
     connections += ads.onInitialized.Connect([this] { reports.push_back("initialized"); });
     connections += ads.onRewardedLoaded.Connect([this](const game::AdInfo&) { reports.push_back("loaded"); });
@@ -202,7 +202,7 @@ TEST_F(LocalAdsTest, AnAppOpenAdLoadsInTestModeAndReportsWhenClosed) {
 }
 
 TEST_F(LocalServicesTest, EventsAreWrittenAsJsonLinesAfterTheFrameAndBadOnesRefused) {
-  LocalServices s(world, {AdsMode::None, false, std::nullopt, folder.path()});
+  LocalServices s(world, {AdsMode::None, false, std::nullopt, folder.path(), {}});
   s.analytics.LogEvent("reward_ad", {{"placement", "a \"quoted\"\nline"}, {"error", ""}});
   s.analytics.SetUserProperty("level", "3");
   EXPECT_THROW(s.analytics.LogEvent("bad name!", {}), std::invalid_argument);
@@ -246,7 +246,7 @@ TEST_P(LocalRemoteConfigTest, FetchesTheFileAFrameLater) {
     folder.Write("remote.json", c.file);
     file = folder.path() / "remote.json";
   }
-  LocalServices s(world, {AdsMode::None, false, file, folder.path()});
+  LocalServices s(world, {AdsMode::None, false, file, folder.path(), {}});
   s.remoteConfig.SetDefaults({{"ads_interval", 7}, {"ads_inters_loop", 0}});
   engine::LogCapture log;
   std::optional<game::FetchTaskResult> ended;
