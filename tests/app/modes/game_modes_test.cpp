@@ -1,8 +1,6 @@
-// The game's start-up shared by every mode, and the offscreen screenshot run,
-// on a small content folder of the test's own.
-#include "backends/sdl/game_modes.h"
+// The offscreen screenshot run, on a small content folder of the test's own.
+#include "app/modes/game_modes.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -12,72 +10,27 @@
 #include <stb_image.h>
 
 #include "engine/log/log.h"
-#include "engine/render/camera.h"
-#include "tests/engine/storage/temp_folder.h"
+#include "tests/app/small_content.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The shipped layers and assets, with a one-scene build list: a camera in
-// front of a red box on a pale background.
-class GameModesTest : public ::testing::Test {
+class GameModesTest : public app::testing::SmallContent {
  protected:
-  GameModesTest() {
-    const fs::path shipped = fs::path(TIDYSHELF_SOURCE_DIR) / "content";
-    fs::create_directories(content() / "scenes");
-    fs::copy(shipped / "layers.json", content() / "layers.json");
-    fs::copy(shipped / "assets", content() / "assets", fs::copy_options::recursive);
-    folder.Write("content/assets/test_materials.json",
-                 R"({ "materials": { "test_red": { "color": "#E02020" } } })");
-    folder.Write("content/scenes/shot.json", R"({ "objects": [
-      { "name": "Camera", "position": [0, 0.5, -4],
-        "components": [ { "type": "Camera", "backgroundColor": "#F0F0F0" } ] },
-      { "name": "Sun", "rotation": [50, 30, 0], "components": [ { "type": "Light" } ] },
-      { "name": "Box", "scale": [1.5, 1.5, 1.5],
-        "components": [ { "type": "MeshRenderer", "mesh": "meshes/box", "materials": ["materials/test_red"] } ] }
-    ] })");
-  }
-  fs::path content() const { return folder.path() / "content"; }
-  sdl::LaunchOptions Launch(glm::ivec2 size) const {
-    sdl::LaunchOptions o;
-    o.runtime.contentDir = content().string();
-    o.runtime.dataDir = folder.path() / "data";
-    o.runtime.screenSize = size;
+  app::LaunchOptions Launch(glm::ivec2 size) const {
+    app::LaunchOptions o;
+    o.runtime = Options(size);
     return o;
   }
-
-  engine::testing::TempFolder folder;
 };
-
-TEST_F(GameModesTest, RuntimeLoadsSceneZeroWithItsServices) {
-  folder.Write("content/scenes/build.json", R"(["scenes/shot"])");
-  sdl::GameRuntime runtime(Launch({540, 960}).runtime);
-  ASSERT_TRUE(runtime.Start()) << "see the log";
-  EXPECT_EQ(runtime.world().activeSceneIndex(), 0);
-  EXPECT_NE(engine::Camera::main(runtime.world()), nullptr);
-  EXPECT_EQ(runtime.world().screenSize(), glm::ivec2(540, 960));
-  EXPECT_EQ(game::Platform::Of(runtime.world()), &runtime.platform());
-  EXPECT_NE(runtime.platform().save, nullptr);
-  EXPECT_TRUE(fs::is_directory(folder.path() / "data"));
-  EXPECT_FALSE(runtime.DeclaredClips().empty()) << "the shipped audio clips were not found";
-}
-
-TEST_F(GameModesTest, MissingBuildListIsOneLineNamingTheFile) {
-  sdl::GameRuntime runtime(Launch({540, 960}).runtime);
-  const auto started = runtime.Start();
-  ASSERT_FALSE(started);
-  EXPECT_NE(started.message().find("scenes/build.json"), std::string::npos) << started.message();
-  EXPECT_EQ(started.message().find('\n'), std::string::npos);
-  EXPECT_TRUE(runtime.world().roots().empty());
-}
 
 TEST_F(GameModesTest, ScreenshotWritesTheLastFrameAtTheAskedSize) {
   folder.Write("content/scenes/build.json", R"(["scenes/shot"])");
   const std::string png = (folder.path() / "shot.png").string();
-  sdl::FrameTimes times;
+  app::FrameTimes times;
   engine::LogCapture log;
-  ASSERT_EQ(sdl::RunScreenshot(Launch({180, 320}), {.file = png, .frames = 3}, &times), 0);
+  ASSERT_EQ(app::RunScreenshot(Launch({180, 320}), {.file = png, .frames = 3}, &times), 0);
   EXPECT_TRUE(log.Contains("mean frame"));
   EXPECT_GT(times.startupSeconds, 0.0);
   EXPECT_GT(times.meanFrameSeconds, 0.0);
@@ -101,7 +54,7 @@ TEST_F(GameModesTest, ScreenshotWritesTheLastFrameAtTheAskedSize) {
 
 TEST_F(GameModesTest, ScreenshotWithoutScenesFails) {
   engine::LogCapture log;
-  EXPECT_NE(sdl::RunScreenshot(Launch({90, 160}), {.file = (folder.path() / "x.png").string(), .frames = 1}),
+  EXPECT_NE(app::RunScreenshot(Launch({90, 160}), {.file = (folder.path() / "x.png").string(), .frames = 1}),
             0);
   EXPECT_TRUE(log.Contains("scenes/build.json"));
   EXPECT_FALSE(fs::exists(folder.path() / "x.png"));
