@@ -55,6 +55,19 @@ TEST_F(ReplayTest, RecordedFirstLevelEndsCompleteWithEveryCellFilled) {
   for (const json& tray : s["trays"]) EXPECT_TRUE(tray["free"].empty()) << tray.dump();
 }
 
+// A benchmark or bot that silenced the console keeps it silent; the game's
+// own run keeps it on.
+TEST_F(ReplayTest, LeavesTheConsoleAsItFoundIt) {
+  for (const bool console : {false, true}) {
+    engine::log::SetConsoleEnabled(console);
+    auto state = Run(json::parse(R"({ "level": "levels/level_01", "actions": [ { "wait": 1 } ] })"));
+    const bool after = engine::log::ConsoleEnabled();
+    engine::log::SetConsoleEnabled(true);
+    ASSERT_TRUE(state.ok()) << state.message();
+    EXPECT_EQ(after, console);
+  }
+}
+
 TEST_F(ReplayTest, RemovingTakesTheTouchedItemBackToItsTray) {
   auto state = Run(json::parse(R"({ "level": "levels/level_01", "actions": [
     { "start": true }, { "touch": { "basket": 1 }, "hold": 2 }, { "wait": 40 }, { "touch": { "tray": 1 } },
