@@ -17,8 +17,10 @@ class PlaceableObjectsBasket;
 namespace touch {
 
 // On the basket's top face, above cell [x, z]: where a finger sees the cell
-// while filling. The face is the basket's own geometry, so it follows the
-// basket's scale.
+// while filling, through the opening collider that lies on that face. The
+// face is the basket's own geometry, so it follows the basket's scale. (Test
+// scenes built in code put the opening at the floor and aim at the cell's
+// floor point instead.)
 glm::vec3 CellTop(const Basket& basket, glm::ivec2 cell);
 
 // Half a layer below the top of what stands in cell [x, z]: where a finger
