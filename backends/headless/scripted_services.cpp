@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace headless {
+namespace backends::headless {
 
 // --- clock -------------------------------------------------------------------
 
@@ -265,4 +265,4 @@ void ScriptedServices::Install(game::Platform& p) {
   p.deployment = &deployment;
 }
 
-}  // namespace headless
+}  // namespace backends::headless

@@ -2,7 +2,7 @@
 // Nothing happens by itself: a test calls the Report / Complete methods to
 // deliver what the real service would, on the main thread, when it wants.
 //
-//   headless::ScriptedServices services;
+//   backends::headless::ScriptedServices services;
 //   services.Install(platform);
 //   services.ads.ReportInitialized();
 //   services.ads.ReportRewardedLoaded();
@@ -30,7 +30,7 @@
 #include "game/platform/toast.h"
 #include "game/platform/url_opener.h"
 
-namespace headless {
+namespace backends::headless {
 
 // A wall clock that moves only when told.
 class SteppableClock : public game::WallClock {
@@ -260,4 +260,4 @@ struct ScriptedServices {
   game::DeploymentSettings deployment;
 };
 
-}  // namespace headless
+}  // namespace backends::headless

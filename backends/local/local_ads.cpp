@@ -4,7 +4,7 @@
 #include "engine/log/log.h"
 #include "engine/ui/image.h"
 
-namespace local {
+namespace backends::local {
 
 std::optional<AdsMode> ParseAdsMode(std::string_view text) {
   if (text == "test") return AdsMode::Test;
@@ -251,4 +251,4 @@ void LocalAppOpenAdService::Show(const std::shared_ptr<Ad>& ad) {
   });
 }
 
-}  // namespace local
+}  // namespace backends::local

@@ -16,7 +16,7 @@
 #include "game/platform/ad_service.h"
 #include "game/platform/app_open_ad_service.h"
 
-namespace local {
+namespace backends::local {
 
 enum class AdsMode { Test, None, Fail };
 
@@ -116,4 +116,4 @@ class LocalAppOpenAdService : public game::AppOpenAdService {
   std::shared_ptr<LocalAppOpenAdService*> self_;
 };
 
-}  // namespace local
+}  // namespace backends::local

@@ -6,7 +6,7 @@
 
 #include "engine/log/log.h"
 
-namespace local {
+namespace backends::local {
 namespace {
 
 constexpr size_t kMaxName = 40;
@@ -87,4 +87,4 @@ void LocalAttribution::SendEvent(const std::string& name) {
   file_.Add({{"time", clock_.UtcNow().ToRoundTripString()}, {"event", name}});
 }
 
-}  // namespace local
+}  // namespace backends::local

@@ -15,7 +15,7 @@
 #include "game/platform/attribution.h"
 #include "game/platform/clock.h"
 
-namespace local {
+namespace backends::local {
 
 // Appends JSON objects, one per line, to a file: collected, then written at
 // the end of the frame (and when it goes).
@@ -68,4 +68,4 @@ class LocalAttribution : public game::Attribution {
   std::string appId_;
 };
 
-}  // namespace local
+}  // namespace backends::local

@@ -8,7 +8,7 @@
 
 #include "engine/log/log.h"
 
-namespace local {
+namespace backends::local {
 
 LocalRemoteConfig::LocalRemoteConfig(MainThreadQueue& queue, const game::WallClock& clock,
                                      std::optional<std::filesystem::path> file, bool offline)
@@ -69,4 +69,4 @@ void LocalRemoteConfig::Fetch(double, std::function<void(game::FetchTaskResult)>
   });
 }
 
-}  // namespace local
+}  // namespace backends::local

@@ -14,7 +14,7 @@
 #include "game/platform/clock.h"
 #include "game/platform/remote_config.h"
 
-namespace local {
+namespace backends::local {
 
 class LocalRemoteConfig : public game::RemoteConfigService {
  public:
@@ -43,4 +43,4 @@ class LocalRemoteConfig : public game::RemoteConfigService {
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
-}  // namespace local
+}  // namespace backends::local

@@ -1,6 +1,6 @@
 #include "backends/local/local_services.h"
 
-namespace local {
+namespace backends::local {
 
 void LocalDependencies::Check(std::function<void(game::DependencyStatus)> done) {
   std::weak_ptr<int> alive = alive_;
@@ -35,4 +35,4 @@ void LocalServices::Install(game::Platform& p) {
   p.social = &social;
 }
 
-}  // namespace local
+}  // namespace backends::local

@@ -2,7 +2,7 @@
 // and put on its platform. This is what the game runs with on a desktop, in
 // the window, the screenshot mode and the replays.
 //
-//   local::LocalServices services(world, {.ads = local::AdsMode::Test, .dataFolder = dir});
+//   backends::local::LocalServices services(world, {.ads = backends::local::AdsMode::Test, .dataFolder = dir});
 //   services.Install(platform);
 #pragma once
 
@@ -21,7 +21,7 @@
 #include "game/platform/service_dependencies.h"
 #include "game/platform/social.h"
 
-namespace local {
+namespace backends::local {
 
 // The device's own calendar clock.
 class SystemClock : public game::WallClock {
@@ -101,4 +101,4 @@ class LocalServices {
   LocalSocial social;
 };
 
-}  // namespace local
+}  // namespace backends::local

@@ -3,7 +3,7 @@
 #include "backends/local/overlay_ui.h"
 #include "engine/log/log.h"
 
-namespace local {
+namespace backends::local {
 
 LocalToast::LocalToast(engine::World& world) : world_(world) {
   world_.AddSystem(this);
@@ -42,4 +42,4 @@ void LocalToast::OnFramePhase(engine::FramePhase phase) {
   if (r && r->activeSelf() && world_.time().unscaledTime() >= hideAt_) r->SetActive(false);
 }
 
-}  // namespace local
+}  // namespace backends::local

@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/platform/toast.h"
 
-namespace local {
+namespace backends::local {
 
 class LocalToast : public game::Toast, public engine::FrameSystem {
  public:
@@ -31,4 +31,4 @@ class LocalToast : public game::Toast, public engine::FrameSystem {
   double hideAt_ = 0.0;
 };
 
-}  // namespace local
+}  // namespace backends::local

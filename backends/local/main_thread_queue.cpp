@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace local {
+namespace backends::local {
 
 MainThreadQueue::MainThreadQueue(engine::World& world) : world_(world) {
   world_.AddSystem(this);
@@ -48,4 +48,4 @@ void MainThreadQueue::OnFramePhase(engine::FramePhase phase) {
   running_.clear();
 }
 
-}  // namespace local
+}  // namespace backends::local

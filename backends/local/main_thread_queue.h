@@ -11,7 +11,7 @@
 
 #include "engine/scene/world.h"
 
-namespace local {
+namespace backends::local {
 
 class MainThreadQueue : public engine::FrameSystem {
  public:
@@ -41,4 +41,4 @@ class MainThreadQueue : public engine::FrameSystem {
   std::vector<Entry> running_;   // reused between frames
 };
 
-}  // namespace local
+}  // namespace backends::local

@@ -2,7 +2,7 @@
 
 #include "engine/ui/canvas.h"
 
-namespace local::ui {
+namespace backends::local::ui {
 
 engine::GameObject* Canvas(engine::World& world, const std::string& name, int sortingOrder) {
   engine::GameObject* root = world.CreateObject(name);
@@ -52,4 +52,4 @@ engine::Button* ButtonWithLabel(engine::GameObject& widget, const std::string& l
   return button;
 }
 
-}  // namespace local::ui
+}  // namespace backends::local::ui

@@ -14,7 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
-namespace local::ui {
+namespace backends::local::ui {
 
 // Overlays are laid out on the game's portrait reference screen.
 inline constexpr glm::vec2 kReference{540.f, 960.f};
@@ -33,4 +33,4 @@ engine::Text* Label(engine::GameObject& widget, const std::string& text, int fon
 engine::Button* ButtonWithLabel(engine::GameObject& widget, const std::string& label, engine::Color color,
                                 std::function<void()> onPress);
 
-}  // namespace local::ui
+}  // namespace backends::local::ui

@@ -7,7 +7,7 @@
 #include "backends/local/overlay_ui.h"
 #include "engine/ui/image.h"
 
-namespace local {
+namespace backends::local {
 namespace {
 
 constexpr engine::Color kDim{0.05f, 0.05f, 0.08f, 0.78f};
@@ -98,4 +98,4 @@ void TestAdPanel::Dismiss() {
   world().Destroy(&transform().parent()->gameObject());
 }
 
-}  // namespace local
+}  // namespace backends::local

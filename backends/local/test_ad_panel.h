@@ -11,7 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 
-namespace local {
+namespace backends::local {
 
 class TestAdPanel : public engine::Component {
  public:
@@ -54,4 +54,4 @@ class TestAdPanel : public engine::Component {
   bool finished_ = false;
 };
 
-}  // namespace local
+}  // namespace backends::local

@@ -4,7 +4,7 @@
 
 #include "engine/log/log.h"
 
-namespace sdl {
+namespace backends::sdl {
 
 bool SdlUrlOpener::Open(const std::string& url) {
   if (url.rfind("https://", 0) != 0) {
@@ -18,4 +18,4 @@ bool SdlUrlOpener::Open(const std::string& url) {
   return true;
 }
 
-}  // namespace sdl
+}  // namespace backends::sdl

@@ -4,11 +4,11 @@
 
 #include "game/platform/url_opener.h"
 
-namespace sdl {
+namespace backends::sdl {
 
 class SdlUrlOpener : public game::UrlOpener {
  public:
   bool Open(const std::string& url) override;
 };
 
-}  // namespace sdl
+}  // namespace backends::sdl

@@ -13,21 +13,6 @@ Platform* Platform::Of(const engine::World& world) {
   return world.service<Platform>();
 }
 
-Platform* Platform::Current() {
-  engine::World* w = engine::World::Current();
-  return w ? Of(*w) : nullptr;
-}
-
-engine::SaveStore* Platform::Save() {
-  Platform* p = Current();
-  return p ? p->save : nullptr;
-}
-
-engine::PreferenceStore* Platform::Prefs() {
-  Platform* p = Current();
-  return p ? p->prefs : nullptr;
-}
-
 engine::DateTime Platform::Now() const {
   return clock ? clock->Now() : engine::DateTime::Now();
 }

@@ -89,7 +89,7 @@ class AdsManager : public engine::Component {
   void OnApplicationPause(bool pauseStatus) override;
 
  private:
-  friend void ResetServiceClassState();
+  friend void ResetServiceState();
 
   AdService* Service() const;
   const std::string& InterstitialAdUnitId() const;

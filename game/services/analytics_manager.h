@@ -56,7 +56,7 @@ class AnalyticsManager : public engine::Component {
   void OnApplicationPause(bool paused) override;
 
  private:
-  friend void ResetServiceClassState();
+  friend void ResetServiceState();
 
   void Send(std::string_view name, std::vector<AnalyticsParameter> parameters);
 

@@ -38,7 +38,7 @@ class AppOpenAdManager : public std::enable_shared_from_this<AppOpenAdManager> {
   void ShowAdIfAvailable(std::function<void()> actionDone);
 
  private:
-  friend void ResetServiceClassState();
+  friend void ResetServiceState();
 
   void OnLoaded(std::shared_ptr<AppOpenAd> loaded, const AdError* error);
   void HandlePresented();

@@ -65,7 +65,7 @@ class RemoteConfigControl : public engine::Component {
   void OnDestroy() override;
 
  private:
-  friend void ResetServiceClassState();
+  friend void ResetServiceState();
 
   RemoteConfigService* Service() const;
 

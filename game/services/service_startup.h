@@ -29,7 +29,7 @@ class ServiceStartup : public engine::Component {
   void OnDestroy() override;
 
  private:
-  friend void ResetServiceClassState();
+  friend void ResetServiceState();
 
   engine::Task CheckLoop();
   void OnChecked(DependencyStatus status);

@@ -16,7 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "tests/engine/storage/temp_folder.h"
 
-namespace local {
+namespace backends::local {
 namespace {
 
 constexpr float kDt = 0.05f;
@@ -301,4 +301,4 @@ TEST_F(LocalServicesTest, TheToastShowsForAboutTwoSecondsAndANewOneReplacesIt) {
 }
 
 }  // namespace
-}  // namespace local
+}  // namespace backends::local

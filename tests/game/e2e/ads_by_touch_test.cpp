@@ -20,7 +20,6 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/remote_config_control.h"
 #include "game/services/service_startup.h"
-#include "game/services/services_state.h"
 #include "tests/game/e2e/touch_player.h"
 
 namespace game::testing {
@@ -28,24 +27,23 @@ namespace {
 
 class AdsByTouchTest : public TouchPlayer {
  protected:
-  AdsByTouchTest() { ResetServiceClassState(); }
   ~AdsByTouchTest() override {
+    // The scene goes while the stand-ins it reports to are still here.
     for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
     services.reset();
-    ResetServiceClassState();
   }
 
   // The stand-ins in `mode`, then the start-up scene, which hands over to
   // the game scene after 1 s; the level counters as stored beforehand.
-  void Start(local::AdsMode mode) {
+  void Start(backends::local::AdsMode mode) {
     auto settings = DeploymentSettings::Load(TIDYSHELF_SOURCE_DIR "/content/deployment.json", nullptr);
     ASSERT_TRUE(settings.ok()) << settings.message();
     deployment = settings.value();
-    local::AdTimings fast;
+    backends::local::AdTimings fast;
     fast.loadSeconds = 0.3;
     fast.rewardedSeconds = 2.f;
-    services = std::make_unique<local::LocalServices>(
-        world, local::LocalServicesOptions{mode, false, std::nullopt, folder.path(), fast});
+    services = std::make_unique<backends::local::LocalServices>(
+        world, backends::local::LocalServicesOptions{mode, false, std::nullopt, folder.path(), fast});
     services->Install(platform);
     platform.deployment = &deployment;
     Prepare();
@@ -56,17 +54,17 @@ class AdsByTouchTest : public TouchPlayer {
     BindManagers();
     ASSERT_TRUE(AdsManager::instance() && RemoteConfigControl::instance() && AnalyticsManager::instance())
         << "the service objects did not survive the load of the game scene";
-    if (mode == local::AdsMode::Test)
+    if (mode == backends::local::AdsMode::Test)
       ASSERT_TRUE(FramesUntil([&] { return services->ads.IsRewardedAdReady(deployment.rewardedAdUnitId); }, 2.f));
     Touch(Pixel(At("Lobby/Start")));
   }
 
-  local::TestAdPanel* Panel() const { return services->ads.panel(); }
+  backends::local::TestAdPanel* Panel() const { return services->ads.panel(); }
   glm::vec2 PixelOf(const engine::Button* b) const { return GameScene::Pixel(b->gameObject()); }
 
   // Watches the test ad to its end and closes it; false when none showed.
   bool WatchTheAd() {
-    local::TestAdPanel* ad = Panel();
+    backends::local::TestAdPanel* ad = Panel();
     if (!ad) return false;
     // Too early: the close button does nothing yet.
     Touch(PixelOf(ad->closeButton()));
@@ -91,13 +89,13 @@ class AdsByTouchTest : public TouchPlayer {
   }
 
   DeploymentSettings deployment;
-  std::unique_ptr<local::LocalServices> services;
+  std::unique_ptr<backends::local::LocalServices> services;
 };
 
 TEST_F(AdsByTouchTest, WatchingTheTestAdUnlocksTheBasketAndTheSessionLogsNoSecret) {
   engine::LogCapture log;
   save.SaveInt(LevelManager::level_key, 1);  // the second level, which has a locked basket
-  Start(local::AdsMode::Test);
+  Start(backends::local::AdsMode::Test);
   if (HasFatalFailure()) return;
   Basket* locked = LockedBasket();
   ASSERT_NE(locked, nullptr);
@@ -111,11 +109,11 @@ TEST_F(AdsByTouchTest, WatchingTheTestAdUnlocksTheBasketAndTheSessionLogsNoSecre
 
   // Every report went to the event logs, in the data folder.
   Frame();
-  const std::string analytics = FileText(local::LocalServices::kAnalyticsFile);
+  const std::string analytics = FileText(backends::local::LocalServices::kAnalyticsFile);
   EXPECT_NE(analytics.find(R"({"name":"placement","value":"RewardedVideoAdRewardedEvent_unlock_basket"})"),
             std::string::npos)
       << analytics;
-  const std::string attribution = FileText(local::LocalServices::kAttributionFile);
+  const std::string attribution = FileText(backends::local::LocalServices::kAttributionFile);
   EXPECT_NE(attribution.find(R"("event":"af_rewarded_ad_displayed")"), std::string::npos) << attribution;
   // No key, unit id or developer key in a log line or an event log.
   for (const std::string* secret : {&deployment.adServiceKey, &deployment.interstitialAdUnitId,
@@ -130,7 +128,7 @@ TEST_F(AdsByTouchTest, WatchingTheTestAdUnlocksTheBasketAndTheSessionLogsNoSecre
 
 TEST_F(AdsByTouchTest, SkippingTheTestAdLeavesTheBasketLocked) {
   save.SaveInt(LevelManager::level_key, 1);
-  Start(local::AdsMode::Test);
+  Start(backends::local::AdsMode::Test);
   if (HasFatalFailure()) return;
   Basket* locked = LockedBasket();
   ASSERT_NE(locked, nullptr);
@@ -144,7 +142,7 @@ TEST_F(AdsByTouchTest, SkippingTheTestAdLeavesTheBasketLocked) {
 
 TEST_F(AdsByTouchTest, WatchingTheTestAdRefillsThreeRemoveTokens) {
   save.SaveInt(GameManager::key_remove, 0);
-  Start(local::AdsMode::Test);
+  Start(backends::local::AdsMode::Test);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(Shown("HUD/RefillAd"));
   Touch(Pixel(At("HUD/RefillAd")));
@@ -155,7 +153,7 @@ TEST_F(AdsByTouchTest, WatchingTheTestAdRefillsThreeRemoveTokens) {
 }
 
 TEST_F(AdsByTouchTest, TheVideoCollectPaysTheMultipleUnderTheSwingingPointer) {
-  Start(local::AdsMode::Test);
+  Start(backends::local::AdsMode::Test);
   if (HasFatalFailure()) return;
   PlayToCompletion();
   if (HasFatalFailure()) return;
@@ -181,7 +179,7 @@ TEST_F(AdsByTouchTest, TheVideoCollectPaysTheMultipleUnderTheSwingingPointer) {
 TEST_F(AdsByTouchTest, WithNoAdEveryRequestToastsAndPaysNothing) {
   save.SaveInt(LevelManager::level_key, 1);
   save.SaveInt(GameManager::key_remove, 0);
-  Start(local::AdsMode::None);
+  Start(backends::local::AdsMode::None);
   if (HasFatalFailure()) return;
 
   Basket* locked = LockedBasket();

@@ -83,8 +83,8 @@ TEST_F(AdsManagerTest, ASecondFacadeDestroysItselfAndTheFirstSurvivesSceneChange
 struct BackoffCase {
   const char* name;
   const char* load;  // the call that a retry makes
-  void (headless::ScriptedAdService::*fail)(const std::string&);
-  void (headless::ScriptedAdService::*succeed)();
+  void (backends::headless::ScriptedAdService::*fail)(const std::string&);
+  void (backends::headless::ScriptedAdService::*succeed)();
 };
 
 class BackoffTest : public AdsManagerTest, public ::testing::WithParamInterface<BackoffCase> {};
@@ -108,12 +108,12 @@ TEST_P(BackoffTest, FailedLoadsRetryAfterDoublingDelaysUpTo64AndASuccessStartsAg
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BackoffTest,
-    ::testing::Values(BackoffCase{"Interstitial", "LoadInterstitial", &headless::ScriptedAdService::ReportInterstitialLoadFailed,
-                                  &headless::ScriptedAdService::ReportInterstitialLoaded},
-                      BackoffCase{"Rewarded", "LoadRewardedAd", &headless::ScriptedAdService::ReportRewardedLoadFailed,
-                                  &headless::ScriptedAdService::ReportRewardedLoaded},
-                      BackoffCase{"Banner", "CreateBanner", &headless::ScriptedAdService::ReportBannerLoadFailed,
-                                  &headless::ScriptedAdService::ReportBannerLoaded}),
+    ::testing::Values(BackoffCase{"Interstitial", "LoadInterstitial", &backends::headless::ScriptedAdService::ReportInterstitialLoadFailed,
+                                  &backends::headless::ScriptedAdService::ReportInterstitialLoaded},
+                      BackoffCase{"Rewarded", "LoadRewardedAd", &backends::headless::ScriptedAdService::ReportRewardedLoadFailed,
+                                  &backends::headless::ScriptedAdService::ReportRewardedLoaded},
+                      BackoffCase{"Banner", "CreateBanner", &backends::headless::ScriptedAdService::ReportBannerLoadFailed,
+                                  &backends::headless::ScriptedAdService::ReportBannerLoaded}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsManagerTest, InterstitialLoadsBeforeInitializationRetryWithBackOffWithoutAskingTheService) {
@@ -566,7 +566,7 @@ class AppOpenTest : public AdsManagerTest {
     world.SetApplicationPaused(false);
   }
   AdsManager* ads = nullptr;
-  std::shared_ptr<headless::ScriptedAppOpenAd> ad;
+  std::shared_ptr<backends::headless::ScriptedAppOpenAd> ad;
 };
 
 TEST_F(AppOpenTest, NoneBeforeTheFirstAdRequestOfTheRunHasEnded) {

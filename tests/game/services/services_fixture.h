@@ -1,16 +1,15 @@
-// A game world with every outside service replaced by its scripted double and
-// the services' class-level state reset before and after each test.
+// A game world with every outside service replaced by its scripted double
+// (the class-level state is reset by the game fixture).
 //
 //   class MyTest : public game::testing::ServicesFixture {};
 //   TEST_F(MyTest, X) { auto* ads = AddAds(); services.ads.ReportInitialized(); ... }
 #pragma once
 
 #include "backends/headless/scripted_services.h"
-#include "game/flow/register_flow.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/remote_config_control.h"
-#include "game/services/services_state.h"
+#include "game/services/register_services.h"
 #include "tests/game/fixture/game_fixture.h"
 
 namespace game::testing {
@@ -19,12 +18,11 @@ class ServicesFixture : public GameFixture {
  protected:
   ServicesFixture() {
     RegisterServiceTypes();  // delayed calls find methods by name
-    ResetServiceClassState();
     services.Install(platform);
   }
   ~ServicesFixture() override {
+    // The scene goes while the doubles it reports to are still here.
     for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
-    ResetServiceClassState();
   }
 
   RemoteConfigControl* AddRemoteConfig() { return Add<RemoteConfigControl>("RemoteConfig"); }
@@ -46,7 +44,7 @@ class ServicesFixture : public GameFixture {
     Frames(n, dt);
   }
 
-  headless::ScriptedServices services;
+  backends::headless::ScriptedServices services;
 };
 
 }  // namespace game::testing

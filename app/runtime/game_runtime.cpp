@@ -1,4 +1,4 @@
-#include "backends/sdl/game_runtime.h"
+#include "app/runtime/game_runtime.h"
 
 #include <fstream>
 
@@ -6,11 +6,9 @@
 
 #include "engine/content/engine_assets.h"
 #include "engine/storage/data_folder.h"
-#include "game/flow/register_flow.h"
-#include "game/puzzle/register_puzzle.h"
-#include "game/services/services_state.h"
+#include "game/game_setup.h"
 
-namespace sdl {
+namespace app {
 
 namespace {
 
@@ -35,8 +33,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
   world_.SetService<game::Platform>(&platform_);
   if (options.audio) world_.SetService<engine::AudioBackend>(options.audio);
   world_.setScreenSize(options.screenSize);
-  services_ = std::make_unique<local::LocalServices>(
-      world_, local::LocalServicesOptions{options.ads, options.offline, options.remoteConfig, dataFolder_, {}});
+  services_ = std::make_unique<backends::local::LocalServices>(
+      world_, backends::local::LocalServicesOptions{options.ads, options.offline, options.remoteConfig, dataFolder_, {}});
   services_->Install(platform_);
   platform_.urlOpener = options.urlOpener;
   deploymentFile_ = options.deployment;
@@ -51,16 +49,13 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
 GameRuntime::~GameRuntime() = default;
 
 engine::Result<> GameRuntime::Start() {
-  game::ResetServiceClassState();
+  // A process may run more than one game (the tests do): start as fresh.
+  game::ResetClassState();
+  game::RegisterGameTypes();
   auto settings = game::DeploymentSettings::Load(deploymentFile_, game::DeploymentSettings::ProcessEnvironment);
   if (!settings) return settings.error();
   deployment_ = std::move(settings.value());
   platform_.deployment = &deployment_;
-  engine::RegisterEngineTypes();
-  game::RegisterPuzzleTypes();
-  game::RegisterFlowTypes();
-  game::RegisterScreenTypes();
-  game::RegisterServiceTypes();
   engine::RegisterEngineAssetKinds(content_.assets());
   if (auto r = content_.LoadLayers(); !r) return r.error();
   if (auto r = content_.LoadAssetFiles(); !r) return r.error();
@@ -93,4 +88,4 @@ std::vector<std::shared_ptr<const engine::AudioClip>> GameRuntime::DeclaredClips
   return clips;
 }
 
-}  // namespace sdl
+}  // namespace app

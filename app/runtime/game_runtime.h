@@ -1,14 +1,16 @@
 // Everything a running game needs besides its window: the world and its
 // frame systems, the stores in the data folder, the platform services, the
 // registered component types, the content and the first scene. Every mode of
-// the game (window, screenshot, replay) starts from one of these.
+// the game (window, screenshot, replay) and the frame benchmark start from
+// one of these; it needs no window, renderer or sound device.
 //
-//   sdl::GameRuntime runtime({.dataDir = dir, .haptics = &haptics, .audio = audio.get()});
+//   app::GameRuntime runtime({.dataDir = dir, .haptics = &haptics, .audio = audio.get()});
 //   if (auto started = runtime.Start(); !started) { log::Error("{}", started.message()); return 1; }
 //   runtime.world().Step(1.f / 60.f);
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +33,7 @@
 #include "game/platform/haptics.h"
 #include "game/platform/platform.h"
 
-namespace sdl {
+namespace app {
 
 struct RuntimeOptions {
   std::optional<std::filesystem::path> dataDir;  // empty: engine::DataFolder's default
@@ -43,7 +45,7 @@ struct RuntimeOptions {
   // The outside services' local stand-ins: --ads, --offline, --remote-config.
   // Headless runs, tests and replays keep the default "none" (no ad is ever
   // ready), so that they play out the same every time.
-  local::AdsMode ads = local::AdsMode::None;
+  backends::local::AdsMode ads = backends::local::AdsMode::None;
   bool offline = false;
   std::optional<std::filesystem::path> remoteConfig;
   // The deployment settings file; empty: $TIDYSHELF_DEPLOYMENT, else
@@ -59,9 +61,9 @@ class GameRuntime {
   GameRuntime(const GameRuntime&) = delete;
   GameRuntime& operator=(const GameRuntime&) = delete;
 
-  // Resets the class-level state, reads the deployment settings, registers
-  // the component types, reads layers and asset files, installs the build
-  // list and loads scene 0. The error names the file (and key) at fault.
+  // Resets the game's class-level state, reads the deployment settings,
+  // registers the component types, reads layers and asset files, installs the
+  // build list and loads scene 0. The error names the file (and key) at fault.
   engine::Result<> Start();
 
   // The audio clips that the asset files declare, for a mixer to prepare.
@@ -71,7 +73,7 @@ class GameRuntime {
   engine::Input& input() { return input_; }
   engine::ContentLoader& content() { return content_; }
   game::Platform& platform() { return platform_; }
-  local::LocalServices& services() { return *services_; }
+  backends::local::LocalServices& services() { return *services_; }
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
  private:
@@ -91,7 +93,11 @@ class GameRuntime {
   std::filesystem::path deploymentFile_;
   game::DeploymentSettings deployment_;
   // After the world's systems: the stand-ins draw and post through them.
-  std::unique_ptr<local::LocalServices> services_;
+  std::unique_ptr<backends::local::LocalServices> services_;
 };
 
-}  // namespace sdl
+// Plays on a started runtime (a replay, say) and returns an exit code, 0 when
+// the run goes on.
+using PlayOnRuntime = std::function<int(GameRuntime&)>;
+
+}  // namespace app
