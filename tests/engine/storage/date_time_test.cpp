@@ -148,7 +148,9 @@ TEST(DateTimeTest, GeneralFormReadsAsPeopleWriteItAndBack) {
   for (const Case& c : cases) {
     const auto t = DateTime::TryParseGeneral(c.text);
     ASSERT_EQ(t.has_value(), c.hour >= 0) << c.text;
-    if (t) EXPECT_EQ(t->Hour(), c.hour) << c.text;
+    if (t) {
+      EXPECT_EQ(t->Hour(), c.hour) << c.text;
+    }
   }
   const DateTime t = *DateTime::FromParts(2026, 3, 4, 0, 7, 9);
   EXPECT_EQ(t.ToGeneralString(), "3/4/2026 12:07:09 AM");

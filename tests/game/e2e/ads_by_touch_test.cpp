@@ -54,8 +54,9 @@ class AdsByTouchTest : public TouchPlayer {
     BindManagers();
     ASSERT_TRUE(AdsManager::instance() && RemoteConfigControl::instance() && AnalyticsManager::instance())
         << "the service objects did not survive the load of the game scene";
-    if (mode == backends::local::AdsMode::Test)
+    if (mode == backends::local::AdsMode::Test) {
       ASSERT_TRUE(FramesUntil([&] { return services->ads.IsRewardedAdReady(deployment.rewardedAdUnitId); }, 2.f));
+    }
     Touch(Pixel(At("Lobby/Start")));
   }
 

@@ -461,7 +461,7 @@ TEST_P(TimedLoopTest, WarnsFreezesAndShowsOnTime) {
   for (const auto& [at, on] : raised)
     if (on && warned == 0.0) warned = at;
   EXPECT_EQ(warned, c.warnedAt);
-  if (c.warnedAt > 0) EXPECT_TRUE(log.Contains("======Annoying ads will be shown after 3s"));
+  EXPECT_EQ(log.Contains("======Annoying ads will be shown after 3s"), c.warnedAt > 0);
   if (c.ready) {
     EXPECT_EQ(frozenAt, c.requestedAt);
     EXPECT_EQ(services.ads.Count("ShowInterstitial"), c.requestedAt > 0 ? 1 : 0);
