@@ -186,14 +186,26 @@ Bitmap Draw(const std::string& name, glm::ivec2 px) {
     Panel(g, size, s * 0.16f, 0.8f);
     Padlock(g, c, s * 0.4f, Grey(0.55f));
   } else if (name == "switch_on" || name == "switch_off") {
+    // The track only: the knob is a widget of its own that slides over it.
     const bool on = name == "switch_on";
     const vec2 half = size * 0.5f - vec2(1.f);
     g.Fill([=](vec2 p) { return RoundRect(p, c, half, half.y); },
            on ? vec4(0.36f, 0.76f, 0.45f, 1.f) : Grey(0.72f));
-    const float knob = half.y * 0.8f;
-    const vec2 at(on ? size.x - half.y - 1.f : half.y + 1.f, c.y);
-    g.Fill([=](vec2 p) { return Circle(p, at - vec2(0, 1.5f), knob); }, Grey(0.2f, 0.25f));
-    g.Fill([=](vec2 p) { return Circle(p, at, knob); }, kWhite);
+  } else if (name == "switch_knob") {
+    const float r = s * 0.44f;
+    g.Fill([=](vec2 p) { return Circle(p, c - vec2(0, s * 0.03f), r); }, Grey(0.2f, 0.25f));
+    g.Fill([=](vec2 p) { return Circle(p, c, r); }, kWhite);
+  } else if (name == "icon_furniture") {
+    // A fridge: a tall body split into two doors, each with its handle.
+    g.Fill(
+        [=](vec2 p) {
+          const float body = RoundRect(p, c, s * vec2(0.24f, 0.36f), s * 0.07f);
+          const float split = std::abs(p.y - (c.y - s * 0.1f)) - s * 0.025f;
+          const float top = RoundRect(p, c + vec2(s * 0.13f, -s * 0.22f), s * vec2(0.025f, 0.07f), s * 0.02f);
+          const float bottom = RoundRect(p, c + vec2(s * 0.13f, s * 0.06f), s * vec2(0.025f, 0.1f), s * 0.02f);
+          return std::max({body, -split, -top, -bottom});
+        },
+        kWhite);
   } else if (name == "star_on" || name == "progress_star_mark") {
     Star(g, size, kGold, kGoldLight, kGoldDark);
   } else if (name == "star_off") {
@@ -306,7 +318,8 @@ bool IsKnownSprite(const std::string& name) {
       "card_locked",   "switch_on",     "switch_off",         "star_on",    "star_off",
       "progress_back", "progress_fill", "progress_star_mark", "icon_play",  "icon_settings",
       "icon_validate", "icon_close",    "icon_remove",        "icon_video", "icon_shop",
-      "icon_coin",     "hand_hint",     "bonus_pointer",      "bonus_bar"};
+      "icon_coin",     "hand_hint",     "bonus_pointer",      "bonus_bar",  "switch_knob",
+      "icon_furniture"};
   return known.count(name) > 0;
 }
 

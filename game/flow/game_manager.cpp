@@ -1,5 +1,10 @@
 #include "game/flow/game_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "engine/log/log.h"
 #include "engine/storage/save_store.h"
 #include "game/core/utils.h"
 #include "game/flow/callback_manager.h"
@@ -106,8 +111,12 @@ void GameManager::SetMoney(int value) {
 }
 
 void GameManager::AddMoney(int amount) {
-  if (amount == 0) return;
-  SetMoney(Money() + amount);
+  // Spending goes through MinusMoney, which checks the balance; a negative
+  // payment here would be a fault of the caller.
+  if (amount < 0) engine::log::Error("AddMoney refused a negative amount ({})", amount);
+  if (amount <= 0) return;
+  const std::int64_t sum = static_cast<std::int64_t>(Money()) + amount;
+  SetMoney(static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max())));
 }
 
 bool GameManager::MinusMoney(int amount) {

@@ -3,6 +3,10 @@
 #include <string>
 
 #include "game/flow/level_manager.h"
+#include "game/platform/platform.h"
+#include "game/screens/ui_manager.h"
+#include "game/screens/ui_rate.h"
+#include "game/screens/welcome_tracker.h"
 #include "game/services/audio_controller.h"
 
 namespace game {
@@ -23,33 +27,47 @@ void UILobby::Reflect(engine::TypeBuilder<UILobby>& t) {
       .Field("_btnFurniture", &UILobby::_btnFurniture)
       .Field("_btnStartGame", &UILobby::_btnStartGame)
       .Field("_txtLevel", &UILobby::_txtLevel)
+      .Field("_rate", &UILobby::_rate)
       .Method("UpdateLevel", &UILobby::UpdateLevel);
 }
 
 void UILobby::Start() {
-  Listen(_btnSetting, _setting);
-  Listen(_btnShop, _shop);
-  Listen(_btnFurniture, _furniture);
+  Listen(_btnSetting, &UILobby::SettingScreen);
+  Listen(_btnShop, &UILobby::ShopScreen);
+  Listen(_btnFurniture, &UILobby::FurnitureScreen);
   // The start control's game action is a scene binding; here only its sound.
-  Listen(_btnStartGame, {});
+  Listen(_btnStartGame, &UILobby::NoScreen);
+  // A button with no screen behind it would do nothing: it is not shown.
+  if (engine::Button* b = _btnShop.get()) b->gameObject().SetActive(ShopScreen() != nullptr);
+  if (engine::Button* b = _btnFurniture.get()) b->gameObject().SetActive(FurnitureScreen() != nullptr);
   UpdateLevel();
   if (LevelManager* lm = LevelManager::Instance()) {
-    levelManager_ = lm;
-    lm->onNextLevel.Subscribe(this, &UILobby::UpdateLevel);
+    connections += lm->onNextLevel.Connect(this, &UILobby::UpdateLevel);
+    connections += lm->onNextLevel.Connect(this, &UILobby::CheckRate);
   }
+  if (!CheckWelcome()) CheckRate();
 }
 
-void UILobby::OnDestroy() {
-  if (LevelManager* lm = levelManager_.get()) lm->onNextLevel.Unsubscribe(this, &UILobby::UpdateLevel);
+engine::GameObject* UILobby::ShopScreen() const {
+  if (engine::GameObject* o = _shop.get()) return o;
+  const UIManager* ui = UIManager::instance();
+  return ui ? ui->ShopToy() : nullptr;
 }
 
-void UILobby::Listen(const engine::Ref<engine::Button>& button,
-                     const engine::Ref<engine::GameObject>& opens) {
+engine::GameObject* UILobby::FurnitureScreen() const {
+  if (engine::GameObject* o = _furniture.get()) return o;
+  const UIManager* ui = UIManager::instance();
+  return ui ? ui->ShopFridge() : nullptr;
+}
+
+void UILobby::Listen(const engine::Ref<engine::Button>& button, engine::GameObject* (UILobby::*screen)() const) {
   engine::Button* b = button.get();
   if (!b) return;
-  // Weak on both sides: the button and the screen it opens may go first.
-  b->onClick.AddListener([opens] {
-    if (engine::GameObject* o = opens.get()) o->SetActive(true);
+  // Weak: the button may outlive the lobby. The screen is looked up at each
+  // press, so one that comes later is found.
+  b->onClick.AddListener([self = engine::Ref<UILobby>(this), screen] {
+    if (const UILobby* lobby = self.get())
+      if (engine::GameObject* o = (lobby->*screen)()) o->SetActive(true);
     PlayButtonSound();
   });
 }
@@ -69,6 +87,28 @@ void UILobby::UpdateLevel() {
       label->text = "Level Special";
       break;
   }
+}
+
+bool UILobby::CheckWelcome() {
+  const Platform* p = Platform::Of(world());
+  if (!p) return false;
+  // In the same frame as the popup's own reading, so that both see the
+  // reward as granted.
+  WelcomeTracker::GrantForTimeAway(*p);
+  engine::GameObject* popup = _welcome.get();
+  if (!popup) return false;
+  const auto minutes = WelcomeTracker::MinutesToWelcome(*p);
+  if (!minutes || !(*minutes > 1.0)) return false;
+  popup->SetActive(true);
+  return true;
+}
+
+void UILobby::CheckRate() {
+  const Platform* p = Platform::Of(world());
+  const LevelManager* lm = LevelManager::Instance();
+  engine::GameObject* prompt = _rate.get();
+  if (!p || !p->save || !lm || !prompt) return;
+  if (UIRate::IsDue(*p->save, lm->GetTotalCurrentLevel())) prompt->SetActive(true);
 }
 
 }  // namespace game
