@@ -34,8 +34,9 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
   if (options.audio) world_.SetService<engine::AudioBackend>(options.audio);
   world_.setScreenSize(options.screenSize);
   services_ = std::make_unique<backends::local::LocalServices>(
-      world_, backends::local::LocalServicesOptions{options.ads, options.offline, options.remoteConfig, dataFolder_,
-                                                    {}, options.fromNotification});
+      world_,
+      backends::local::LocalServicesOptions{
+          options.ads, options.offline, options.remoteConfig, dataFolder_, {}, options.fromNotification});
   services_->Install(platform_);
   platform_.urlOpener = options.urlOpener ? options.urlOpener : &recordedLinks_;
   deploymentFile_ = options.deployment;
@@ -57,7 +58,8 @@ engine::Result<> GameRuntime::Start() {
   // A process may run more than one game (the tests do): start as fresh.
   game::ResetClassState();
   game::RegisterGameTypes();
-  auto settings = game::DeploymentSettings::Load(deploymentFile_, game::DeploymentSettings::ProcessEnvironment);
+  auto settings =
+      game::DeploymentSettings::Load(deploymentFile_, game::DeploymentSettings::ProcessEnvironment);
   if (!settings) return settings.error();
   deployment_ = std::move(settings.value());
   platform_.deployment = &deployment_;

@@ -202,7 +202,8 @@ Bitmap Draw(const std::string& name, glm::ivec2 px) {
           const float body = RoundRect(p, c, s * vec2(0.24f, 0.36f), s * 0.07f);
           const float split = std::abs(p.y - (c.y - s * 0.1f)) - s * 0.025f;
           const float top = RoundRect(p, c + vec2(s * 0.13f, -s * 0.22f), s * vec2(0.025f, 0.07f), s * 0.02f);
-          const float bottom = RoundRect(p, c + vec2(s * 0.13f, s * 0.06f), s * vec2(0.025f, 0.1f), s * 0.02f);
+          const float bottom =
+              RoundRect(p, c + vec2(s * 0.13f, s * 0.06f), s * vec2(0.025f, 0.1f), s * 0.02f);
           return std::max({body, -split, -top, -bottom});
         },
         kWhite);

@@ -31,7 +31,8 @@ ordered_json ToJson(const LocalNotifications::Entry& e) {
 
 const ordered_json& Member(const ordered_json& j, const char* key, bool (ordered_json::*is)() const) {
   auto it = j.find(key);
-  if (it == j.end() || !((*it).*is)()) throw std::runtime_error(std::string("\"") + key + "\" missing or of the wrong kind");
+  if (it == j.end() || !((*it).*is)())
+    throw std::runtime_error(std::string("\"") + key + "\" missing or of the wrong kind");
   return *it;
 }
 
@@ -116,7 +117,8 @@ void LocalNotifications::Load() {
     displayed_ = std::move(displayed);
     nextId_ = std::max(nextId, 1);
   } catch (const std::exception& e) {
-    engine::log::Error("Cannot read the notification queue {} ({}); it starts empty", file_.string(), e.what());
+    engine::log::Error("Cannot read the notification queue {} ({}); it starts empty", file_.string(),
+                       e.what());
   }
 }
 
@@ -161,8 +163,9 @@ void LocalNotifications::DeliverDue() {
     }
   }
   if (due.empty()) return;
-  std::sort(due.begin(), due.end(),
-            [](const Entry& a, const Entry& b) { return a.notification.deliveryTime < b.notification.deliveryTime; });
+  std::sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) {
+    return a.notification.deliveryTime < b.notification.deliveryTime;
+  });
   for (Entry& e : due) {
     if (presenter_) presenter_(e.notification);
     displayed_.push_back(std::move(e));
@@ -175,7 +178,8 @@ void LocalNotifications::Flush() {
   ordered_json doc = ordered_json::object();
   doc["nextId"] = nextId_;
   ordered_json channels = ordered_json::array();
-  for (const auto& c : channels_) channels.push_back({{"id", c.id}, {"name", c.name}, {"description", c.description}});
+  for (const auto& c : channels_)
+    channels.push_back({{"id", c.id}, {"name", c.name}, {"description", c.description}});
   doc["channels"] = std::move(channels);
   for (const auto& [key, list] : {std::pair{"pending", &pending_}, std::pair{"displayed", &displayed_}}) {
     ordered_json entries = ordered_json::array();

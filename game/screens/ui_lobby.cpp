@@ -60,7 +60,8 @@ engine::GameObject* UILobby::FurnitureScreen() const {
   return ui ? ui->ShopFridge() : nullptr;
 }
 
-void UILobby::Listen(const engine::Ref<engine::Button>& button, engine::GameObject* (UILobby::*screen)() const) {
+void UILobby::Listen(const engine::Ref<engine::Button>& button,
+                     engine::GameObject* (UILobby::*screen)() const) {
   engine::Button* b = button.get();
   if (!b) return;
   // Weak: the button may outlive the lobby. The screen is looked up at each

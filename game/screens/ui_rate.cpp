@@ -40,18 +40,20 @@ void UIRate::Start() {
   ClickStar(4);
   engine::Ref<UIRate> self(this);
   auto answer = [&self](const engine::Ref<engine::Button>& button, RateState state) {
-    if (engine::Button* b = button.get()) b->onClick.AddListener([self, state] {
-      if (UIRate* r = self.get()) r->Answer(state);
-    });
+    if (engine::Button* b = button.get())
+      b->onClick.AddListener([self, state] {
+        if (UIRate* r = self.get()) r->Answer(state);
+      });
   };
   answer(btnNever, RateState::Never);
   answer(btnLater, RateState::Later);
   answer(btnRate, RateState::Rated);
   for (size_t i = 0; i < stars.size(); ++i) {
-    if (engine::Button* b = stars[i].get()) b->onClick.AddListener([self, i] {
-      if (UIRate* r = self.get()) r->ClickStar(static_cast<int>(i));
-      PlayButtonSound();
-    });
+    if (engine::Button* b = stars[i].get())
+      b->onClick.AddListener([self, i] {
+        if (UIRate* r = self.get()) r->ClickStar(static_cast<int>(i));
+        PlayButtonSound();
+      });
   }
 }
 

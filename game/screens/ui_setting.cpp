@@ -33,15 +33,17 @@ void UISetting::Start() {
   // Handlers hold the popup weakly: a button may outlive it.
   engine::Ref<UISetting> self(this);
   auto listen = [&self](const engine::Ref<engine::Button>& button, void (UISetting::*press)()) {
-    if (engine::Button* b = button.get()) b->onClick.AddListener([self, press] {
-      PlayButtonSound();
-      if (UISetting* s = self.get()) (s->*press)();
-    });
+    if (engine::Button* b = button.get())
+      b->onClick.AddListener([self, press] {
+        PlayButtonSound();
+        if (UISetting* s = self.get()) (s->*press)();
+      });
   };
-  if (engine::Button* close = _btnClose.get()) close->onClick.AddListener([self] {
-    PlayButtonSound();
-    if (UISetting* s = self.get()) s->gameObject().SetActive(false);
-  });
+  if (engine::Button* close = _btnClose.get())
+    close->onClick.AddListener([self] {
+      PlayButtonSound();
+      if (UISetting* s = self.get()) s->gameObject().SetActive(false);
+    });
   listen(_btnSound, &UISetting::TurnOnOffSound);
   listen(_btnMusic, &UISetting::TurnOnOffMusic);
   listen(_btnHaptic, &UISetting::TurnOnOffHaptic);
@@ -76,8 +78,8 @@ void UISetting::TurnOnOffHaptic() {
   MirrorKnob(_pointHaptic);
 }
 
-void UISetting::Draw(const engine::Ref<engine::Button>& button, const engine::Ref<engine::RectTransform>& knob,
-                     bool on) {
+void UISetting::Draw(const engine::Ref<engine::Button>& button,
+                     const engine::Ref<engine::RectTransform>& knob, bool on) {
   ShowSprite(button, on);
   if (engine::RectTransform* k = knob.get()) {
     glm::vec3 at = _localPosisionPoint;

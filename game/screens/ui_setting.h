@@ -44,7 +44,8 @@ class UISetting : public engine::Component {
   void Start() override;
 
  private:
-  void Draw(const engine::Ref<engine::Button>& button, const engine::Ref<engine::RectTransform>& knob, bool on);
+  void Draw(const engine::Ref<engine::Button>& button, const engine::Ref<engine::RectTransform>& knob,
+            bool on);
   void ShowSprite(const engine::Ref<engine::Button>& button, bool on);
   static void MirrorKnob(const engine::Ref<engine::RectTransform>& knob);
 };

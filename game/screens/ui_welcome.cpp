@@ -37,7 +37,8 @@ std::string UIWelcome::FormatMinutes(double minutes) {
 int UIWelcome::Amount() const {
   if (!(totalMinute > 1.0)) return 0;
   // totalMinute is capped, so the whole minutes fit an int with room for x3.
-  return static_cast<int>(std::trunc(std::min(totalMinute, static_cast<double>(WelcomeTracker::kMaxRewardMinutes))));
+  return static_cast<int>(
+      std::trunc(std::min(totalMinute, static_cast<double>(WelcomeTracker::kMaxRewardMinutes))));
 }
 
 void UIWelcome::Start() {
@@ -51,12 +52,14 @@ void UIWelcome::Start() {
     }
   }
   engine::Ref<UIWelcome> self(this);
-  if (engine::Button* b = btnClaim.get()) b->onClick.AddListener([self] {
-    if (UIWelcome* w = self.get()) w->OnClaim();
-  });
-  if (engine::Button* b = btnClaimAds.get()) b->onClick.AddListener([self] {
-    if (UIWelcome* w = self.get()) w->OnClaimAds();
-  });
+  if (engine::Button* b = btnClaim.get())
+    b->onClick.AddListener([self] {
+      if (UIWelcome* w = self.get()) w->OnClaim();
+    });
+  if (engine::Button* b = btnClaimAds.get())
+    b->onClick.AddListener([self] {
+      if (UIWelcome* w = self.get()) w->OnClaimAds();
+    });
 }
 
 void UIWelcome::OnClaim() {

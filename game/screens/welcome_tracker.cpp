@@ -60,7 +60,8 @@ void WelcomeTracker::GrantForTimeAway(const Platform& p) {
   }
   const double awayMinutes = static_cast<double>(awaySeconds) / 60.0;
   if (awayMinutes < kMinAwayMinutes) return;
-  const std::int64_t coins = std::min<std::int64_t>(awaySeconds / 60 / kMinutesAwayPerCoin, kMaxRewardMinutes);
+  const std::int64_t coins =
+      std::min<std::int64_t>(awaySeconds / 60 / kMinutesAwayPerCoin, kMaxRewardMinutes);
   // A larger reward still pending (not claimed last time) is kept.
   if (const auto pending = MinutesToWelcome(p); pending && *pending >= static_cast<double>(coins)) return;
   save->SaveDateTime(Utils::KEY_WELCOME, MinutesAfter(now, coins));

@@ -13,8 +13,8 @@ namespace game {
 
 namespace {
 
-using nlohmann::json;
 using engine::ContentError;
+using nlohmann::json;
 
 constexpr std::string_view kSection = "notifications/";
 
@@ -49,8 +49,8 @@ void Read(const json& j, const std::string& field, std::vector<std::int64_t>& ou
   if (!j.is_array()) Fail(field, "expected a list of integers, got " + Got(j));
   out.clear();
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number_integer() || (j[i].is_number_unsigned() &&
-                                      j[i].get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max()))
+    if (!j[i].is_number_integer() ||
+        (j[i].is_number_unsigned() && j[i].get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max()))
       Fail(field + "[" + std::to_string(i) + "]", "expected an integer, got " + Got(j[i]));
     out.push_back(j[i].get<std::int64_t>());
   }
@@ -76,20 +76,34 @@ NotiData ReadEntry(const json& j, const std::string& where) {
   bool typed = false;
   for (const auto& [key, value] : j.items()) {
     const std::string field = where + "." + key;
-    if (key == "channelID") Read(value, field, d.channelID);
-    else if (key == "channelName") Read(value, field, d.channelName);
-    else if (key == "channelDes") Read(value, field, d.channelDes);
-    else if (key == "canShowBadge") Read(value, field, d.canShowBadge);
-    else if (key == "canBypassDnd") Read(value, field, d.canBypassDnd);
-    else if (key == "enableLights") Read(value, field, d.enableLights);
-    else if (key == "enableVibration") Read(value, field, d.enableVibration);
-    else if (key == "virationPattern") Read(value, field, d.virationPattern);
-    else if (key == "explicitID") Read(value, field, d.explicitID);
-    else if (key == "title") Read(value, field, d.title);
-    else if (key == "content") Read(value, field, d.content);
-    else if (key == "group") Read(value, field, d.group);
-    else if (key == "smallIconName") Read(value, field, d.smallIconName);
-    else if (key == "largeIconName") Read(value, field, d.largeIconName);
+    if (key == "channelID")
+      Read(value, field, d.channelID);
+    else if (key == "channelName")
+      Read(value, field, d.channelName);
+    else if (key == "channelDes")
+      Read(value, field, d.channelDes);
+    else if (key == "canShowBadge")
+      Read(value, field, d.canShowBadge);
+    else if (key == "canBypassDnd")
+      Read(value, field, d.canBypassDnd);
+    else if (key == "enableLights")
+      Read(value, field, d.enableLights);
+    else if (key == "enableVibration")
+      Read(value, field, d.enableVibration);
+    else if (key == "virationPattern")
+      Read(value, field, d.virationPattern);
+    else if (key == "explicitID")
+      Read(value, field, d.explicitID);
+    else if (key == "title")
+      Read(value, field, d.title);
+    else if (key == "content")
+      Read(value, field, d.content);
+    else if (key == "group")
+      Read(value, field, d.group);
+    else if (key == "smallIconName")
+      Read(value, field, d.smallIconName);
+    else if (key == "largeIconName")
+      Read(value, field, d.largeIconName);
     else if (key == "notiType") {
       Read(value, field, d.notiType);
       typed = true;
@@ -123,7 +137,8 @@ NotificationConfig NotificationConfig::Parse(const json& doc, const std::string&
   for (const auto& [key, value] : doc.items()) {
     if (key != "dataList") Fail(key, "unknown field");
     if (!value.is_array()) Fail(key, "expected a list of entries, got " + Got(value));
-    for (size_t i = 0; i < value.size(); ++i) list.push_back(ReadEntry(value[i], "dataList[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < value.size(); ++i)
+      list.push_back(ReadEntry(value[i], "dataList[" + std::to_string(i) + "]"));
   }
   return NotificationConfig(name, std::move(list));
 }

@@ -150,7 +150,8 @@ void NotificationManager::SendNotification(NotiType notiType, const engine::Date
 std::optional<int> NotificationManager::SendNotification(const std::string& title, const std::string& body,
                                                          const engine::DateTime& deliveryTime,
                                                          std::optional<int> badgeNumber, bool /*reschedule*/,
-                                                         const std::string& channel, const std::string& smallIcon,
+                                                         const std::string& channel,
+                                                         const std::string& smallIcon,
                                                          const std::string& largeIcon) {
   NotificationService* service = Service();
   if (!service) return std::nullopt;
@@ -165,8 +166,8 @@ std::optional<int> NotificationManager::SendNotification(const std::string& titl
   try {
     return service->Schedule(n);
   } catch (const std::exception& e) {
-    engine::log::Error("Cannot schedule the reminder \"{}\" for {}: {}", title, deliveryTime.ToRoundTripString(),
-                       e.what());
+    engine::log::Error("Cannot schedule the reminder \"{}\" for {}: {}", title,
+                       deliveryTime.ToRoundTripString(), e.what());
   }
   return std::nullopt;
 }

@@ -57,8 +57,8 @@ class NotificationManager : public engine::Component {
   // was refused (logged).
   std::optional<int> SendNotification(const std::string& title, const std::string& body,
                                       const engine::DateTime& deliveryTime, std::optional<int> badgeNumber,
-                                      bool reschedule, const std::string& channelId, const std::string& smallIcon,
-                                      const std::string& largeIcon);
+                                      bool reschedule, const std::string& channelId,
+                                      const std::string& smallIcon, const std::string& largeIcon);
   void CancelPendingNotificationItem(int item);
 
   // Reads the month of the last scheduling, schedules when this is a new
