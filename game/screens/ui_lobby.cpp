@@ -4,18 +4,12 @@
 
 #include "game/flow/level_manager.h"
 #include "game/platform/platform.h"
+#include "game/screens/button_sound.h"
 #include "game/screens/ui_manager.h"
 #include "game/screens/ui_rate.h"
 #include "game/screens/welcome_tracker.h"
-#include "game/services/audio_controller.h"
 
 namespace game {
-
-namespace {
-void PlayButtonSound() {
-  if (AudioController* audio = AudioController::Instance()) audio->PlaySound(SoundKind::button);
-}
-}  // namespace
 
 void UILobby::Reflect(engine::TypeBuilder<UILobby>& t) {
   t.Field("_setting", &UILobby::_setting)

@@ -9,15 +9,9 @@
 #include "game/platform/deployment_settings.h"
 #include "game/platform/platform.h"
 #include "game/platform/url_opener.h"
-#include "game/services/audio_controller.h"
+#include "game/screens/button_sound.h"
 
 namespace game {
-
-namespace {
-void PlayButtonSound() {
-  if (AudioController* audio = AudioController::Instance()) audio->PlaySound(SoundKind::button);
-}
-}  // namespace
 
 void UIRate::Reflect(engine::TypeBuilder<UIRate>& t) {
   t.Field("btnNever", &UIRate::btnNever)

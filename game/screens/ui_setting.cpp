@@ -2,15 +2,9 @@
 
 #include "engine/ui/image.h"
 #include "game/flow/game_manager.h"
-#include "game/services/audio_controller.h"
+#include "game/screens/button_sound.h"
 
 namespace game {
-
-namespace {
-void PlayButtonSound() {
-  if (AudioController* audio = AudioController::Instance()) audio->PlaySound(SoundKind::button);
-}
-}  // namespace
 
 void UISetting::Reflect(engine::TypeBuilder<UISetting>& t) {
   t.Field("_btnClose", &UISetting::_btnClose)

@@ -6,16 +6,13 @@
 
 #include "game/flow/game_manager.h"
 #include "game/platform/platform.h"
+#include "game/screens/button_sound.h"
 #include "game/screens/welcome_tracker.h"
 #include "game/services/ads_controller.h"
-#include "game/services/audio_controller.h"
 
 namespace game {
 
 namespace {
-void PlayButtonSound() {
-  if (AudioController* audio = AudioController::Instance()) audio->PlaySound(SoundKind::button);
-}
 void Show(const engine::Ref<engine::Text>& label, const std::string& text) {
   if (engine::Text* t = label.get()) t->text = text;
 }

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/log/log.h"
 #include "engine/ui/image.h"
 #include "game/core/utils.h"
@@ -26,6 +25,7 @@
 #include "game/screens/ui_welcome.h"
 #include "game/screens/welcome_tracker.h"
 #include "game/services/audio_controller.h"
+#include "tests/game/fixture/sound_probe.h"
 #include "tests/game/services/services_fixture.h"
 
 namespace game::testing {
@@ -44,10 +44,7 @@ class LobbyTest : public ServicesFixture {
   void Managers() {
     gm = Add<GameManager>("GameManager");
     lm = Add<LevelManager>("LevelManager");
-    audio = Build<AudioController>("Audio", [](AudioController& a) {
-      for (int k = 0; k < 8; ++k)
-        a.soundNews.push_back(Sound{8, std::make_shared<engine::AudioClip>("clip", 30.f), {}});
-    });
+    audio = AddSoundProbe(world);
   }
 
   engine::Ref<engine::Button> NewButton(const std::string& name, GameObject* parent) {
@@ -102,11 +99,6 @@ class LobbyTest : public ServicesFixture {
     Frame();
   }
 
-  int Sounding(SoundKind kind) const {
-    const auto& pool = audio->listSounds[static_cast<size_t>(kind)];
-    return static_cast<int>(
-        std::count_if(pool.begin(), pool.end(), [](const Sound& s) { return s.source->isPlaying(); }));
-  }
   std::string Lit() const {
     std::string s;
     for (const auto& star : rate->stars)
@@ -181,7 +173,7 @@ TEST_F(LobbyTest, ButtonsOpenTheirScreensWithAClickAndTheShopsComeFromTheScreenM
   lobby->_btnFurniture->Press();
   EXPECT_TRUE(shopFridge->activeSelf());
   lobby->_btnStartGame->Press();
-  EXPECT_EQ(Sounding(SoundKind::button), 4);
+  EXPECT_EQ(Sounding(*audio, SoundKind::button), 4);
 
   // A screen set on the lobby itself comes first.
   GameObject* own = Popup("OwnShop");

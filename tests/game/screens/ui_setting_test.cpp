@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/ui/image.h"
 #include "game/core/utils.h"
 #include "game/flow/game_manager.h"
@@ -16,6 +15,7 @@
 #include "game/screens/ui_preview.h"
 #include "game/services/audio_controller.h"
 #include "tests/game/fixture/game_fixture.h"
+#include "tests/game/fixture/sound_probe.h"
 
 namespace game::testing {
 namespace {
@@ -29,10 +29,7 @@ class SettingTest : public GameFixture {
  protected:
   void Managers() {
     gm = Add<GameManager>("GameManager");
-    audio = Build<AudioController>("Audio", [](AudioController& a) {
-      for (int k = 0; k < 8; ++k)
-        a.soundNews.push_back(Sound{8, std::make_shared<engine::AudioClip>("clip", 30.f), {}});
-    });
+    audio = AddSoundProbe(world);
   }
 
   // A settings popup wired as the scene wires it, its first frame run.
@@ -80,11 +77,6 @@ class SettingTest : public GameFixture {
         s += '?';
     }
     return s;
-  }
-  int Clicks() const {
-    const auto& pool = audio->listSounds[static_cast<size_t>(SoundKind::button)];
-    return static_cast<int>(
-        std::count_if(pool.begin(), pool.end(), [](const Sound& s) { return s.source->isPlaying(); }));
   }
 
   GameManager* gm = nullptr;
@@ -151,12 +143,12 @@ TEST_F(SettingTest, TheClickIsAskedForBeforeTheSoundSwitchFlips) {
   Managers();
   UISetting* popup = MakePopup();
   popup->_btnSound->Press();  // still on when the click is asked for: heard
-  EXPECT_EQ(Clicks(), 1);
+  EXPECT_EQ(Sounding(*audio, SoundKind::button), 1);
   popup->_btnSound->Press();  // off when asked for: silent
-  EXPECT_EQ(Clicks(), 1);
+  EXPECT_EQ(Sounding(*audio, SoundKind::button), 1);
   EXPECT_TRUE(gm->IsSoundOn());
   popup->_btnClose->Press();
-  EXPECT_EQ(Clicks(), 2);
+  EXPECT_EQ(Sounding(*audio, SoundKind::button), 2);
   EXPECT_FALSE(popup->gameObject().activeSelf());
 }
 
