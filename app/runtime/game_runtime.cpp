@@ -34,7 +34,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
   if (options.audio) world_.SetService<engine::AudioBackend>(options.audio);
   world_.setScreenSize(options.screenSize);
   services_ = std::make_unique<backends::local::LocalServices>(
-      world_, backends::local::LocalServicesOptions{options.ads, options.offline, options.remoteConfig, dataFolder_, {}});
+      world_, backends::local::LocalServicesOptions{
+                  options.ads, options.offline, options.remoteConfig, dataFolder_, {}});
   services_->Install(platform_);
   platform_.urlOpener = options.urlOpener;
   deploymentFile_ = options.deployment;
@@ -52,7 +53,8 @@ engine::Result<> GameRuntime::Start() {
   // A process may run more than one game (the tests do): start as fresh.
   game::ResetClassState();
   game::RegisterGameTypes();
-  auto settings = game::DeploymentSettings::Load(deploymentFile_, game::DeploymentSettings::ProcessEnvironment);
+  auto settings =
+      game::DeploymentSettings::Load(deploymentFile_, game::DeploymentSettings::ProcessEnvironment);
   if (!settings) return settings.error();
   deployment_ = std::move(settings.value());
   platform_.deployment = &deployment_;

@@ -18,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include "backends/local/local_services.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/content/content_loader.h"
@@ -28,7 +29,6 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/physics_2d.h"
-#include "backends/local/local_services.h"
 #include "game/platform/deployment_settings.h"
 #include "game/platform/haptics.h"
 #include "game/platform/platform.h"

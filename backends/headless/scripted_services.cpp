@@ -15,8 +15,8 @@ engine::DateTime SteppableClock::UtcNow() const {
 }
 
 void SteppableClock::AdvanceSeconds(double seconds) {
-  Advance(engine::DateTime::Duration(
-      static_cast<std::int64_t>(std::llround(seconds * static_cast<double>(engine::DateTime::kTicksPerSecond)))));
+  Advance(engine::DateTime::Duration(static_cast<std::int64_t>(
+      std::llround(seconds * static_cast<double>(engine::DateTime::kTicksPerSecond)))));
 }
 
 // --- ads ---------------------------------------------------------------------
@@ -170,7 +170,8 @@ void ScriptedAppOpenAdService::FailLoad(const std::string& message) {
 
 // --- analytics and attribution -----------------------------------------------
 
-void RecordingAnalytics::LogEvent(const std::string& name, const std::vector<game::AnalyticsParameter>& parameters) {
+void RecordingAnalytics::LogEvent(const std::string& name,
+                                  const std::vector<game::AnalyticsParameter>& parameters) {
   if (!failWith.empty()) throw std::runtime_error(failWith);
   events.push_back({name, parameters});
 }
@@ -201,7 +202,8 @@ void ScriptedRemoteConfig::SetDefaults(const Defaults& d) {
   defaults = d;
 }
 
-void ScriptedRemoteConfig::Fetch(double cacheExpirationSeconds, std::function<void(game::FetchTaskResult)> done) {
+void ScriptedRemoteConfig::Fetch(double cacheExpirationSeconds,
+                                 std::function<void(game::FetchTaskResult)> done) {
   expiries.push_back(cacheExpirationSeconds);
   info.lastFetchStatus = game::LastFetchStatus::Pending;
   pending_.push_back(std::move(done));

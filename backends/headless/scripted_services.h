@@ -133,9 +133,13 @@ class ScriptedAppOpenAd : public game::AppOpenAd {
   int shows = 0;
   void ReportPresented() { onPresented.Raise(); }
   void ReportDismissed() { onDismissed.Raise(); }
-  void ReportFailedToPresent(const std::string& message) { onFailedToPresent.Raise(game::AdError{1, message}); }
+  void ReportFailedToPresent(const std::string& message) {
+    onFailedToPresent.Raise(game::AdError{1, message});
+  }
   void ReportImpression() { onImpressionRecorded.Raise(); }
-  void ReportPaid(const std::string& currency, std::int64_t micros) { onPaid.Raise(game::AdValue{currency, micros}); }
+  void ReportPaid(const std::string& currency, std::int64_t micros) {
+    onPaid.Raise(game::AdValue{currency, micros});
+  }
 };
 
 // Keeps each load request until the test answers it.

@@ -2,8 +2,8 @@
 // and put on its platform. This is what the game runs with on a desktop, in
 // the window, the screenshot mode and the replays.
 //
-//   backends::local::LocalServices services(world, {.ads = backends::local::AdsMode::Test, .dataFolder = dir});
-//   services.Install(platform);
+//   backends::local::LocalServices services(world, {.ads = backends::local::AdsMode::Test, .dataFolder =
+//   dir}); services.Install(platform);
 #pragma once
 
 #include <filesystem>

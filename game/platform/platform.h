@@ -37,8 +37,8 @@ struct Platform {
   AppOpenAdService* appOpenAds = nullptr;  // absent: no app-open ad loads
   Attribution* attribution = nullptr;
   Analytics* analytics = nullptr;
-  RemoteConfigService* remoteConfig = nullptr;   // absent: fetches fail
-  ServiceDependencies* dependencies = nullptr;   // absent: services unavailable
+  RemoteConfigService* remoteConfig = nullptr;  // absent: fetches fail
+  ServiceDependencies* dependencies = nullptr;  // absent: services unavailable
   SocialService* social = nullptr;
   UrlOpener* urlOpener = nullptr;
   const DeploymentSettings* deployment = nullptr;  // absent: empty keys and ids

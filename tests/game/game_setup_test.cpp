@@ -58,17 +58,20 @@ TEST_F(ClassStateTest, ResetLeavesEveryFieldEventAndInstanceAsAFreshProcessHasIt
       {"interstitial placement", [] { AdsManager::forceAdsPosition = "reload_level"; },
        [] { return AdsManager::forceAdsPosition.empty(); }},
       {"GameManager", [this] { Add<GameManager>("GM"); }, [] { return GameManager::Instance() == nullptr; }},
-      {"LevelManager", [this] { Add<LevelManager>("LM"); }, [] { return LevelManager::Instance() == nullptr; }},
+      {"LevelManager", [this] { Add<LevelManager>("LM"); },
+       [] { return LevelManager::Instance() == nullptr; }},
       {"CameraMove", [this] { Add<CameraMove>("Cam"); }, [] { return CameraMove::Instance() == nullptr; }},
       {"Tutorial", [this] { Add<Tutorial>("Tutorial"); }, [] { return Tutorial::Instance() == nullptr; }},
       {"UIManager", [this] { Add<UIManager>("UI"); }, [] { return UIManager::instance() == nullptr; }},
       {"UIIngame", [this] { Add<UIIngame>("HUD"); }, [] { return UIIngame::instance() == nullptr; }},
       {"AdsManager", [this] { Add<AdsManager>("Ads"); }, [] { return AdsManager::instance() == nullptr; }},
       {"BasketContainer", [this] { Add<BasketContainer>("Shelf"); }, [] { return !BasketContainer::I; }},
-      {"pending reward", [] { AdsManager::actionRewarded = [] {}; }, [] { return !AdsManager::actionRewarded; }},
+      {"pending reward", [] { AdsManager::actionRewarded = [] {}; },
+       [] { return !AdsManager::actionRewarded; }},
       {"pending interstitial completion", [] { AdsManager::actionFullAds = [] {}; },
        [] { return !AdsManager::actionFullAds; }},
-      {"AppOpenAdManager", [] { AppOpenAdManager::Instance(); }, [] { return !AppOpenAdManager::instance(); }},
+      {"AppOpenAdManager", [] { AppOpenAdManager::Instance(); },
+       [] { return !AppOpenAdManager::instance(); }},
       {"pending app-open completion", [] { AppOpenAdManager::actionFullAds = [] {}; },
        [] { return !AppOpenAdManager::actionFullAds; }},
       {"AnalyticsManager", [this] { Add<AnalyticsManager>("Analytics"); },
@@ -83,7 +86,8 @@ TEST_F(ClassStateTest, ResetLeavesEveryFieldEventAndInstanceAsAFreshProcessHasIt
   };
   event("GameManager::onSelectedSpecialModel", GameManager::onSelectedSpecialModel);
   event("GameManager::onValidateBasketButtonClicked", GameManager::onValidateBasketButtonClicked);
-  event("GameManager::onRemovePlaceableObjectButtonClicked", GameManager::onRemovePlaceableObjectButtonClicked);
+  event("GameManager::onRemovePlaceableObjectButtonClicked",
+        GameManager::onRemovePlaceableObjectButtonClicked);
   event("GameManager::onActiveRemoveBonus", GameManager::onActiveRemoveBonus);
   event("GameManager::onSetRemoveState", GameManager::onSetRemoveState);
   event("GameManager::onWatchAdsToClaimReverseNum", GameManager::onWatchAdsToClaimReverseNum);

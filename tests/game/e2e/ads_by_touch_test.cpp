@@ -55,7 +55,8 @@ class AdsByTouchTest : public TouchPlayer {
     ASSERT_TRUE(AdsManager::instance() && RemoteConfigControl::instance() && AnalyticsManager::instance())
         << "the service objects did not survive the load of the game scene";
     if (mode == backends::local::AdsMode::Test) {
-      ASSERT_TRUE(FramesUntil([&] { return services->ads.IsRewardedAdReady(deployment.rewardedAdUnitId); }, 2.f));
+      ASSERT_TRUE(
+          FramesUntil([&] { return services->ads.IsRewardedAdReady(deployment.rewardedAdUnitId); }, 2.f));
     }
     Touch(Pixel(At("Lobby/Start")));
   }
@@ -117,9 +118,9 @@ TEST_F(AdsByTouchTest, WatchingTheTestAdUnlocksTheBasketAndTheSessionLogsNoSecre
   const std::string attribution = FileText(backends::local::LocalServices::kAttributionFile);
   EXPECT_NE(attribution.find(R"("event":"af_rewarded_ad_displayed")"), std::string::npos) << attribution;
   // No key, unit id or developer key in a log line or an event log.
-  for (const std::string* secret : {&deployment.adServiceKey, &deployment.interstitialAdUnitId,
-                                    &deployment.rewardedAdUnitId, &deployment.bannerAdUnitId,
-                                    &deployment.appOpenAdUnitId, &deployment.attributionDevKey}) {
+  for (const std::string* secret :
+       {&deployment.adServiceKey, &deployment.interstitialAdUnitId, &deployment.rewardedAdUnitId,
+        &deployment.bannerAdUnitId, &deployment.appOpenAdUnitId, &deployment.attributionDevKey}) {
     for (const auto& e : log.entries()) EXPECT_EQ(e.text.find(*secret), std::string::npos) << e.text;
     EXPECT_EQ(attribution.find(*secret), std::string::npos);
     EXPECT_EQ(analytics.find(*secret), std::string::npos);
