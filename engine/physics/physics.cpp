@@ -63,7 +63,8 @@ void PhysicsWorld::UnfileByLayer(BoxCollider& collider) {
   collider.layer_ = collider.layerSlot_ = -1;
   if (layer < 0 || layer >= kLayers) return;
   std::vector<BoxCollider*>& list = byLayer_[static_cast<size_t>(layer)];
-  if (slot < 0 || static_cast<size_t>(slot) >= list.size() || list[static_cast<size_t>(slot)] != &collider) return;
+  if (slot < 0 || static_cast<size_t>(slot) >= list.size() || list[static_cast<size_t>(slot)] != &collider)
+    return;
   if (BoxCollider* moved = SwapRemove(list, static_cast<size_t>(slot))) moved->layerSlot_ = slot;
 }
 
@@ -84,7 +85,8 @@ std::optional<RaycastHit> Physics::Raycast(const World& world, const Ray& ray, f
       if (auto hit = c->Raycast(unit, limit)) {
         // On a tie the collider earlier in the registry wins, whatever the
         // order in which the layers were visited.
-        if (!best || hit->distance < best->distance || (hit->distance == best->distance && c->slot_ < bestSlot)) {
+        if (!best || hit->distance < best->distance ||
+            (hit->distance == best->distance && c->slot_ < bestSlot)) {
           best = hit;
           bestSlot = c->slot_;
           limit = hit->distance;

@@ -81,9 +81,9 @@ float UniformScale(const glm::mat4& m) {
   const glm::vec3 a(m[0]), b(m[1]), c(m[2]);
   const float s2 = glm::dot(a, a);
   const float tolerance = kSimilarity * s2;
-  const bool similar = std::abs(glm::dot(b, b) - s2) <= tolerance && std::abs(glm::dot(c, c) - s2) <= tolerance &&
-                       std::abs(glm::dot(a, b)) <= tolerance && std::abs(glm::dot(a, c)) <= tolerance &&
-                       std::abs(glm::dot(b, c)) <= tolerance;
+  const bool similar = std::abs(glm::dot(b, b) - s2) <= tolerance &&
+                       std::abs(glm::dot(c, c) - s2) <= tolerance && std::abs(glm::dot(a, b)) <= tolerance &&
+                       std::abs(glm::dot(a, c)) <= tolerance && std::abs(glm::dot(b, c)) <= tolerance;
   return similar && s2 > 0.f ? std::sqrt(s2) : 0.f;
 }
 
