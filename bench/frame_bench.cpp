@@ -150,37 +150,33 @@ class Stroke {
   size_t cell_ = 0;
 };
 
-// Frames of a stroke that set an item; the refused frames between them run
-// untimed.
-void BM_GameFrameStrokePlacing(benchmark::State& state) {
+// Times one frame of the kind asked for per iteration; the frames between
+// run untimed.
+void TimeStrokeFrames(benchmark::State& state, bool refused) {
   Stroke stroke(state);
   long long allocations = 0;
   for (auto _ : state) {
     double seconds = 0.0;
     long long a = 0;
-    if (!stroke.ok() || !stroke.NextPlacingFrame(seconds, a)) break;
+    if (!stroke.ok() || !stroke.NextPlacingFrame(seconds, a) || (refused && !stroke.RefusedFrame(seconds, a)))
+      break;
     state.SetIterationTime(seconds);
     allocations += a;
   }
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
+
+// Frames of a stroke that set an item.
+void BM_GameFrameStrokePlacing(benchmark::State& state) {
+  TimeStrokeFrames(state, false);
+}
 BENCHMARK(BM_GameFrameStrokePlacing)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Frames of a stroke whose attempt is refused: the finger rests on the cell
 // that the frame before filled, the most common frame of a stroke.
 void BM_GameFrameStrokeRefused(benchmark::State& state) {
-  Stroke stroke(state);
-  long long allocations = 0;
-  for (auto _ : state) {
-    double seconds = 0.0;
-    long long a = 0;
-    if (!stroke.ok() || !stroke.NextPlacingFrame(seconds, a) || !stroke.RefusedFrame(seconds, a)) break;
-    state.SetIterationTime(seconds);
-    allocations += a;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  TimeStrokeFrames(state, true);
 }
 BENCHMARK(BM_GameFrameStrokeRefused)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
