@@ -57,7 +57,8 @@ std::string LocalAdService::FailureText() const {
   return offline_ ? "No network connection (--offline)" : "Every test ad fails to load (--ads fail)";
 }
 
-void LocalAdService::Load(Unit& unit, void (LocalAdService::*loaded)(Unit&), void (LocalAdService::*failed)(Unit&)) {
+void LocalAdService::Load(Unit& unit, void (LocalAdService::*loaded)(Unit&),
+                          void (LocalAdService::*failed)(Unit&)) {
   if (unit.loading || unit.ready || mode_ == AdsMode::None) return;
   unit.loading = true;
   Unit* u = &unit;
@@ -193,8 +194,8 @@ class LocalAppOpenAdService::Ad : public game::AppOpenAd, public std::enable_sha
   std::weak_ptr<LocalAppOpenAdService*> service_;
 };
 
-LocalAppOpenAdService::LocalAppOpenAdService(engine::World& world, MainThreadQueue& queue, AdsMode mode, bool offline,
-                                             AdTimings timings)
+LocalAppOpenAdService::LocalAppOpenAdService(engine::World& world, MainThreadQueue& queue, AdsMode mode,
+                                             bool offline, AdTimings timings)
     : world_(world),
       queue_(queue),
       mode_(mode),
@@ -231,7 +232,8 @@ void LocalAppOpenAdService::Show(const std::shared_ptr<Ad>& ad) {
   std::weak_ptr<LocalAppOpenAdService*> self = self_;
   if (panel_) {
     queue_.Post([weak, self] {
-      if (auto a = weak.lock(); a && !self.expired()) a->onFailedToPresent.Raise(game::AdError{1, "Another ad is showing"});
+      if (auto a = weak.lock(); a && !self.expired())
+        a->onFailedToPresent.Raise(game::AdError{1, "Another ad is showing"});
     });
     return;
   }

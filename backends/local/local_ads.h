@@ -33,7 +33,8 @@ struct AdTimings {
 
 class LocalAdService : public game::AdService {
  public:
-  LocalAdService(engine::World& world, MainThreadQueue& queue, AdsMode mode, bool offline, AdTimings timings = {});
+  LocalAdService(engine::World& world, MainThreadQueue& queue, AdsMode mode, bool offline,
+                 AdTimings timings = {});
   ~LocalAdService() override;
 
   void SetSdkKey(const std::string& key) override { keyed_ = !key.empty(); }

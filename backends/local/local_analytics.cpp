@@ -14,7 +14,8 @@ constexpr size_t kMaxValue = 100;
 constexpr size_t kMaxParameters = 25;
 
 bool ValidName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxName || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+  if (name.empty() || name.size() > kMaxName || !std::isalpha(static_cast<unsigned char>(name[0])))
+    return false;
   for (char c : name)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
   return true;
@@ -52,18 +53,21 @@ void JsonLinesFile::Flush() {
   lines_.clear();
 }
 
-void LocalAnalytics::LogEvent(const std::string& name, const std::vector<game::AnalyticsParameter>& parameters) {
+void LocalAnalytics::LogEvent(const std::string& name,
+                              const std::vector<game::AnalyticsParameter>& parameters) {
   if (!ValidName(name)) throw std::invalid_argument("analytics: refused event name \"" + name + "\"");
   if (parameters.size() > kMaxParameters)
     throw std::invalid_argument("analytics: " + name + " has more than 25 parameters");
   nlohmann::ordered_json params = nlohmann::ordered_json::array();
   for (const auto& p : parameters) {
-    if (!ValidName(p.name)) throw std::invalid_argument("analytics: " + name + ": refused parameter \"" + p.name + "\"");
+    if (!ValidName(p.name))
+      throw std::invalid_argument("analytics: " + name + ": refused parameter \"" + p.name + "\"");
     if (p.value.size() > kMaxValue)
       throw std::invalid_argument("analytics: " + name + ": " + p.name + " is longer than 100 characters");
     params.push_back({{"name", p.name}, {"value", p.value}});
   }
-  file_.Add({{"time", clock_.UtcNow().ToRoundTripString()}, {"event", name}, {"parameters", std::move(params)}});
+  file_.Add(
+      {{"time", clock_.UtcNow().ToRoundTripString()}, {"event", name}, {"parameters", std::move(params)}});
 }
 
 void LocalAnalytics::SetUserProperty(const std::string& name, const std::string& value) {

@@ -31,7 +31,8 @@ engine::Result<LocalRemoteConfig::Values> LocalRemoteConfig::ReadValues(const st
   text << in.rdbuf();
   const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
   if (doc.is_discarded()) return engine::ContentError(file.string(), {}, {}, "not valid JSON");
-  if (!doc.is_object()) return engine::ContentError(file.string(), {}, {}, "expected an object of key to number");
+  if (!doc.is_object())
+    return engine::ContentError(file.string(), {}, {}, "expected an object of key to number");
   Values values;
   for (const auto& [key, value] : doc.items()) {
     if (!value.is_number() || !std::isfinite(value.get<double>()))

@@ -20,8 +20,8 @@ class LocalRemoteConfig : public game::RemoteConfigService {
  public:
   using Values = std::map<std::string, double, std::less<>>;
 
-  LocalRemoteConfig(MainThreadQueue& queue, const game::WallClock& clock, std::optional<std::filesystem::path> file,
-                    bool offline);
+  LocalRemoteConfig(MainThreadQueue& queue, const game::WallClock& clock,
+                    std::optional<std::filesystem::path> file, bool offline);
 
   void SetDefaults(const Defaults& defaults) override;
   void Fetch(double cacheExpirationSeconds, std::function<void(game::FetchTaskResult)> done) override;

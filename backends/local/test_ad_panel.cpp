@@ -24,7 +24,8 @@ TestAdPanel* TestAdPanel::Open(engine::World& world, const Spec& spec, Handlers 
   // The dimmed screen catches every touch, so nothing reaches the game below.
   engine::GameObject* dim = ui::Widget(*root, "Dim", {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f});
   ui::Panel(*dim, kDim);
-  engine::GameObject* card = ui::Widget(*dim, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {440.f, 600.f}, {0.f, 40.f});
+  engine::GameObject* card =
+      ui::Widget(*dim, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {440.f, 600.f}, {0.f, 40.f});
   auto* body = ui::ButtonWithLabel(*card, "", kCard, {});
   engine::GameObject* title = ui::Widget(*card, "Title", {0.f, 1.f}, {1.f, 1.f}, {0.f, 90.f}, {0.f, -80.f});
   ui::Label(*title, "Test ad", 56, kWhite);
@@ -32,7 +33,8 @@ TestAdPanel* TestAdPanel::Open(engine::World& world, const Spec& spec, Handlers 
   ui::Label(*kind, spec.kind, 28, kWhite);
   engine::GameObject* hint = ui::Widget(*card, "Hint", {0.f, 0.5f}, {1.f, 0.5f}, {0.f, 40.f}, {0.f, 10.f});
   ui::Label(*hint, "Shown by the local ad stand-in", 20, engine::Color{0.85f, 0.9f, 1.f, 1.f});
-  engine::GameObject* count = ui::Widget(*card, "Countdown", {0.f, 0.f}, {1.f, 0.f}, {0.f, 60.f}, {0.f, 150.f});
+  engine::GameObject* count =
+      ui::Widget(*card, "Countdown", {0.f, 0.f}, {1.f, 0.f}, {0.f, 60.f}, {0.f, 150.f});
   auto* countdown = ui::Label(*count, "", 30, kWhite);
 
   engine::GameObject* closeObj =
@@ -81,7 +83,8 @@ void TestAdPanel::ShowCountdown() {
   const std::string what = spec_.skippable ? "Reward" : "Close";
   text->text = ready ? (spec_.skippable ? "Reward earned: close to collect" : "You may close the ad")
                      : fmt::format("{} in {} s", what, static_cast<int>(std::ceil(left_)));
-  if (auto* image = close->gameObject().GetComponent<engine::Image>()) image->color = ready ? kClose : kWaiting;
+  if (auto* image = close->gameObject().GetComponent<engine::Image>())
+    image->color = ready ? kClose : kWaiting;
 }
 
 void TestAdPanel::Finish(const std::function<void()>& report) {

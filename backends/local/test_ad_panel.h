@@ -16,9 +16,9 @@ namespace backends::local {
 class TestAdPanel : public engine::Component {
  public:
   struct Spec {
-    std::string kind;       // "Rewarded video", "Interstitial", "App-open ad"
-    float seconds = 5.f;    // countdown before the close button works
-    bool skippable = false; // a skip button that closes at once
+    std::string kind;        // "Rewarded video", "Interstitial", "App-open ad"
+    float seconds = 5.f;     // countdown before the close button works
+    bool skippable = false;  // a skip button that closes at once
     std::string closeLabel = "Close";
   };
   struct Handlers {

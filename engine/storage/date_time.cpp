@@ -162,7 +162,8 @@ std::optional<DateTime> DateTime::TryParseGeneral(std::string_view text) {
   std::size_t pos = 0;
   auto number = [&](std::size_t maxWidth) -> std::optional<int> {
     std::size_t width = 0;
-    while (pos + width < text.size() && width < maxWidth && text[pos + width] >= '0' && text[pos + width] <= '9')
+    while (pos + width < text.size() && width < maxWidth && text[pos + width] >= '0' &&
+           text[pos + width] <= '9')
       ++width;
     if (width == 0) return std::nullopt;
     auto value = Digits(text, pos, width);

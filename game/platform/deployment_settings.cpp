@@ -54,7 +54,8 @@ bool AppId(const std::string& v) {
 }
 bool StoreLink(const std::string& v) {
   constexpr std::string_view kScheme = "https://";
-  if (v.size() <= kScheme.size() || v.size() > 2048 || v.compare(0, kScheme.size(), kScheme) != 0) return false;
+  if (v.size() <= kScheme.size() || v.size() > 2048 || v.compare(0, kScheme.size(), kScheme) != 0)
+    return false;
   // No spaces, quotes or control characters: the link goes to the system as is.
   return std::all_of(v.begin(), v.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -65,7 +66,8 @@ bool StoreLink(const std::string& v) {
 const std::array<Rule, 8> kRules{{
     {"adServiceKey", &DeploymentSettings::adServiceKey, ServiceKey,
      "expected 86 letters, digits, '-' or '_'"},
-    {"interstitialAdUnitId", &DeploymentSettings::interstitialAdUnitId, UnitId, "expected 16 hexadecimal digits"},
+    {"interstitialAdUnitId", &DeploymentSettings::interstitialAdUnitId, UnitId,
+     "expected 16 hexadecimal digits"},
     {"rewardedAdUnitId", &DeploymentSettings::rewardedAdUnitId, UnitId, "expected 16 hexadecimal digits"},
     {"bannerAdUnitId", &DeploymentSettings::bannerAdUnitId, UnitId, "expected 16 hexadecimal digits"},
     {"appOpenAdUnitId", &DeploymentSettings::appOpenAdUnitId, AppOpenUnit,
@@ -95,7 +97,8 @@ std::string DeploymentSettings::EnvironmentName(std::string_view key) {
   return out;
 }
 
-engine::Result<DeploymentSettings> DeploymentSettings::Parse(std::string_view text, const std::string& fileName,
+engine::Result<DeploymentSettings> DeploymentSettings::Parse(std::string_view text,
+                                                             const std::string& fileName,
                                                              const Environment& env) {
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded()) return engine::ContentError(fileName, {}, {}, "not valid JSON");

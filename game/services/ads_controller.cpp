@@ -14,7 +14,8 @@ void AdsController::ShowRewardVideo(std::function<void()> callback, std::string 
   m->ShowRewardVideo(std::move(callback), std::move(position));
 }
 
-void AdsController::ShowAdUnit(std::function<void()> actionDone, std::string position, bool ignore_ads_interval) {
+void AdsController::ShowAdUnit(std::function<void()> actionDone, std::string position,
+                               bool ignore_ads_interval) {
   AdsManager* m = AdsManager::instance();
   if (!m) {
     engine::log::Error("AdsManager missing: interstitial \"{}\" not shown", position);

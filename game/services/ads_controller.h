@@ -13,7 +13,8 @@ class AdsController {
   // `callback` runs only when the reward is earned.
   static void ShowRewardVideo(std::function<void()> callback, std::string position);
   // `actionDone` runs exactly once, whether an interstitial shows or not.
-  static void ShowAdUnit(std::function<void()> actionDone, std::string position, bool ignore_ads_interval = false);
+  static void ShowAdUnit(std::function<void()> actionDone, std::string position,
+                         bool ignore_ads_interval = false);
 };
 
 }  // namespace game

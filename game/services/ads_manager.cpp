@@ -11,6 +11,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/app_open_ad_manager.h"
 #include "game/services/game_time_scale.h"
+#include "game/services/persistent_instance.h"
 #include "game/services/remote_config_control.h"
 
 namespace game {
@@ -69,7 +70,8 @@ bool AdsManager::RewardedReady() const {
   return s && s->IsRewardedAdReady(RewardedAdUnitId());
 }
 
-void AdsManager::LogAdEvent(const std::string& eventName, const std::string& status, const std::string& error) {
+void AdsManager::LogAdEvent(const std::string& eventName, const std::string& status,
+                            const std::string& error) {
   if (AnalyticsManager* a = AnalyticsManager::instance()) a->LogAdsEvent(eventName, status, error);
 }
 
@@ -105,13 +107,7 @@ void AdsManager::ShowMessage(const std::string& msg) {
 // --- start-up ----------------------------------------------------------------
 
 void AdsManager::Awake() {
-  if (!instance_) {
-    instance_ = this;
-  } else if (instance_.get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  world().DontDestroyOnLoad(&gameObject());
+  if (!KeepFirstAndSurvive(instance_, *this)) return;
   const Platform* p = Platform::Of(world());
   AppOpenAdManager& appOpen = AppOpenAdManager::Instance();
   appOpen.Bind(p ? p->appOpenAds : nullptr, Settings(world()).appOpenAdUnitId);
@@ -223,7 +219,8 @@ void AdsManager::OnInterstitialLoadFailed(const AdError&) {
   LogAdEvent(kInterAd, "InterstitialAdLoadFailedEvent");
 }
 
-void AdsManager::ShowAdUnit(std::function<void()> actionDone, std::string position, bool ignore_ads_interval) {
+void AdsManager::ShowAdUnit(std::function<void()> actionDone, std::string position,
+                            bool ignore_ads_interval) {
   // An empty completion is a caller's slip, not a reason to fail.
   if (!actionDone) actionDone = [] {};
   canShowAppOpenAds = false;
@@ -247,7 +244,8 @@ void AdsManager::ShowAdUnit(std::function<void()> actionDone, std::string positi
   canShowAppOpenAds = true;
   engine::log::Info("ad not ready");
   actionDone();
-  LogAdEvent(kInterAd, CheckInternet() ? "InterstitialNotReady_InternetReady" : "InterstitialNotReady_InternetNotReady");
+  LogAdEvent(kInterAd, CheckInternet() ? "InterstitialNotReady_InternetReady"
+                                       : "InterstitialNotReady_InternetNotReady");
   LogAdEvent(kInterAd, "InterstitialNotReady");
 }
 
@@ -404,8 +402,8 @@ void AdsManager::HideBanner() {
 // --- interval ----------------------------------------------------------------
 
 void AdsManager::StartAdsIntervalWait() {
-  StartCoroutine(WaitEndAdsInterval(
-      RemoteValue(&RemoteConfigControl::ads_interval, RemoteConfigControl::kCreationAdsInterval, "ads_interval")));
+  StartCoroutine(WaitEndAdsInterval(RemoteValue(&RemoteConfigControl::ads_interval,
+                                                RemoteConfigControl::kCreationAdsInterval, "ads_interval")));
 }
 
 engine::Task AdsManager::WaitEndAdsInterval(double seconds) {
@@ -439,8 +437,8 @@ void AdsManager::StopCooldownAdsIngame() {
 }
 
 engine::Task AdsManager::C_CooldownAdsIngame() {
-  cooldown_interval = RemoteValue(&RemoteConfigControl::ads_inters_loop, RemoteConfigControl::kCreationAdsIntersLoop,
-                                  "ads_inters_loop");
+  cooldown_interval = RemoteValue(&RemoteConfigControl::ads_inters_loop,
+                                  RemoteConfigControl::kCreationAdsIntersLoop, "ads_inters_loop");
   for (;;) {
     co_await engine::WaitForSeconds(delay);
     cooldown_interval -= 1;

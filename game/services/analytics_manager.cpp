@@ -10,6 +10,7 @@
 #include "engine/storage/preference_store.h"
 #include "game/platform/platform.h"
 #include "game/services/analytics_event.h"
+#include "game/services/persistent_instance.h"
 
 namespace game {
 namespace {
@@ -34,15 +35,10 @@ void Guarded(const engine::World& world, std::string_view what, F&& call) {
 void AnalyticsManager::Reflect(engine::TypeBuilder<AnalyticsManager>&) {}
 
 void AnalyticsManager::Awake() {
-  if (!instance_) {
-    instance_ = this;
-  } else if (instance_.get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  world().DontDestroyOnLoad(&gameObject());
+  if (!KeepFirstAndSurvive(instance_, *this)) return;
   const Platform* platform = Platform::Of(world());
-  if (engine::PreferenceStore* prefs = platform ? platform->prefs : nullptr; prefs && prefs->HasKey(FIRSTTIME)) {
+  if (engine::PreferenceStore* prefs = platform ? platform->prefs : nullptr;
+      prefs && prefs->HasKey(FIRSTTIME)) {
     const std::string text = prefs->GetString(FIRSTTIME);
     // Older installs stored the general text form; read it when the round-trip form fails.
     if (auto t = engine::DateTime::TryParseRoundTrip(text)) {
@@ -116,8 +112,8 @@ void AnalyticsManager::LogLevelFailNoParamEvent() {
   Send(AnalyticsEvent::LEVEL_FAIL, {});
 }
 
-void AnalyticsManager::LogEarnVirtualCurrencyEvent(const std::string& virtualCurrencyName, const std::string& value,
-                                                   const std::string& source) {
+void AnalyticsManager::LogEarnVirtualCurrencyEvent(const std::string& virtualCurrencyName,
+                                                   const std::string& value, const std::string& source) {
   Send(AnalyticsEvent::EARN_VIRTUAL_CURRENCY,
        {{"virtualCurrencyName", virtualCurrencyName}, {"value", value}, {"source", source}});
 }

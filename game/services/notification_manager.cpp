@@ -7,6 +7,7 @@
 #include "engine/storage/preference_store.h"
 #include "game/platform/notifications.h"
 #include "game/platform/platform.h"
+#include "game/services/persistent_instance.h"
 
 namespace game {
 
@@ -38,13 +39,8 @@ void NotificationManager::Awake() {
 }
 
 void NotificationManager::Start() {
-  if (!instance_) {
-    instance_ = this;
-  } else if (instance_.get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  world().DontDestroyOnLoad(&gameObject());
+  // Claimed before the first frame rather than on waking.
+  if (!KeepFirstAndSurvive(instance_, *this)) return;
   if (!Service()) {
     engine::log::Info("No notification service on this platform: no reminders are scheduled");
     return;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <limits>
+#include <optional>
 
 #include "engine/log/log.h"
 #include "engine/storage/preference_store.h"
@@ -56,7 +56,8 @@ RemoteConfigService* RemoteConfigControl::Service() const {
 void RemoteConfigControl::LoadData() {
   const Platform* p = Platform::Of(world());
   engine::PreferenceStore* prefs = p ? p->prefs : nullptr;
-  for (const Key& k : kKeys) this->*k.field = prefs ? prefs->GetInt(k.name, k.preferenceDefault) : k.preferenceDefault;
+  for (const Key& k : kKeys)
+    this->*k.field = prefs ? prefs->GetInt(k.name, k.preferenceDefault) : k.preferenceDefault;
 }
 
 void RemoteConfigControl::SaveData() {
@@ -128,7 +129,8 @@ void RemoteConfigControl::FetchComplete(FetchTaskResult task) {
       break;
     case LastFetchStatus::Success:
       service->Activate();
-      engine::log::Info("Remote data loaded and ready (last fetch time {}).", info.fetchTime.ToGeneralString());
+      engine::log::Info("Remote data loaded and ready (last fetch time {}).",
+                        info.fetchTime.ToGeneralString());
       RefrectProperties();
       break;
   }

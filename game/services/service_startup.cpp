@@ -6,6 +6,7 @@
 #include "game/platform/platform.h"
 #include "game/platform/social.h"
 #include "game/services/game_time_scale.h"
+#include "game/services/persistent_instance.h"
 #include "game/services/remote_config_control.h"
 
 namespace game {
@@ -13,13 +14,7 @@ namespace game {
 void ServiceStartup::Reflect(engine::TypeBuilder<ServiceStartup>&) {}
 
 void ServiceStartup::Awake() {
-  if (!instance_) {
-    instance_ = this;
-  } else if (instance_.get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  world().DontDestroyOnLoad(&gameObject());
+  if (!KeepFirstAndSurvive(instance_, *this)) return;
 }
 
 void ServiceStartup::OnDestroy() {
@@ -49,7 +44,8 @@ engine::Task ServiceStartup::CheckLoop() {
   while (!ready_ && checksStarted_ < kMaxChecks) {
     const Platform* p = Platform::Of(world());
     if (!p || !p->dependencies) {
-      engine::log::Info("No service check on this platform: the remote configuration keeps its built-in values");
+      engine::log::Info(
+          "No service check on this platform: the remote configuration keeps its built-in values");
       co_return;
     }
     ++checksStarted_;

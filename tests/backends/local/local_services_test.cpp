@@ -74,17 +74,22 @@ TEST_F(LocalServicesTest, AQueuedCallRunsAtTheNextFrameAfterItsRealTimeDelay) {
 class LocalAdsTest : public LocalServicesTest {
  protected:
   void Make(AdsMode mode, bool offline = false) {
-    services = std::make_unique<LocalServices>(world, LocalServicesOptions{mode, offline, std::nullopt, folder.path(), {}});
+    services = std::make_unique<LocalServices>(
+        world, LocalServicesOptions{mode, offline, std::nullopt, folder.path(), {}});
     LocalAdService& ads = services->ads;
     connections += ads.onInitialized.Connect([this] { reports.push_back("initialized"); });
     connections += ads.onRewardedLoaded.Connect([this](const game::AdInfo&) { reports.push_back("loaded"); });
     connections += ads.onRewardedLoadFailed.Connect(
         [this](const game::AdError& e) { reports.push_back("load failed: " + e.message); });
-    connections += ads.onRewardedDisplayed.Connect([this](const game::AdInfo&) { reports.push_back("displayed"); });
-    connections += ads.onRewardedClicked.Connect([this](const game::AdInfo&) { reports.push_back("clicked"); });
-    connections += ads.onRewardedReceivedReward.Connect([this](const game::AdReward&) { reports.push_back("reward"); });
+    connections +=
+        ads.onRewardedDisplayed.Connect([this](const game::AdInfo&) { reports.push_back("displayed"); });
+    connections +=
+        ads.onRewardedClicked.Connect([this](const game::AdInfo&) { reports.push_back("clicked"); });
+    connections +=
+        ads.onRewardedReceivedReward.Connect([this](const game::AdReward&) { reports.push_back("reward"); });
     connections += ads.onRewardedHidden.Connect([this](const game::AdInfo&) { reports.push_back("hidden"); });
-    connections += ads.onInterstitialHidden.Connect([this](const game::AdInfo&) { reports.push_back("inter hidden"); });
+    connections +=
+        ads.onInterstitialHidden.Connect([this](const game::AdInfo&) { reports.push_back("inter hidden"); });
     connections += ads.onBannerLoaded.Connect([this](const game::AdInfo&) { reports.push_back("banner"); });
     ads.SetSdkKey("key");
     ads.Initialize();
@@ -117,7 +122,8 @@ TEST_F(LocalAdsTest, TheTestAdPaysOnlyWhenClosedAfterItsCountdown) {
   EXPECT_EQ(ad->secondsLeft(), 0.f);
   Press(ad->closeButton());
   EXPECT_EQ(services->ads.panel(), nullptr);
-  EXPECT_EQ(reports, (std::vector<std::string>{"initialized", "loaded", "displayed", "clicked", "reward", "hidden"}));
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{"initialized", "loaded", "displayed", "clicked", "reward", "hidden"}));
 }
 
 TEST_F(LocalAdsTest, SkippingTheTestAdPaysNothing) {
@@ -180,8 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LocalAdsTest, AnAppOpenAdLoadsInTestModeAndReportsWhenClosed) {
   Make(AdsMode::Test);
   std::shared_ptr<game::AppOpenAd> ad;
-  services->appOpenAds.Load("open", game::ScreenOrientation::Portrait,
-                            [&](std::shared_ptr<game::AppOpenAd> a, const game::AdError*) { ad = std::move(a); });
+  services->appOpenAds.Load(
+      "open", game::ScreenOrientation::Portrait,
+      [&](std::shared_ptr<game::AppOpenAd> a, const game::AdError*) { ad = std::move(a); });
   Seconds(1.6);
   ASSERT_NE(ad, nullptr);
   std::vector<std::string> seen;
@@ -195,8 +202,9 @@ TEST_F(LocalAdsTest, AnAppOpenAdLoadsInTestModeAndReportsWhenClosed) {
   EXPECT_EQ(seen, (std::vector<std::string>{"presented", "paid USD", "dismissed"}));
 
   std::string error;
-  services->appOpenAds.Load("", game::ScreenOrientation::Portrait,
-                            [&](std::shared_ptr<game::AppOpenAd>, const game::AdError* e) { error = e ? e->message : ""; });
+  services->appOpenAds.Load(
+      "", game::ScreenOrientation::Portrait,
+      [&](std::shared_ptr<game::AppOpenAd>, const game::AdError* e) { error = e ? e->message : ""; });
   Seconds(1.0);
   EXPECT_EQ(error, "No app-open ad unit in the deployment settings");
 }
@@ -259,7 +267,8 @@ TEST_P(LocalRemoteConfigTest, FetchesTheFileAFrameLater) {
   EXPECT_EQ(s.remoteConfig.GetDouble("ads_interval"), c.adsInterval);
   EXPECT_EQ(s.remoteConfig.GetDouble("unknown"), 0.0);
   const bool ok = c.task == game::FetchTaskResult::Completed;
-  EXPECT_EQ(s.remoteConfig.Info().lastFetchStatus, ok ? game::LastFetchStatus::Success : game::LastFetchStatus::Failure);
+  EXPECT_EQ(s.remoteConfig.Info().lastFetchStatus,
+            ok ? game::LastFetchStatus::Success : game::LastFetchStatus::Failure);
   if (c.logged) {
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_EQ(log.errors()[0].rfind(c.logged, 0), 0u) << log.errors()[0];
@@ -271,7 +280,8 @@ TEST_P(LocalRemoteConfigTest, FetchesTheFileAFrameLater) {
 INSTANTIATE_TEST_SUITE_P(
     Files, LocalRemoteConfigTest,
     ::testing::Values(
-        ConfigCase{"Values", R"({"ads_interval": 30.5, "appOpenAds": 0})", game::FetchTaskResult::Completed, 30.5, nullptr},
+        ConfigCase{"Values", R"({"ads_interval": 30.5, "appOpenAds": 0})", game::FetchTaskResult::Completed,
+                   30.5, nullptr},
         ConfigCase{"KeyNotDefined", R"({"appOpenAds": 0})", game::FetchTaskResult::Completed, 7.0, nullptr},
         ConfigCase{"NoFile", nullptr, game::FetchTaskResult::Faulted, 7.0,
                    "Remote configuration: no file given (--remote-config FILE)"},

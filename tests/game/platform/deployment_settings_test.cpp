@@ -84,7 +84,8 @@ TEST(DeploymentSettingsTest, TheEnvironmentOverridesAKeyAndIsCheckedToo) {
   EXPECT_EQ(s->adServiceKey, packaged);
   env["TIDYSHELF_BANNER_AD_UNIT_ID"] = "xyz";
   auto bad = DeploymentSettings::Parse(Settings(), "deployment.json", lookup);
-  EXPECT_EQ(bad.message(), "environment TIDYSHELF_BANNER_AD_UNIT_ID: bannerAdUnitId: expected 16 hexadecimal digits");
+  EXPECT_EQ(bad.message(),
+            "environment TIDYSHELF_BANNER_AD_UNIT_ID: bannerAdUnitId: expected 16 hexadecimal digits");
 }
 
 TEST(DeploymentSettingsTest, TheShippedSettingsAreWellFormedPlaceholders) {

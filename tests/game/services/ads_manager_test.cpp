@@ -108,11 +108,14 @@ TEST_P(BackoffTest, FailedLoadsRetryAfterDoublingDelaysUpTo64AndASuccessStartsAg
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BackoffTest,
-    ::testing::Values(BackoffCase{"Interstitial", "LoadInterstitial", &backends::headless::ScriptedAdService::ReportInterstitialLoadFailed,
+    ::testing::Values(BackoffCase{"Interstitial", "LoadInterstitial",
+                                  &backends::headless::ScriptedAdService::ReportInterstitialLoadFailed,
                                   &backends::headless::ScriptedAdService::ReportInterstitialLoaded},
-                      BackoffCase{"Rewarded", "LoadRewardedAd", &backends::headless::ScriptedAdService::ReportRewardedLoadFailed,
+                      BackoffCase{"Rewarded", "LoadRewardedAd",
+                                  &backends::headless::ScriptedAdService::ReportRewardedLoadFailed,
                                   &backends::headless::ScriptedAdService::ReportRewardedLoaded},
-                      BackoffCase{"Banner", "CreateBanner", &backends::headless::ScriptedAdService::ReportBannerLoadFailed,
+                      BackoffCase{"Banner", "CreateBanner",
+                                  &backends::headless::ScriptedAdService::ReportBannerLoadFailed,
                                   &backends::headless::ScriptedAdService::ReportBannerLoaded}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -136,7 +139,8 @@ TEST_F(AdsManagerTest, AReadyInterstitialIsNotLoadedAgain) {
   services.ads.ReportInterstitialLoaded();
   engine::LogCapture log;
   ads->LoadInterstitial();
-  EXPECT_EQ(log.infos(), (std::vector<std::string>{"Load Full Ads", "Load Full Ads - AdsIsReady - Not Load"}));
+  EXPECT_EQ(log.infos(),
+            (std::vector<std::string>{"Load Full Ads", "Load Full Ads - AdsIsReady - Not Load"}));
   EXPECT_EQ(services.ads.Count("LoadInterstitial"), 1);
 }
 
@@ -231,7 +235,8 @@ TEST_F(AdsManagerTest, ARewardedVideoPaysOnce0Point2RealSecondsAfterTheRewardInT
   world.time().setTimeScale(1.f);
   Seconds(1.0, kDt);
   EXPECT_EQ(services.attribution.events,
-            (std::vector<std::string>{"af_rewarded_ad_eligible", "af_rewarded_api_called", "af_rewarded_ad_displayed"}));
+            (std::vector<std::string>{"af_rewarded_ad_eligible", "af_rewarded_api_called",
+                                      "af_rewarded_ad_displayed"}));
   EXPECT_EQ(AnalyticsLines(), (std::vector<std::string>{
                                   Ev("reward_ad", "RewardedVideoAdDisplayedEvent"),
                                   Ev("reward_ad", "RewardedVideoAdRewardedEvent"),
@@ -258,7 +263,8 @@ TEST_F(AdsManagerTest, ARewardedVideoClosedEarlyOrFailingToShowPaysNothing) {
   Seconds(1.0, kDt);
   EXPECT_EQ(rewards, 0);
   const auto lines = AnalyticsLines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), Ev("reward_ad", "RewardedVideoAdShowFailedEvent")), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), Ev("reward_ad", "RewardedVideoAdShowFailedEvent")),
+            lines.end());
 }
 
 TEST_F(AdsManagerTest, ARewardStartsTheIntervalBeforeTheNextInterstitial) {
@@ -290,8 +296,9 @@ TEST_F(AdsManagerTest, AnInterstitialShownRunsItsCompletionWhenClosedInTheReport
   services.ads.ReportInterstitialHidden();  // a repeated report runs nothing again
   EXPECT_EQ(done, 1);
   EXPECT_TRUE(log.Contains("ad ready, show ad"));
-  EXPECT_EQ(services.attribution.events,
-            (std::vector<std::string>{"af_inters_ad_eligible", "af_inters_api_called", "af_inters_displayed"}));
+  EXPECT_EQ(
+      services.attribution.events,
+      (std::vector<std::string>{"af_inters_ad_eligible", "af_inters_api_called", "af_inters_displayed"}));
   EXPECT_EQ(AnalyticsLines(), (std::vector<std::string>{
                                   Ev("inter_ad", "InterstitialAdClickEvent"),
                                   Ev("inter_ad", "InterstitialAdClickEvent_win"),
@@ -324,8 +331,9 @@ TEST_F(AdsManagerTest, WithNoInterstitialReadyTheCompletionRunsInsideTheCall) {
   ads->ShowAdUnit([&] { ++done; }, "reload_level", false);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(services.attribution.events, std::vector<std::string>{"af_inters_ad_eligible"});
-  EXPECT_EQ(AnalyticsLines(), (std::vector<std::string>{Ev("inter_ad", "InterstitialNotReady_InternetNotReady"),
-                                                        Ev("inter_ad", "InterstitialNotReady")}));
+  EXPECT_EQ(AnalyticsLines(),
+            (std::vector<std::string>{Ev("inter_ad", "InterstitialNotReady_InternetNotReady"),
+                                      Ev("inter_ad", "InterstitialNotReady")}));
   EXPECT_EQ(AdsManager::forceAdsPosition, "reload_level");
 }
 
@@ -407,7 +415,8 @@ TEST_F(AdsManagerTest, WithoutRemoteConfigurationTheCreationValuesHoldWithAnErro
   engine::LogCapture log;
   services.ads.ReportInitialized();
   EXPECT_EQ(ads->cooldown_interval, 45);
-  EXPECT_EQ(log.errors(), std::vector<std::string>{"RemoteConfigControl missing: ads_inters_loop takes its built-in value 45"});
+  EXPECT_EQ(log.errors(), std::vector<std::string>{
+                              "RemoteConfigControl missing: ads_inters_loop takes its built-in value 45"});
   services.ads.ReportInterstitialLoaded();
   ads->ShowAdUnit([] {}, "win", false);
   services.ads.ReportInterstitialHidden();
@@ -430,10 +439,10 @@ TEST_F(AdsManagerTest, WithoutAnalyticsOnlyTheEventsAreDropped) {
 
 struct LoopCase {
   const char* name;
-  int loop;                // ads_inters_loop
-  bool ready;              // an interstitial is loaded
-  double warnedAt;         // game seconds after the start; 0: never
-  double requestedAt;      // game seconds after the start; 0: never within 200 s
+  int loop;            // ads_inters_loop
+  bool ready;          // an interstitial is loaded
+  double warnedAt;     // game seconds after the start; 0: never
+  double requestedAt;  // game seconds after the start; 0: never within 200 s
 };
 
 class TimedLoopTest : public AdsManagerTest, public ::testing::WithParamInterface<LoopCase> {};

@@ -97,11 +97,11 @@ TEST_F(AnalyticsManagerTest, ASecondGatewayDestroysItselfAndTheFirstSurvivesScen
 // The first pause of an install sends the length of the run up to it.
 struct PauseCase {
   const char* name;
-  const char* stored;     // "FIRSTTIME" before the run; null: absent
-  int clockYear;          // the device's year
-  bool sends;             // at the first pause of the run
-  bool sendsAgain;        // at a second pause
-  bool logsAtWake;        // an unreadable stored value
+  const char* stored;  // "FIRSTTIME" before the run; null: absent
+  int clockYear;       // the device's year
+  bool sends;          // at the first pause of the run
+  bool sendsAgain;     // at a second pause
+  bool logsAtWake;     // an unreadable stored value
 };
 
 class FirstPauseTest : public AnalyticsManagerTest, public ::testing::WithParamInterface<PauseCase> {};
@@ -109,7 +109,8 @@ class FirstPauseTest : public AnalyticsManagerTest, public ::testing::WithParamI
 TEST_P(FirstPauseTest, SendsTheFirstRunsLengthOncePerInstall) {
   const PauseCase& c = GetParam();
   if (c.stored) prefs.SetString(AnalyticsManager::FIRSTTIME, c.stored);
-  services.clock.Set(*engine::DateTime::FromParts(c.clockYear, 6, 1, 12, 0, 0, 0, engine::DateTimeKind::Local, 120));
+  services.clock.Set(
+      *engine::DateTime::FromParts(c.clockYear, 6, 1, 12, 0, 0, 0, engine::DateTimeKind::Local, 120));
   engine::LogCapture log;
   Frame(0.5f);  // time before the gateway wakes is not part of the run
   AddAnalytics();
@@ -132,15 +133,17 @@ TEST_P(FirstPauseTest, SendsTheFirstRunsLengthOncePerInstall) {
   EXPECT_EQ(services.analytics.events.size(), c.sendsAgain ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FirstPauseTest,
-    ::testing::Values(PauseCase{"FirstRun", nullptr, 2026, true, false, false},
-                      PauseCase{"StoredRoundTrip", "2025-01-02T03:04:05.0000000+01:00", 2026, false, false, false},
-                      PauseCase{"StoredOldGeneralForm", "1/2/2025 3:04:05 PM", 2026, false, false, false},
-                      PauseCase{"StoredUpTo2020", "2020-12-31T23:00:00.0000000+01:00", 2026, true, false, false},
-                      PauseCase{"ClockIn2019", nullptr, 2019, true, true, false},
-                      PauseCase{"Unreadable", "yesterday", 2026, true, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FirstPauseTest,
+                         ::testing::Values(PauseCase{"FirstRun", nullptr, 2026, true, false, false},
+                                           PauseCase{"StoredRoundTrip", "2025-01-02T03:04:05.0000000+01:00",
+                                                     2026, false, false, false},
+                                           PauseCase{"StoredOldGeneralForm", "1/2/2025 3:04:05 PM", 2026,
+                                                     false, false, false},
+                                           PauseCase{"StoredUpTo2020", "2020-12-31T23:00:00.0000000+01:00",
+                                                     2026, true, false, false},
+                                           PauseCase{"ClockIn2019", nullptr, 2019, true, true, false},
+                                           PauseCase{"Unreadable", "yesterday", 2026, true, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnalyticsManagerTest, TheRunsLengthComesFromTheMonotonicClock) {
   AddAnalytics();

@@ -17,8 +17,8 @@ class RemoteConfigControlTest : public ServicesFixture {
     return {rc.appOpenAds, rc.time_load_startapp, rc.ads_interval, rc.ads_inters_loop};
   }
   std::vector<int> Stored() const {
-    return {prefs.GetInt("appOpenAds", -1), prefs.GetInt("time_load_startapp", -1), prefs.GetInt("ads_interval", -1),
-            prefs.GetInt("ads_inters_loop", -1)};
+    return {prefs.GetInt("appOpenAds", -1), prefs.GetInt("time_load_startapp", -1),
+            prefs.GetInt("ads_interval", -1), prefs.GetInt("ads_inters_loop", -1)};
   }
   static ConfigInfo Outcome(LastFetchStatus status, FetchFailureReason reason = FetchFailureReason::Invalid) {
     ConfigInfo info;
@@ -56,7 +56,8 @@ TEST_F(RemoteConfigControlTest, InitializingSeedsTheStoredValuesInOrderAndFetche
   EXPECT_EQ(services.remoteConfig.defaults, expected);
   EXPECT_EQ(services.remoteConfig.expiries, std::vector<double>{0.0});
   EXPECT_TRUE(rc->isServiceInitialized());
-  EXPECT_EQ(log.infos(), (std::vector<std::string>{"RemoteConfig configured and ready!", "Fetching data..."}));
+  EXPECT_EQ(log.infos(),
+            (std::vector<std::string>{"RemoteConfig configured and ready!", "Fetching data..."}));
 }
 
 struct FetchCase {
@@ -97,43 +98,44 @@ TEST_P(FetchOutcomeTest, LogsTheOutcomeAndAppliesOnlyASuccess) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FetchOutcomeTest,
-    ::testing::Values(
-        FetchCase{"Success",
-                  FetchTaskResult::Completed,
-                  LastFetchStatus::Success,
-                  FetchFailureReason::Invalid,
-                  {"Fetch completed successfully!", "Remote data loaded and ready (last fetch time 3/14/2026 9:30:05 AM)."},
-                  true},
-        FetchCase{"FailedWithError",
-                  FetchTaskResult::Faulted,
-                  LastFetchStatus::Failure,
-                  FetchFailureReason::Error,
-                  {"Fetch encountered an error.", "Fetch failed for unknown reason"},
-                  false},
-        FetchCase{"Throttled",
-                  FetchTaskResult::Faulted,
-                  LastFetchStatus::Failure,
-                  FetchFailureReason::Throttled,
-                  {"Fetch encountered an error.", "Fetch throttled until 3/14/2026 10:15:00 AM"},
-                  false},
-        FetchCase{"Invalid",
-                  FetchTaskResult::Faulted,
-                  LastFetchStatus::Failure,
-                  FetchFailureReason::Invalid,
-                  {"Fetch encountered an error."},
-                  false},
-        FetchCase{"Pending",
-                  FetchTaskResult::Completed,
-                  LastFetchStatus::Pending,
-                  FetchFailureReason::Invalid,
-                  {"Fetch completed successfully!", "Latest Fetch call still pending."},
-                  false},
-        FetchCase{"Canceled",
-                  FetchTaskResult::Canceled,
-                  LastFetchStatus::Failure,
-                  FetchFailureReason::Error,
-                  {"Fetch canceled.", "Fetch failed for unknown reason"},
-                  false}),
+    ::testing::Values(FetchCase{"Success",
+                                FetchTaskResult::Completed,
+                                LastFetchStatus::Success,
+                                FetchFailureReason::Invalid,
+                                {"Fetch completed successfully!",
+                                 "Remote data loaded and ready (last fetch time 3/14/2026 9:30:05 AM)."},
+                                true},
+                      FetchCase{"FailedWithError",
+                                FetchTaskResult::Faulted,
+                                LastFetchStatus::Failure,
+                                FetchFailureReason::Error,
+                                {"Fetch encountered an error.", "Fetch failed for unknown reason"},
+                                false},
+                      FetchCase{
+                          "Throttled",
+                          FetchTaskResult::Faulted,
+                          LastFetchStatus::Failure,
+                          FetchFailureReason::Throttled,
+                          {"Fetch encountered an error.", "Fetch throttled until 3/14/2026 10:15:00 AM"},
+                          false},
+                      FetchCase{"Invalid",
+                                FetchTaskResult::Faulted,
+                                LastFetchStatus::Failure,
+                                FetchFailureReason::Invalid,
+                                {"Fetch encountered an error."},
+                                false},
+                      FetchCase{"Pending",
+                                FetchTaskResult::Completed,
+                                LastFetchStatus::Pending,
+                                FetchFailureReason::Invalid,
+                                {"Fetch completed successfully!", "Latest Fetch call still pending."},
+                                false},
+                      FetchCase{"Canceled",
+                                FetchTaskResult::Canceled,
+                                LastFetchStatus::Failure,
+                                FetchFailureReason::Error,
+                                {"Fetch canceled.", "Fetch failed for unknown reason"},
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ValueCase {
@@ -158,14 +160,14 @@ TEST_P(RemoteValueTest, ReadsWholeSecondsAndRefusesWhatIsNoNumber) {
   EXPECT_EQ(log.errors().size(), c.logged ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RemoteValueTest,
-                         ::testing::Values(ValueCase{"Fraction", 30.9, 30, false},
-                                           ValueCase{"Negative", -5.0, 0, false},
-                                           ValueCase{"LongerThanADay", 1e6, 86400, false},
-                                           ValueCase{"NaN", std::nan(""), 12, true},
-                                           ValueCase{"Infinity", std::numeric_limits<double>::infinity(), 12, true},
-                                           ValueCase{"BeyondInt", 1e12, 12, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoteValueTest,
+    ::testing::Values(ValueCase{"Fraction", 30.9, 30, false}, ValueCase{"Negative", -5.0, 0, false},
+                      ValueCase{"LongerThanADay", 1e6, 86400, false},
+                      ValueCase{"NaN", std::nan(""), 12, true},
+                      ValueCase{"Infinity", std::numeric_limits<double>::infinity(), 12, true},
+                      ValueCase{"BeyondInt", 1e12, 12, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteConfigControlTest, AFailedFetchOnAFreshInstallLeavesTheLoopAtZero) {
   auto* rc = AddRemoteConfig();

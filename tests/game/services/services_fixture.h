@@ -8,8 +8,8 @@
 #include "backends/headless/scripted_services.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
-#include "game/services/remote_config_control.h"
 #include "game/services/register_services.h"
+#include "game/services/remote_config_control.h"
 #include "tests/game/fixture/game_fixture.h"
 
 namespace game::testing {
