@@ -42,10 +42,10 @@ class PlayLevelTest : public GameScene {
     if (LevelManager* m = LevelManager::Instance()) m->onPercentCompleteChange.Unsubscribe(completionSub);
   }
 
-  // What the lobby's start control does: the game screen and its HUD.
+  // What the lobby's start control does: the game screen, the lobby hidden
+  // and the HUD shown.
   void StartPlay() {
-    UIManager::instance()->SetGame();
-    hud->gameObject().SetActive(true);
+    UIManager::instance()->StartGame();
     Frame();
   }
 
