@@ -378,14 +378,13 @@ ReplayResult RunReplay(const ReplayScript& script, engine::World& world, engine:
   // The level is built in the first frame and settles in the next.
   scripted.Wait(2).Run(world, script.dt);
 
-  for (size_t i = 0; i < script.actions.size(); ++i)
-    for (const ReplayTarget& t : script.actions[i].points)
-      if (std::string why = CheckTarget(world, t); !why.empty())
-        return Error(script.file, Entry(i, ActionName(script.actions[i].kind)), {}, why);
-
   for (size_t i = 0; i < script.actions.size(); ++i) {
     const ReplayAction& a = script.actions[i];
     const std::string entry = Entry(i, ActionName(a.kind));
+    // Against the level in play now: an earlier action may have moved on to
+    // the next level.
+    for (const ReplayTarget& t : a.points)
+      if (std::string why = CheckTarget(world, t); !why.empty()) return Error(script.file, entry, {}, why);
     switch (a.kind) {
       case ReplayAction::Kind::Start: {
         // The lobby's start control: the game screen, and the HUD for the lobby.

@@ -2,6 +2,7 @@
 // back to completion, and every kind of refusal as one line naming the entry.
 #include "backends/headless/replay.h"
 
+#include <fstream>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,53 @@ TEST_F(ReplayTest, BonusSecondTouchFillsTheCellUnderIt) {
   EXPECT_EQ(s["baskets"][0]["heights"], json::parse("[[0, 0], [0, 0], [0, 0]]"));
   EXPECT_EQ(s["baskets"][1]["heights"], json::parse("[[1, 0], [1, 0], [0, 0]]"));
   EXPECT_EQ(s["trays"][0]["free"].size(), 4u);
+}
+
+// A replay may play on into the next level: each action's targets are those
+// of the level in play when it runs. The first level is finished, its payout
+// collected, and the second level's third tray and the back row of its 3x3
+// basket are aimed at (neither is in the first level); a fourth basket is
+// refused by name.
+class ReplayIntoNextLevelTest : public ReplayTest {
+ protected:
+  json FirstLevelThenCollect() {
+    world.LoadSceneNow(1);
+    const glm::vec2 claim = Pixel(*world.FindByPath("Complete/Card/Claim"));
+    std::ifstream in(TIDYSHELF_SOURCE_DIR "/tests/game/e2e/replays/first_level.json");
+    json doc = json::parse(in);
+    // The win move (3 s), then the collect button shows after 3 s more.
+    doc["actions"].push_back({{"wait", 300}});
+    doc["actions"].push_back({{"touch", {claim.x, claim.y}}});
+    doc["actions"].push_back({{"wait", 30}});
+    doc["actions"].push_back({{"start", true}});
+    return doc;
+  }
+};
+
+TEST_F(ReplayIntoNextLevelTest, TargetsAreThoseOfTheLevelInPlay) {
+  json doc = FirstLevelThenCollect();
+  for (const char* a :
+       {R"({"touch": {"basket": 1}, "hold": 2})", R"({"wait": 40})", R"({"touch": {"tray": 3}})",
+        R"({"drag": {"basket": 1, "cells": [[2, 2], [1, 2]]}, "framesPerCell": 2})"})
+    doc["actions"].push_back(json::parse(a));
+  auto state = Run(doc);
+  ASSERT_TRUE(state.ok()) << state.message();
+  const json& s = state.value();
+  ASSERT_EQ(s["baskets"].size(), 2u) << "the second level is in play";
+  EXPECT_EQ(s["trays"].size(), 3u);
+  EXPECT_EQ(s["basketInUse"], 1);
+  EXPECT_EQ(s["baskets"][0]["heights"], json::parse("[[0, 0, 0], [0, 0, 1], [0, 0, 1]]"));
+  EXPECT_EQ(s["trays"][2]["free"].size(), 2u);
+}
+
+TEST_F(ReplayIntoNextLevelTest, ATargetOutsideTheLevelInPlayIsRefused) {
+  json doc = FirstLevelThenCollect();
+  const size_t at = doc["actions"].size();
+  doc["actions"].push_back(json::parse(R"({"touch": {"basket": 3}})"));
+  auto state = Run(doc);
+  ASSERT_FALSE(state.ok());
+  EXPECT_EQ(state.message(), "r.json: actions[" + std::to_string(at) +
+                                 "] (touch): basket 3 is not in the level (it has 2 baskets)");
 }
 
 struct Refusal {
