@@ -6,6 +6,7 @@
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/placeable_objects_baskets_parent.h"
+#include "game/puzzle/placement_ghost.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void RegisterPuzzleTypes() {
   registry.Register<PlaceableObjectsBasket>("PlaceableObjectsBasket");
   registry.Register<PlaceableObjectsBasketsParent>("PlaceableObjectsBasketsParent");
   registry.Register<ObjectRaycaster>("ObjectRaycaster");
+  registry.Register<PlacementGhost>("PlacementGhost");
 }
 
 }  // namespace game
