@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "backends/gl/gl_renderer.h"
+#include "backends/sdl/frame_pacer.h"
 #include "backends/sdl/input_recorder.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_haptics.h"
@@ -26,6 +27,11 @@ void PrepareSounds(GameRuntime& runtime, SdlAudio& audio) {
   audio.SetContentRoot(runtime.content().root());
   for (const auto& clip : runtime.DeclaredClips()) audio.Prepare(*clip);
 }
+
+// The window's frame rate where the display does not pace it.
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// Frames a recording may step in one pass of the loop to catch up with real time.
+constexpr int kMaxStepsPerLoop = 4;
 
 constexpr const char* kNoDisplay =
     "No display to open the game's window on ({}); --screenshot FILE.png and --replay FILE.json run without "
@@ -66,17 +72,25 @@ int RunWindow(const LaunchOptions& options) {
   Uint64 last = SDL_GetPerformanceCounter();
   bool first = true;
   InputRecorder recorder;
+  FramePacer pacer(kFrameSeconds);
+  FixedFrames recordedFrames(recorder.dt(), kMaxStepsPerLoop);
   while (window->PumpEvents(runtime.world(), runtime.input())) {
     const Uint64 now = SDL_GetPerformanceCounter();
     // A long stall (a dragged window, a debugger) counts as one slow frame, not
     // a jump through the game's timers.
-    float dt = static_cast<float>(std::clamp(static_cast<double>(now - last) * tick, 0.0, 0.1));
+    const double real = std::clamp(static_cast<double>(now - last) * tick, 0.0, 0.1);
     last = now;
-    // A replay steps by one fixed delta; the recorded session must match it
-    // frame for frame (vsync keeps it near real time).
-    if (recording) dt = recorder.dt();
-    runtime.world().Step(dt);
-    if (recording) recorder.AfterFrame(runtime.world(), runtime.input());
+    if (recording) {
+      // A replay steps by one fixed delta, so a recording steps by it too, as
+      // many frames as real time has passed: the replay then plays at the
+      // speed the session was played, and a short tap stays short.
+      for (int steps = recordedFrames.Take(real); steps > 0; --steps) {
+        runtime.world().Step(recorder.dt());
+        recorder.AfterFrame(runtime.world(), runtime.input());
+      }
+    } else {
+      runtime.world().Step(static_cast<float>(real));
+    }
     renderer.Render(runtime.world());
     window->Swap();
     if (first) {
@@ -89,6 +103,9 @@ int RunWindow(const LaunchOptions& options) {
     }
     // Minimised or in the background: no need to draw at full rate.
     if (runtime.world().applicationPaused()) SDL_Delay(50);
+    // Where the swap does not wait for the display (no vsync, a virtual
+    // display), the loop would spin: it sleeps out the rest of the frame.
+    pacer.Wait();
   }
   if (recording && !recorder.Write(options.record)) return 1;
   return 0;
