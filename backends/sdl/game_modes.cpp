@@ -33,15 +33,24 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // Frames a recording may step in one pass of the loop to catch up with real time.
 constexpr int kMaxStepsPerLoop = 4;
 
-constexpr const char* kNoDisplay =
-    "No display to open the game's window on ({}); --screenshot FILE.png and --replay FILE.json run without "
-    "one";
+// What to run where no window can open: nothing has failed, the window just
+// has nowhere to show.
+std::string NoDisplay(const std::string& why, const std::string& program) {
+  return fmt::format(
+      "No display to open the game's window on ({}). Nothing failed; without a display these run:\n"
+      "  a picture of the first level:    {} --screenshot shot.png\n"
+      "  a replay, its final state:       {} --replay tests/game/e2e/replays/first_level.json\n"
+      "  a replay, its final frame:       {} --replay tests/game/e2e/replays/first_level.json --screenshot "
+      "shot.png\n"
+      "  the window on a virtual display: xvfb-run -s \"-screen 0 1080x1920x24\" {}  (Debian package xvfb)",
+      why, program, program, program, program);
+}
 
 }  // namespace
 
 int RunWindow(const LaunchOptions& options) {
   if (!SdlWindow::DisplayAvailable()) {
-    std::fprintf(stderr, "%s\n", fmt::format(kNoDisplay, "DISPLAY and WAYLAND_DISPLAY are unset").c_str());
+    std::fprintf(stderr, "%s\n", NoDisplay("DISPLAY and WAYLAND_DISPLAY are unset", options.program).c_str());
     return 2;
   }
   std::string error;
@@ -49,7 +58,7 @@ int RunWindow(const LaunchOptions& options) {
   // A recording is replayed on one screen size, so its window keeps one.
   auto window = SdlWindow::Create({.size = options.runtime.screenSize, .resizable = !recording}, &error);
   if (!window) {
-    std::fprintf(stderr, "%s\n", fmt::format(kNoDisplay, error).c_str());
+    std::fprintf(stderr, "%s\n", NoDisplay(error, options.program).c_str());
     return 2;
   }
   SdlHaptics haptics;
