@@ -435,7 +435,15 @@ json DescribeState(engine::World& world, float completion) {
   out["completion"] = std::round(static_cast<double>(completion) * 1e6) / 1e6;
   out["stars"] = lm ? lm->starInGame : 0;
   out["isComplete"] = lm ? lm->isComplete : false;
+  out["level"] = lm && lm->builtTemplate() ? json(lm->builtTemplate()->name()) : json(nullptr);
+  json shown = json::array();
+  if (const game::UIManager* ui = game::UIManager::instance())
+    for (const auto* screen : {&ui->loading, &ui->lobby, &ui->ingame, &ui->complete})
+      if (const engine::GameObject* o = screen->get(); o && o->activeInHierarchy())
+        shown.push_back(o->name());
+  out["screensShown"] = shown;
   out["basketInUse"] = nullptr;
+  out["trayInUse"] = nullptr;
 
   json baskets = json::array();
   const auto all = Baskets(world);
@@ -474,7 +482,10 @@ json DescribeState(engine::World& world, float completion) {
   out["baskets"] = baskets;
 
   json trays = json::array();
-  for (const game::PlaceableObjectsBasket* tray : Trays(world)) {
+  const auto allTrays = Trays(world);
+  for (size_t ti = 0; ti < allTrays.size(); ++ti) {
+    const game::PlaceableObjectsBasket* tray = allTrays[ti];
+    if (rc && rc->currentPlaceableObjectsBasket.get() == tray) out["trayInUse"] = static_cast<int>(ti + 1);
     json free = json::array();
     if (const engine::GameObject* holder = tray->placeableObjectsContainer.get())
       for (int c = 0; c < holder->transform().childCount(); ++c) {
