@@ -26,6 +26,7 @@ constexpr float kInset = 0.92f;
 constexpr float kShakeSeconds = 0.3f;
 constexpr float kShakeAmplitude = 0.12f;  // world units, side to side
 constexpr float kShakeRate = 45.f;        // radians per second
+constexpr float kPaleAlpha = 0.55f;
 }  // namespace
 
 void PlacementGhost::Reflect(engine::TypeBuilder<PlacementGhost>& t) {
@@ -67,10 +68,17 @@ bool PlacementGhost::FindAim(Aim& aim) {
 
 void PlacementGhost::Update() {
   const engine::Input* input = engine::Input::Of(world());
-  if (input && input->GetMouseButtonDown()) refusedThisStroke_ = false;
+  if (!input) return;
+  if (input->GetMouseButtonDown()) refusedThisStroke_ = false;
+  if (input->GetMouseButtonUp()) {
+    releasedAt_ = input->mousePosition();
+    hovering_ = false;
+  } else if (!input->GetMouseButton() && input->mousePosition() != releasedAt_) {
+    hovering_ = true;
+  }
   shakeLeft_ = std::max(0.f, shakeLeft_ - world().time().deltaTime());
   Aim aim;
-  if (!FindAim(aim)) {
+  if (!(input->GetMouseButton() || hovering_) || !FindAim(aim)) {
     Hide();
     return;
   }
@@ -137,10 +145,26 @@ void PlacementGhost::Show(const Aim& aim, glm::vec3 pivot, bool fits) {
   t.setRotation(aim.basket->transform().rotation());
   t.setLocalScale(glm::vec3(aim.item->GetSize()) * kInset);
   if (auto* r = g->GetComponent<engine::MeshRenderer>()) {
-    const auto& m = fits ? fitMaterial : refusedMaterial;
+    std::shared_ptr<const engine::Material> m = fits ? PaleCopyOf(*aim.item) : refusedMaterial;
+    if (!m) m = fits ? fitMaterial : refusedMaterial;
     if (m && (r->materials.empty() || r->materials[0] != m)) r->materials = {m};
   }
   if (!g->activeSelf()) g->SetActive(true);
+}
+
+std::shared_ptr<const engine::Material> PlacementGhost::PaleCopyOf(const PlaceableObject& item) {
+  const engine::GameObject* model =
+      item.specialModel && item.specialModel->activeSelf() ? item.specialModel.get() : item.normalModel.get();
+  const auto* renderer = model ? model->GetComponent<engine::MeshRenderer>() : nullptr;
+  if (!renderer || renderer->materials.empty() || !renderer->materials[0]) return nullptr;
+  const std::shared_ptr<const engine::Material>& colour = renderer->materials[0];
+  for (const auto& [source, copy] : paleCopies_)
+    if (source == colour) return copy;
+  engine::Color c = colour->color;
+  c.a = kPaleAlpha;
+  auto copy = std::make_shared<engine::Material>(colour->name() + " (placement preview)", c);
+  paleCopies_.emplace_back(colour, copy);
+  return copy;
 }
 
 }  // namespace game

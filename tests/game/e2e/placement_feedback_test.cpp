@@ -1,14 +1,15 @@
 // What the player sees of a placement before and when it happens, in the
 // shipped game scene: the see-through block of the next item under the
-// pointer, where and how big the item would land, and a refusal (the basket
-// full to its height limit) that shakes the block in the refusal colour and
-// plays the refusal sound once per touch.
+// pointer (hovering or pressed), where and how big the item would land, and a
+// refusal (the basket full to its height limit) that shakes the block in the
+// refusal colour and plays the refusal sound once per touch.
 #include <gtest/gtest.h>
 
 #include "engine/render/mesh_renderer.h"
 #include "game/flow/game_manager.h"
 #include "game/puzzle/basket.h"
 #include "game/puzzle/object_raycaster.h"
+#include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/placement_ghost.h"
 #include "tests/game/e2e/game_scene.h"
@@ -43,6 +44,7 @@ class PlacementFeedbackTest : public GameScene {
     input.SetPointer(false, px);
     Frame();
   }
+  PlaceableObject* ItemOf() const { return tray->GetPlaceableObject(); }
   const engine::Material* BlockMaterial() const {
     return block->GetComponent<engine::MeshRenderer>()->material();
   }
@@ -54,14 +56,20 @@ class PlacementFeedbackTest : public GameScene {
 };
 
 TEST_F(PlacementFeedbackTest, BlockShowsWhereTheNextItemLandsAndRefusalsShake) {
-  // Hovering (or resting after a touch) over a free cell: the item's block on it.
+  // A mouse hovering over a free cell: the item's block on it.
   input.SetPointer(false, AtCell(1, 0));
   Frames(2);
   EXPECT_EQ(ghost->preview(), PlacementGhost::Preview::Fits);
   ASSERT_TRUE(block->activeSelf());
   EXPECT_LT(glm::distance(block->transform().position(), Floor(1, 0)), 1e-3f);
   EXPECT_NEAR(block->transform().lossyScale().x, 0.92f, 1e-4f);
-  EXPECT_EQ(BlockMaterial(), ghost->fitMaterial.get());
+  // A pale copy of the item's own colour.
+  const engine::Material* itemColour =
+      ItemOf()->normalModel->GetComponent<engine::MeshRenderer>()->material();
+  ASSERT_NE(BlockMaterial(), nullptr);
+  EXPECT_EQ(glm::vec3(BlockMaterial()->color.r, BlockMaterial()->color.g, BlockMaterial()->color.b),
+            glm::vec3(itemColour->color.r, itemColour->color.g, itemColour->color.b));
+  EXPECT_LT(BlockMaterial()->color.a, 1.f);
 
   // A touch places there; while the finger rests on it nothing more can go there.
   input.SetPointer(true, AtCell(1, 0));
@@ -93,6 +101,7 @@ TEST_F(PlacementFeedbackTest, BlockShowsWhereTheNextItemLandsAndRefusalsShake) {
   Touch(AtCell(1, 0), 3);
   EXPECT_EQ(audio.Count("audio/refuse"), before + 2);
   EXPECT_EQ(basket->GetGrid(1, 0).height, 1);
+  EXPECT_FALSE(block->activeSelf()) << "a finger lifted leaves no block behind";
 
   // Nothing to preview without a tray, over the interface, or off the basket.
   input.SetPointer(false, Pixel(*world.FindByPath("HUD/Validate")));
