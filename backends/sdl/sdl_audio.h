@@ -26,7 +26,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/object.h"
 
-namespace sdl {
+namespace backends::sdl {
 
 class SdlAudio : public engine::AudioBackend {
  public:
@@ -103,4 +103,4 @@ class SdlAudio : public engine::AudioBackend {
   float sessionMixedPeak_ = 0.f, sessionOutPeak_ = 0.f;
 };
 
-}  // namespace sdl
+}  // namespace backends::sdl

@@ -95,6 +95,7 @@ class LevelManager : public engine::Component {
 
   static inline engine::Ref<LevelManager> instance_;
   LevelTemplate built_;
+  friend void ResetFlowState();  // clears the instance
 };
 
 }  // namespace game

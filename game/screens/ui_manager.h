@@ -87,6 +87,7 @@ class UIManager : public engine::Component {
   engine::Task IEActiveLoading();
 
   static inline engine::Ref<UIManager> instance_;
+  friend void ResetScreenState();  // clears the instance
   engine::Ref<LevelManager> levelManager_;
   // The win move of the level in play has started; a new level clears it.
   bool winStarted_ = false;

@@ -12,6 +12,7 @@
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/placement_ghost.h"
+#include "game/puzzle/touch_points.h"
 #include "tests/game/e2e/game_scene.h"
 
 namespace game::testing {
@@ -28,15 +29,14 @@ class PlacementFeedbackTest : public GameScene {
     tray = world.FindObjectOfType<PlaceableObjectsBasket>();
     UIManager::instance()->StartGame();
     Frame();
-    Touch(Pixel(Middle()), 2);
+    Touch(Pixel(touch::Opening(*basket)), 2);
     Frames(40);
     ASSERT_EQ(GameManager::Instance()->gameState, GameManager::GameState::FillingBasket);
-    Touch(Pixel(tray->transform().position() + tray->transform().up() * 0.2f));
+    Touch(Pixel(touch::Tray(*tray)));
     Frames(30);
   }
-  glm::vec3 Middle() const { return basket->transform().position() + basket->transform().up() * 0.5f; }
   glm::vec3 Floor(int x, int z) const { return basket->GetGridElementWorldPosition(basket->GetGrid(x, z)); }
-  glm::vec2 AtCell(int x, int z) const { return Pixel(Floor(x, z) + basket->transform().up()); }
+  glm::vec2 AtCell(int x, int z) const { return Pixel(touch::CellTop(*basket, {x, z})); }
   void Touch(glm::vec2 px, int hold = 0) {
     input.SetPointer(true, px);
     Frame();

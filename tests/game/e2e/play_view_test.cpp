@@ -26,6 +26,7 @@
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/placeable_objects_baskets_parent.h"
+#include "game/puzzle/touch_points.h"
 #include "game/screens/ui_ingame.h"
 #include "tests/game/e2e/game_scene.h"
 
@@ -168,13 +169,12 @@ class PlayViewTest : public GameScene, public ::testing::WithParamInterface<Para
   void CheckCells(const Basket& b, const std::string& who) {
     const engine::Camera* cam = engine::Camera::main(world);
     const glm::vec3 eye = cam->transform().position();
-    const glm::vec3 up = b.transform().up();
     for (int x = 0; x < b.width; ++x)
       for (int z = 0; z < b.depth; ++z) {
         std::ostringstream cell;
         cell << who << " cell [" << x << ", " << z << "]";
         const glm::vec3 floor = b.GetGridElementWorldPosition(b.GetGrid(x, z));
-        const glm::vec3 opening = floor + up * static_cast<float>(b.height);
+        const glm::vec3 opening = touch::CellTop(b, {x, z});
         for (const auto& [what, p] : {std::pair{"floor", floor}, std::pair{"opening", opening}}) {
           const glm::vec2 px = Pixel(p);
           if (!OnScreen(px, 4.f)) {
@@ -217,7 +217,7 @@ class PlayViewTest : public GameScene, public ::testing::WithParamInterface<Para
     for (size_t k = 0; k < trays.size(); ++k) {
       const size_t i = backwards ? trays.size() - 1 - k : k;
       const std::string tray = who + " tray " + std::to_string(i + 1);
-      const glm::vec2 at = Pixel(trays[i]->transform().position() + trays[i]->transform().up() * 0.2f);
+      const glm::vec2 at = Pixel(touch::Tray(*trays[i]));
       if (!OnScreen(at, 4.f) || events.RaycastTopmost(at)) {
         std::ostringstream s;
         s << tray << ": cannot be tapped where the row shows it, at (" << at.x << ", " << at.y << ")";

@@ -1,9 +1,9 @@
-#include "backends/sdl/frame_pacer.h"
+#include "app/modes/frame_pacer.h"
 
 #include <algorithm>
 #include <thread>
 
-namespace sdl {
+namespace app {
 
 FramePacer::FramePacer(double periodSeconds)
     : period_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(periodSeconds))),
@@ -33,4 +33,4 @@ int FixedFrames::Take(double realSeconds) {
   return frames;
 }
 
-}  // namespace sdl
+}  // namespace app

@@ -1,7 +1,7 @@
 // The window loop's pacing where the display does not pace it: frames fall
 // due one period apart, a loop that fell far behind starts afresh, and the
 // wait sleeps rather than spins.
-#include "backends/sdl/frame_pacer.h"
+#include "app/modes/frame_pacer.h"
 
 #include <ctime>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using sdl::FramePacer;
+using app::FramePacer;
 using namespace std::chrono_literals;
 
 TEST(FramePacerTest, FramesFallDueOnePeriodApartUnlessFarBehind) {
@@ -43,12 +43,12 @@ TEST(FixedFramesTest, RealTimeBecomesFixedFrames) {
   };
   for (const Case& c : {Case{"Fast loop", 0.004, 25, 6}, Case{"Slow loop", 1.0 / 30.0, 3, 6},
                         Case{"Display rate", 1.0 / 60.0, 60, 60}}) {
-    sdl::FixedFrames clock(1.0 / 60.0);
+    app::FixedFrames clock(1.0 / 60.0);
     int frames = 0;
     for (int i = 0; i < c.loops; ++i) frames += clock.Take(c.loopSeconds);
     EXPECT_EQ(frames, c.frames) << c.name;
   }
-  sdl::FixedFrames clock(1.0 / 60.0, 4);
+  app::FixedFrames clock(1.0 / 60.0, 4);
   EXPECT_EQ(clock.Take(1.0), 4) << "a stall";
   EXPECT_LE(clock.Take(0.0), 1) << "is not made up for";
 }

@@ -11,7 +11,7 @@
 
 #include <chrono>
 
-namespace sdl {
+namespace app {
 
 class FramePacer {
  public:
@@ -49,4 +49,4 @@ class FixedFrames {
   double owed_ = 0.0;
 };
 
-}  // namespace sdl
+}  // namespace app
