@@ -37,13 +37,6 @@ class PlacementFeedbackTest : public GameScene {
   }
   glm::vec3 Floor(int x, int z) const { return basket->GetGridElementWorldPosition(basket->GetGrid(x, z)); }
   glm::vec2 AtCell(int x, int z) const { return Pixel(touch::CellTop(*basket, {x, z})); }
-  void Touch(glm::vec2 px, int hold = 0) {
-    input.SetPointer(true, px);
-    Frame();
-    Frames(hold);
-    input.SetPointer(false, px);
-    Frame();
-  }
   PlaceableObject* ItemOf() const { return tray->GetPlaceableObject(); }
   const engine::Material* BlockMaterial() const {
     return block->GetComponent<engine::MeshRenderer>()->material();

@@ -102,13 +102,6 @@ class PlayViewTest : public GameScene, public ::testing::WithParamInterface<Para
     Frame();
   }
 
-  void Touch(glm::vec2 px, int hold = 0) {
-    input.SetPointer(true, px);
-    Frame();
-    Frames(hold);
-    input.SetPointer(false, px);
-    Frame();
-  }
   glm::vec2 Screen() const { return glm::vec2(world.screenSize()); }
   bool OnScreen(glm::vec2 p, float margin = 0.f) const {
     return p.x >= margin && p.y >= margin && p.x <= Screen().x - margin && p.y <= Screen().y - margin;
