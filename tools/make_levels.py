@@ -244,10 +244,14 @@ def level(kind, name, baskets, trays):
     # in single precision (the row's scroll rounds to them).
     space = math.ceil((max(w for _, w, _ in layouts) + TRAY_GAP) * 4) / 4
     tray_objs = [tray(root, i, items, COLOURS[(i * 3 + len(name)) % len(COLOURS)], space) for i, items in enumerate(trays)]
+    # The row opens with its first two trays either side of the middle, where
+    # a selected tray comes to stand; the first tap or drag brings it to whole
+    # tray spacings.
+    row_start = [TRAYS[kind][0] + space * 0.5, TRAYS[kind][1], TRAYS[kind][2]]
     return {"template": obj(root, [{"type": "BasketContainer"}],
                             [shelf, obj("Trays", [{"type": "PlaceableObjectsBasketsParent", "sensitivity": 8.0, "_space": space,
                                                             "placeableObjectsBasketMask": ["Tray"]}],
-                                        children=tray_objs, position=TRAYS[kind])])}
+                                        children=tray_objs, position=row_start)])}
 
 
 def dumps(data):
