@@ -360,6 +360,21 @@ TEST_F(PlayLevelTest, TutorialHintsPointAtWhatToTouchNext) {
   pointsAt(5, button("Remove"), "the remove button");
 }
 
+// The remove button's token count rides on the button: hidden with it, shown
+// with it.
+TEST_F(PlayLevelTest, TokenCountShowsOnlyWithTheRemoveButton) {
+  const engine::GameObject& badge = *world.FindByPath("HUD/Remove/Tokens");
+  StartPlay();
+  Touch(AtBasket(baskets[0]), 2);
+  Frames(40);
+  EXPECT_FALSE(Button("Remove").activeSelf());
+  EXPECT_FALSE(badge.activeInHierarchy()) << "the count shows while the button is hidden";
+  Touch(AtTray(trays[0]));
+  Stroke(Cells(baskets[0], {{0, 0}}));
+  EXPECT_TRUE(Button("Remove").activeSelf());
+  EXPECT_TRUE(badge.activeInHierarchy());
+}
+
 TEST_F(PlayLevelTest, StartUpSceneHandsOverToTheGameSceneAfterOneSecond) {
   world.LoadSceneNow(0);
   EXPECT_EQ(world.activeSceneIndex(), 0);
