@@ -11,6 +11,7 @@
 
 #include "app/modes/game_modes.h"
 #include "app/replay/replay_mode.h"
+#include "backends/local/local_ads.h"
 
 namespace {
 
@@ -68,11 +69,31 @@ int main(int argc, char** argv) {
          "Record the player's input to this replay file, written when the game quits (not with --replay)")
       ->option_text("FILE.json")
       ->excludes("--replay");
+  std::string ads;
+  app.add_option("--ads", ads,
+                 "Local ad stand-in: test (an on-screen test ad; the window's default), none (never an ad; "
+                 "the default without a window) or fail (every load fails)")
+      ->check(CLI::IsMember({"test", "none", "fail"}));
+  app.add_flag("--offline", launch.runtime.offline, "Play as if the network were out of reach");
+  std::string remoteConfig;
+  app.add_option("--remote-config", remoteConfig,
+                 "JSON file of remote configuration values (key to number); without one the fetch fails "
+                 "and the defaults hold");
+  std::string deployment;
+  app.add_option("--deployment", deployment,
+                 "Deployment settings file (default: $TIDYSHELF_DEPLOYMENT, else content/deployment.json)");
   CLI11_PARSE(app, argc, argv);
 
   if (!dataDir.empty()) launch.runtime.dataDir = dataDir;
   launch.runtime.contentDir = content;
   launch.runtime.screenSize = *ParseSize(size);
+  if (!remoteConfig.empty()) launch.runtime.remoteConfig = remoteConfig;
+  if (!deployment.empty()) launch.runtime.deployment = deployment;
+  // Only the window shows test ads unless asked: the other modes must play
+  // out the same every time.
+  const bool window = replay.empty() && shot.file.empty();
+  if (ads.empty()) ads = window ? "test" : "none";
+  launch.runtime.ads = *backends::local::ParseAdsMode(ads);
 
   if (!replay.empty()) {
     app::PictureAfterPlay picture;
