@@ -2,7 +2,8 @@
 // portrait screens: each basket is picked from the shelf by a touch and flies
 // to the working position (bonus baskets are filled where they stand), and
 // then every cell of it
-//   - shows on screen, at its floor and at its opening,
+//   - shows on screen, at its floor and at its opening, above the strip a
+//     banner advertisement may cover along the bottom edge,
 //   - is seen over its own floor: the ray from the camera to the floor's
 //     centre meets the basket's opening above that very cell first, so
 //     neither the basket's walls nor items filled to the height limit in the
@@ -11,8 +12,8 @@
 //     while filling),
 //   - and a tap there reaches no tray.
 // Each tray in turn is then tapped (the next one where the row shows it) and,
-// once it has slid to the middle and lifted, must be wholly on screen and
-// clear of the basket in use.
+// once it has slid to the middle and lifted, must be wholly on screen, above
+// the banner, and clear of the basket in use.
 #include <algorithm>
 #include <sstream>
 
@@ -43,6 +44,8 @@ constexpr ShippedLevel kLevels[] = {
     {"level_04", 3, 0, 0}, {"special_01", 5, 0, 0}, {"level_05", 4, 0, 0},    {"level_06", 5, 0, 1},
     {"bonus_02", 7, 1, 0}, {"level_07", 6, 0, 0},   {"special_02", 10, 0, 1}, {"level_08", 7, 0, 0},
 };
+// How much of the bottom edge a banner advertisement may cover, in pixels.
+constexpr float kBannerHeight = 60.f;
 // The shipped screen, a wider one (a tablet) and a narrower one (a tall phone).
 constexpr glm::ivec2 kScreens[] = {{540, 960}, {720, 960}, {540, 1170}};
 
@@ -106,6 +109,8 @@ class PlayViewTest : public GameScene, public ::testing::WithParamInterface<Para
   bool OnScreen(glm::vec2 p, float margin = 0.f) const {
     return p.x >= margin && p.y >= margin && p.x <= Screen().x - margin && p.y <= Screen().y - margin;
   }
+  // Clear of a banner advertisement, a strip along the bottom edge.
+  bool AboveBanner(glm::vec2 p) const { return p.y > kBannerHeight; }
   // The buttons that can be up while a basket is filled, all shown at once.
   void ShowEveryButton() {
     for (const char* name : {"Validate", "Remove", "RefillAd", "RefillCoins", "NextLevel"})
@@ -170,8 +175,8 @@ class PlayViewTest : public GameScene, public ::testing::WithParamInterface<Para
         const glm::vec3 opening = touch::CellTop(b, {x, z});
         for (const auto& [what, p] : {std::pair{"floor", floor}, std::pair{"opening", opening}}) {
           const glm::vec2 px = Pixel(p);
-          if (!OnScreen(px, 4.f)) {
-            faults.push_back(cell.str() + ": its " + what + " is off the screen");
+          if (!OnScreen(px, 4.f) || !AboveBanner(px)) {
+            faults.push_back(cell.str() + ": its " + what + " is off the screen or under the banner");
             continue;
           }
           if (const engine::Graphic* over = events.RaycastTopmost(px))
@@ -211,7 +216,7 @@ class PlayViewTest : public GameScene, public ::testing::WithParamInterface<Para
       const size_t i = backwards ? trays.size() - 1 - k : k;
       const std::string tray = who + " tray " + std::to_string(i + 1);
       const glm::vec2 at = Pixel(touch::Tray(*trays[i]));
-      if (!OnScreen(at, 4.f) || events.RaycastTopmost(at)) {
+      if (!OnScreen(at, 4.f) || !AboveBanner(at) || events.RaycastTopmost(at)) {
         std::ostringstream s;
         s << tray << ": cannot be tapped where the row shows it, at (" << at.x << ", " << at.y << ")";
         if (const engine::Graphic* over = events.RaycastTopmost(at))
