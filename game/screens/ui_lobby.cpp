@@ -36,10 +36,11 @@ void UILobby::Start() {
   if (engine::Button* b = _btnFurniture.get()) b->gameObject().SetActive(FurnitureScreen() != nullptr);
   UpdateLevel();
   if (LevelManager* lm = LevelManager::Instance()) {
+    levelsFinished_ = lm->GetTotalCurrentLevel();
     connections += lm->onNextLevel.Connect(this, &UILobby::UpdateLevel);
     connections += lm->onNextLevel.Connect(this, &UILobby::CheckRate);
   }
-  if (!CheckWelcome()) CheckRate();
+  CheckWelcome();
 }
 
 engine::GameObject* UILobby::ShopScreen() const {
@@ -84,26 +85,29 @@ void UILobby::UpdateLevel() {
   }
 }
 
-bool UILobby::CheckWelcome() {
+void UILobby::CheckWelcome() {
   const Platform* p = Platform::Of(world());
-  if (!p) return false;
+  if (!p) return;
   // In the same frame as the popup's own reading, so that both see the
   // reward as granted.
   WelcomeTracker::GrantForTimeAway(*p);
   engine::GameObject* popup = _welcome.get();
-  if (!popup) return false;
+  if (!popup) return;
   const auto minutes = WelcomeTracker::MinutesToWelcome(*p);
-  if (!minutes || !(*minutes > 1.0)) return false;
-  popup->SetActive(true);
-  return true;
+  if (minutes && *minutes > 1.0) popup->SetActive(true);
 }
 
 void UILobby::CheckRate() {
   const Platform* p = Platform::Of(world());
   const LevelManager* lm = LevelManager::Instance();
+  if (!lm) return;
+  // Only a finished level counts: a restart rebuilds the same one.
+  const int finished = lm->GetTotalCurrentLevel();
+  const bool advanced = finished > levelsFinished_;
+  levelsFinished_ = finished;
   engine::GameObject* prompt = _rate.get();
-  if (!p || !p->save || !lm || !prompt) return;
-  if (UIRate::IsDue(*p->save, lm->GetTotalCurrentLevel())) prompt->SetActive(true);
+  if (!advanced || !p || !p->save || !prompt) return;
+  if (UIRate::IsDue(*p->save, finished)) prompt->SetActive(true);
 }
 
 }  // namespace game

@@ -4,9 +4,9 @@
 //
 // At launch it has the time away turned into the welcome moment
 // (WelcomeTracker) and opens the welcome-back popup when that moment is more
-// than a minute ahead; otherwise, and each
-// time it comes back after a level, it offers the rating prompt when that is
-// due (UIRate::IsDue).
+// than a minute ahead. Each time it comes back after a finished level (not
+// after a restart), it offers the rating prompt when that is due
+// (UIRate::IsDue).
 #pragma once
 
 #include "engine/scene/world.h"
@@ -46,20 +46,23 @@ class UILobby : public engine::Component {
 
  protected:
   // Installs the press handlers, draws the caption, follows every new level
-  // of the live level manager, then opens the welcome-back popup or the
-  // rating prompt when one is due.
+  // of the live level manager, then opens the welcome-back popup when it is
+  // due.
   void Start() override;
 
  private:
   // Grants the reward for the time away, then opens the welcome-back popup
-  // when the stored moment is due; true if it did.
-  bool CheckWelcome();
-  // Opens the rating prompt when it is due.
+  // when the stored moment is due.
+  void CheckWelcome();
+  // After a finished level, opens the rating prompt when it is due.
   void CheckRate();
   void Listen(const engine::Ref<engine::Button>& button, engine::GameObject* (UILobby::*screen)() const);
 
   engine::GameObject* SettingScreen() const { return _setting.get(); }
   engine::GameObject* NoScreen() const { return nullptr; }
+
+  // The levels finished when the lobby last showed.
+  int levelsFinished_ = 0;
 };
 
 }  // namespace game

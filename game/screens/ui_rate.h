@@ -2,8 +2,9 @@
 // answer is stored under "rate_state" (RateState); rate opens the store page
 // link of the deployment settings.
 //
-// When it is offered (IsDue, asked by the lobby): once five levels have been
-// finished, again five levels after "later", never after "never" or a rating.
+// When it is offered (IsDue, asked by the lobby when it comes back after a
+// finished level): once five levels have been finished, again five levels
+// after "later", never after "never" or a rating.
 #pragma once
 
 #include <memory>

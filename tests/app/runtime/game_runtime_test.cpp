@@ -8,6 +8,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "game/flow/level_manager.h"
 #include "tests/app/small_content.h"
 
 namespace {
@@ -38,7 +39,8 @@ TEST_F(GameModesTest, RuntimeLoadsSceneZeroWithItsServices) {
 TEST_F(GameModesTest, BadDeploymentSettingsStopTheStartNamingTheKeyOnly) {
   folder.Write("content/scenes/build.json", R"(["scenes/shot"])");
   const std::string secret = "not-a-16-digit-unit";
-  std::string text = R"({"adServiceKey": ")" + std::string(86, 'k') + R"(", "interstitialAdUnitId": ")" + secret +
+  std::string text = R"({"adServiceKey": ")" + std::string(86, 'k') + R"(", "interstitialAdUnitId": ")" +
+                     secret +
                      R"(", "rewardedAdUnitId": "0000000000000002", "bannerAdUnitId": "0000000000000003",
       "appOpenAdUnitId": "", "attributionDevKey": "k", "appId": "a.b", "storePageLink": "https://example.com"})";
   folder.Write("content/deployment.json", text);
@@ -66,9 +68,10 @@ TEST_F(GameModesTest, MissingBuildListIsOneLineNamingTheFile) {
 // ones on display, and with no opener (headless) the store link is recorded.
 TEST(ShippedRuntimeTest, RemindersReachTheQueueFileAndLinksAreRecordedHeadless) {
   engine::testing::TempFolder data;
-  data.Write("Level", "5");  // the rating prompt is due
-  data.Write(backends::local::LocalNotifications::kFileName,
-             R"({"nextId": 2, "channels": [], "pending": [], "displayed": [{"id": 1, "title": "t", "body": "b",
+  data.Write("Level", "4");
+  data.Write(
+      backends::local::LocalNotifications::kFileName,
+      R"({"nextId": 2, "channels": [], "pending": [], "displayed": [{"id": 1, "title": "t", "body": "b",
                  "group": "g", "deliveryTime": "2026-01-01T12:00:00.0000000+00:00", "smallIcon": "",
                  "largeIcon": ""}]})");
   app::RuntimeOptions o;
@@ -93,6 +96,9 @@ TEST(ShippedRuntimeTest, RemindersReachTheQueueFileAndLinksAreRecordedHeadless) 
     EXPECT_TRUE(queue.displayed().empty()) << "opened from a reminder";
     EXPECT_EQ(runtime.platform().prefs->GetInt("monthNoti"), 3);
 
+    // The fifth level finished: the lobby comes back with the rating prompt.
+    game::LevelManager::Instance()->NextLevel();
+    for (int i = 0; i < 30; ++i) runtime.world().Step(1.f / 60.f);
     engine::GameObject* rate = runtime.world().FindByPath("Rate/Card/Rate");
     ASSERT_NE(rate, nullptr);
     ASSERT_TRUE(rate->activeInHierarchy());

@@ -104,9 +104,13 @@ TEST_F(LobbyPopupsTest, SettingsSwitchFromTheLobbyAndTheHudAndAreStored) {
   EXPECT_TRUE(Shown("HUD"));
 }
 
-TEST_F(LobbyPopupsTest, TheRatingPromptAfterFiveLevelsOpensTheStorePage) {
-  save.SaveInt(LevelManager::level_key, 5);
+TEST_F(LobbyPopupsTest, TheRatingPromptAfterTheFifthLevelOpensTheStorePage) {
+  save.SaveInt(LevelManager::level_key, 4);
   Start();
+  EXPECT_FALSE(Shown("Rate"));
+  // What the level-complete screen's collect does.
+  lm->NextLevel();
+  Frames(30);
   ASSERT_TRUE(Shown("Rate"));
   Touch(Pixel(At("Rate/Card/Stars/Star1")));
   EXPECT_EQ(Sprite("Rate/Card/Stars/Star1"), "sprites/star_on");

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/graphic.h"
-#include "game/core/utils.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/tutorial.h"
@@ -238,8 +237,6 @@ class PlayBonusLevelTest : public PlayLevelTest, public ::testing::WithParamInte
     const BonusLevel& b = GetParam();
     save.SaveInt(LevelManager::level_key, b.normalFinished);
     save.SaveInt(LevelManager::level_bonus_key, b.bonusFinished);
-    // A player this far has answered the rating prompt.
-    save.SaveInt(Utils::KEY_RATE_NEVER, static_cast<int>(RateState::Rated));
     PlayLevelTest::SetUp();
   }
 };

@@ -438,28 +438,26 @@ TEST_F(LobbyTest, RatingIsOfferedAfterFiveLevelsThenFiveAfterLaterAndNeverAfterA
   }
 }
 
-TEST_F(LobbyTest, TheLobbyOffersTheDuePromptAtLaunchAndAfterEachLevelButNotOverTheWelcome) {
+TEST_F(LobbyTest, TheLobbyOffersTheDuePromptWhenItComesBackAfterAFinishedLevel) {
   save.SaveInt(LevelManager::level_key, 5);
   MakeLobby();
-  EXPECT_TRUE(rateObject->activeSelf());
+  EXPECT_FALSE(rateObject->activeSelf()) << "not at launch";
+  lm->onNextLevel.Raise();
+  EXPECT_FALSE(rateObject->activeSelf()) << "not after a restart of the same level";
+  lm->level = 6;
+  lm->onNextLevel.Raise();
+  ASSERT_TRUE(rateObject->activeSelf());
+  Frame();
   rate->btnLater->Press();
   EXPECT_FALSE(rateObject->activeSelf());
-  EXPECT_EQ(save.LoadInt(UIRate::KEY_RATE_LATER_LEVEL), 5);
+  EXPECT_EQ(save.LoadInt(UIRate::KEY_RATE_LATER_LEVEL), 6);
 
-  lm->level = 9;
-  lm->onNextLevel.Raise();
-  EXPECT_FALSE(rateObject->activeSelf());
   lm->level = 10;
   lm->onNextLevel.Raise();
-  EXPECT_TRUE(rateObject->activeSelf());
-}
-
-TEST_F(LobbyTest, TheWelcomeComesFirstAtLaunch) {
-  save.SaveInt(LevelManager::level_key, 5);
-  SaveWelcomeIn(20.0);
-  MakeLobby();
-  EXPECT_TRUE(welcomeObject->activeSelf());
   EXPECT_FALSE(rateObject->activeSelf());
+  lm->level = 11;
+  lm->onNextLevel.Raise();
+  EXPECT_TRUE(rateObject->activeSelf()) << "five levels after later";
 }
 
 TEST_F(LobbyTest, AnswersAreStoredAndRateOpensTheStoreLink) {
@@ -476,12 +474,12 @@ TEST_F(LobbyTest, AnswersAreStoredAndRateOpensTheStoreLink) {
       {"rate", -1, &UIRate::btnRate, RateState::Rated, true},
       {"two stars then rate", 1, &UIRate::btnRate, RateState::Rated, true},
   };
-  save.SaveInt(LevelManager::level_key, 5);
   MakeLobby();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     services.urlOpener.opened.clear();
     rateObject->SetActive(true);
+    Frame();
     if (c.star >= 0) (rate->stars[static_cast<size_t>(c.star)].get())->Press();
     (rate->*c.button)->Press();
     EXPECT_EQ(save.LoadInt(Utils::KEY_RATE_NEVER), static_cast<int>(c.stored));
@@ -493,8 +491,9 @@ TEST_F(LobbyTest, AnswersAreStoredAndRateOpensTheStoreLink) {
 }
 
 TEST_F(LobbyTest, StarsLightUpToTheChosenOneAndStayAsLeft) {
-  save.SaveInt(LevelManager::level_key, 5);
   MakeLobby();
+  rateObject->SetActive(true);
+  Frame();
   EXPECT_EQ(Lit(), "*****") << "all lit before the first frame";
   for (const auto& [star, shown] :
        {std::pair{0, "*...."}, std::pair{2, "***.."}, std::pair{4, "*****"}, std::pair{1, "**..."}}) {
