@@ -95,7 +95,6 @@ class GameManager : public engine::Component {
   bool Toggle(bool& flag, std::string_view key, engine::Event<bool>& changed);
 
   static inline engine::Ref<GameManager> instance_;
-  bool subscribed_ = false;
 };
 
 }  // namespace game

@@ -21,7 +21,7 @@ void Tutorial::Start() {
   if (!owner_) return;
   InitData();
   if (LevelManager* lm = LevelManager::Instance())
-    lm->onNextLevel.Subscribe(this, &Tutorial::ComplteTutorial);
+    connections += lm->onNextLevel.Connect(this, &Tutorial::ComplteTutorial);
 }
 
 void Tutorial::OnDestroy() {

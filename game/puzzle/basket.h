@@ -77,7 +77,6 @@ class Basket : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void OnUnlockRewarded();

@@ -31,16 +31,9 @@ void PlaceableObjectsBasketsParent::Reflect(engine::TypeBuilder<PlaceableObjects
 }
 
 void PlaceableObjectsBasketsParent::Awake() {
-  ObjectRaycaster::onPlaceableObjectSet.Subscribe(this,
-                                                  &PlaceableObjectsBasketsParent::UpdateCompletionPercent);
-  ObjectRaycaster::onPlaceableObjectRemoved.Subscribe(
+  connections += ObjectRaycaster::onPlaceableObjectSet.Connect(
       this, &PlaceableObjectsBasketsParent::UpdateCompletionPercent);
-}
-
-void PlaceableObjectsBasketsParent::OnDestroy() {
-  ObjectRaycaster::onPlaceableObjectSet.Unsubscribe(this,
-                                                    &PlaceableObjectsBasketsParent::UpdateCompletionPercent);
-  ObjectRaycaster::onPlaceableObjectRemoved.Unsubscribe(
+  connections += ObjectRaycaster::onPlaceableObjectRemoved.Connect(
       this, &PlaceableObjectsBasketsParent::UpdateCompletionPercent);
 }
 

@@ -96,8 +96,7 @@ class UIIngame : public engine::Component {
   static int NormalLevelIndex();
 
   static inline engine::Ref<UIIngame> instance_;
-  engine::Ref<LevelManager> levelManager_;
-  bool subscribed_ = false;
+  engine::ConnectionList whileEnabled_;  // cleared when disabled
 };
 
 }  // namespace game

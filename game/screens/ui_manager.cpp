@@ -38,18 +38,13 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
   if (LevelManager* lm = LevelManager::Instance()) {
-    levelManager_ = lm;
-    lm->onNextLevel.Subscribe(this, &UIManager::ActiveLoading);
-    lm->onPercentCompleteChange.Subscribe(this, &UIManager::OnLevelComplete);
+    connections += lm->onNextLevel.Connect(this, &UIManager::ActiveLoading);
+    connections += lm->onPercentCompleteChange.Connect(this, &UIManager::OnLevelComplete);
   }
   gameState = GameState::MENU;
 }
 
 void UIManager::OnDestroy() {
-  if (LevelManager* lm = levelManager_.get()) {
-    lm->onNextLevel.Unsubscribe(this, &UIManager::ActiveLoading);
-    lm->onPercentCompleteChange.Unsubscribe(this, &UIManager::OnLevelComplete);
-  }
   if (instance_.get() == this) instance_.reset();
 }
 

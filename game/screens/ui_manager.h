@@ -84,7 +84,6 @@ class UIManager : public engine::Component {
   engine::Task IEActiveLoading();
 
   static inline engine::Ref<UIManager> instance_;
-  engine::Ref<LevelManager> levelManager_;
 };
 
 }  // namespace game
