@@ -33,11 +33,8 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
 }
 
 void GameManager::Awake() {
-  if (!instance_) {
-    instance_ = this;
-  } else {
-    world().Destroy(&gameObject());
-  }
+  // A second manager still reads the stored values before it goes at the end of the frame.
+  instance_.Claim(*this);
   engine::SaveStore* s = Store(*this);
   isSoundOn = LoadBoolOr(s, Utils::KEY_SOUND, true);
   isMusicOn = LoadBoolOr(s, Utils::KEY_MUSIC, true);
@@ -60,7 +57,7 @@ void GameManager::InitAction() {
 }
 
 void GameManager::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  instance_.Release(*this);
 }
 
 void GameManager::SetWaitingForBasketState() {

@@ -9,12 +9,7 @@ void Tutorial::Reflect(engine::TypeBuilder<Tutorial>& t) {
 }
 
 void Tutorial::Awake() {
-  if (instance_) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  owner_ = true;
+  owner_ = instance_.Claim(*this);
 }
 
 void Tutorial::Start() {
@@ -25,7 +20,7 @@ void Tutorial::Start() {
 }
 
 void Tutorial::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  instance_.Release(*this);
 }
 
 void Tutorial::InitData() {

@@ -46,8 +46,7 @@ void UIIngame::Reflect(engine::TypeBuilder<UIIngame>& t) {
 }
 
 void UIIngame::Awake() {
-  // The first HUD keeps the slot; a later one is left alone.
-  if (!instance_) instance_ = this;
+  instance_.Claim(*this);
 }
 
 void UIIngame::OnEnable() {
@@ -80,7 +79,7 @@ void UIIngame::Start() {
 }
 
 void UIIngame::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  instance_.Release(*this);
 }
 
 void UIIngame::Listen(const engine::Ref<engine::Button>& button, void (UIIngame::*handler)()) {

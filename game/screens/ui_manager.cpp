@@ -31,9 +31,7 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
 }
 
 void UIManager::Awake() {
-  // The first manager keeps the slot; a later one neither replaces it nor
-  // removes itself.
-  if (!instance_) instance_ = this;
+  instance_.Claim(*this);
 }
 
 void UIManager::Start() {
@@ -45,7 +43,7 @@ void UIManager::Start() {
 }
 
 void UIManager::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  instance_.Release(*this);
 }
 
 void UIManager::StartGame() {

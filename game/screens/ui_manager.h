@@ -4,6 +4,7 @@
 // that the end-of-level flow opens.
 #pragma once
 
+#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 
 namespace game {
@@ -83,7 +84,7 @@ class UIManager : public engine::Component {
   void ShowComplete();
   engine::Task IEActiveLoading();
 
-  static inline engine::Ref<UIManager> instance_;
+  static inline engine::InstanceSlot<UIManager, engine::SecondInstance::KeepFirst> instance_;
 };
 
 }  // namespace game

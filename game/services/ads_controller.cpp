@@ -7,16 +7,11 @@ namespace game {
 void AdsManager::Reflect(engine::TypeBuilder<AdsManager>&) {}
 
 void AdsManager::Awake() {
-  if (instance_ && instance_.get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  world().DontDestroyOnLoad(&gameObject());
+  instance_.Claim(*this);
 }
 
 void AdsManager::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  instance_.Release(*this);
 }
 
 void AdsManager::ShowRewardVideo(std::function<void()> actionDone, std::string position) {

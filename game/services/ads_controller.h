@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 
 namespace game {
@@ -37,7 +38,7 @@ class AdsManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static inline engine::Ref<AdsManager> instance_;
+  static inline engine::InstanceSlot<AdsManager, engine::SecondInstance::KeepFirstPersistent> instance_;
 };
 
 class AdsController {
