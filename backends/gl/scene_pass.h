@@ -1,7 +1,7 @@
 // The 3D view: a vertical background gradient from the main camera's
-// background colour, then every active, enabled mesh renderer, lit by the
-// scene's first active Light (a soft default one when there is none) plus its
-// ambient colour, depth-tested. Renderers sharing a (mesh, slot, material) are
+// background colour, then every active, enabled mesh renderer (the world's
+// list of them), lit by the scene's first enabled Light (a soft default one
+// when there is none) plus its ambient colour, depth-tested. Renderers sharing a (mesh, slot, material) are
 // drawn with one instanced call; translucent materials are drawn last without
 // writing depth.
 #pragma once
@@ -54,6 +54,7 @@ class ScenePass {
     uint32_t range;
     const engine::Material* material;
     bool translucent;
+    uint32_t order;  // renderers' list order breaks ties, so the sort needs no buffer
     glm::mat4 model;
   };
 

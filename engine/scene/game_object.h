@@ -46,11 +46,18 @@ class GameObject final : public Object {
   // Adds an already constructed component (used by the type registry).
   Component* AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
+  // The first component that is a T. Answers are cached per type until a
+  // component is added or removed, so per-frame lookups cost no casts.
   template <typename T>
   T* GetComponent() const {
+    const void* key = &kTypeKey<T>;
+    for (const CachedLookup& e : lookups_)
+      if (e.type == key) return static_cast<T*>(e.found);
+    T* found = nullptr;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    lookups_.push_back({key, found});
+    return found;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
@@ -112,6 +119,15 @@ class GameObject final : public Object {
   friend class Transform;
   GameObject(World& world, std::string name, bool building);
   Component* Attach(std::unique_ptr<Component> component);
+  void ComponentsChanged();
+
+  // One address per type: the key of the GetComponent cache.
+  template <typename T>
+  static constexpr char kTypeKey = 0;
+  struct CachedLookup {
+    const void* type;
+    void* found;
+  };
 
   World& world_;
   std::string name_;
@@ -122,6 +138,7 @@ class GameObject final : public Object {
   bool destroying_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<CachedLookup> lookups_;  // GetComponent answers, cleared when components change
 };
 
 // --- templates that need GameObject complete ---

@@ -90,6 +90,16 @@ class World {
   // An object by "/"-separated path of names from a root ("Canvas/HUD/Bar").
   GameObject* FindByPath(std::string_view path) const;
 
+  // True when `a` comes before `b` depth first: roots in order, a parent
+  // before its children, children in order, and on one object components in
+  // order. The order of FindObjectsOfType and of drawing.
+  static bool HierarchyBefore(const GameObject& a, const GameObject& b);
+  static bool HierarchyBefore(const Component& a, const Component& b);
+  // Changes whenever objects move in the hierarchy (parent, child order,
+  // removal) or components are added or removed, so that orders kept by
+  // HierarchyBefore know when to sort again.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
   // --- scenes ---
   void SetBuildList(std::vector<SceneBuilder> scenes) { buildList_ = std::move(scenes); }
   int sceneCount() const { return static_cast<int>(buildList_.size()); }
@@ -115,10 +125,10 @@ class World {
   }
   // A service the world owns, created on first use and freed with the world
   // (after the scene, so that hooks can still reach it while objects die).
-  template <typename T>
-  T& OwnedService() {
+  template <typename T, typename... A>
+  T& OwnedService(A&&... args) {
     if (T* existing = service<T>()) return *existing;
-    auto owned = std::make_shared<T>();
+    auto owned = std::make_shared<T>(std::forward<A>(args)...);
     T* raw = owned.get();
     ownedServices_.push_back(std::move(owned));
     SetService<T>(raw);
@@ -199,6 +209,7 @@ class World {
   float fixedAccumulator_ = 0.f;
   bool paused_ = false;
   glm::ivec2 screenSize_{1080, 1920};
+  uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

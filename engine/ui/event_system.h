@@ -48,8 +48,6 @@ class EventSystem : public FrameSystem {
   World& world_;
   bool overInterface_ = false;
   Ref<Button> pressed_;
-  mutable std::vector<Canvas*> canvasScratch_;
-  mutable std::vector<Graphic*> graphicScratch_;
 };
 
 }  // namespace engine

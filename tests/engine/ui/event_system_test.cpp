@@ -99,6 +99,25 @@ TEST_F(EventSystemTest, TopmostWidgetTakesThePress) {
   EXPECT_EQ(clicks, std::vector<std::string>{"Popup"});
 }
 
+// The hit order is kept between frames: it must follow child order changes,
+// reparenting and nested canvases being switched.
+TEST_F(EventSystemTest, TopmostWidgetFollowsTheHierarchyAsItChanges) {
+  AddButton(canvas, "Under");
+  Button* over = AddButton(canvas, "Over", {50, 0});
+  Tap(kCentre);
+  over->transform().SetSiblingIndex(0);
+  Tap(kCentre);
+  // Under a disabled nested canvas a widget is neither drawn nor hit.
+  GameObject* nested = uitest::AddBox(world, canvas, "Nested", {600, 600});
+  auto* nestedCanvas = nested->AddComponent<Canvas>();
+  nestedCanvas->setEnabled(false);
+  over->transform().SetParent(&nested->transform(), false);
+  Tap(kCentre);
+  nestedCanvas->setEnabled(true);  // later in the hierarchy, same order: on top
+  Tap(kCentre);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Over", "Under", "Under", "Over"}));
+}
+
 TEST_F(EventSystemTest, PressOnAButtonsChildClicksTheButton) {
   Button* b = AddButton(canvas, "B");
   GameObject* label = uitest::AddBox(world, &b->gameObject(), "Label", {150, 50});
