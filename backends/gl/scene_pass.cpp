@@ -104,6 +104,9 @@ ScenePass::~ScenePass() {
 bool ScenePass::Init() {
   if (!lit_.Build("lit", kLitVertex, kLitFragment)) return false;
   if (!background_.Build("background", kBackgroundVertex, kBackgroundFragment)) return false;
+  litAt_ = {lit_.Location("uViewProjection"), lit_.Location("uColor"),      lit_.Location("uEdgeColor"),
+            lit_.Location("uToLight"),        lit_.Location("uLightColor"), lit_.Location("uAmbient")};
+  backgroundAt_ = {background_.Location("uBottom"), background_.Location("uTop")};
   glGenVertexArrays(1, &backgroundVao_);
   glGenBuffers(1, &instanceBuffer_);
   return true;
@@ -187,8 +190,8 @@ void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& s
 
   glDisable(GL_DEPTH_TEST);
   background_.Use();
-  background_.Set("uBottom", BackgroundAt(backgroundColor, 0.f));
-  background_.Set("uTop", BackgroundAt(backgroundColor, 1.f));
+  GlProgram::Set(backgroundAt_.bottom, BackgroundAt(backgroundColor, 0.f));
+  GlProgram::Set(backgroundAt_.top, BackgroundAt(backgroundColor, 1.f));
   glBindVertexArray(backgroundVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
@@ -224,10 +227,10 @@ void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& s
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   lit_.Use();
-  lit_.Set("uViewProjection", camera->ProjectionMatrix() * camera->ViewMatrix());
-  lit_.Set("uToLight", glm::normalize(toLight));
-  lit_.Set("uLightColor", lightColor);
-  lit_.Set("uAmbient", ambient);
+  GlProgram::Set(litAt_.viewProjection, camera->ProjectionMatrix() * camera->ViewMatrix());
+  GlProgram::Set(litAt_.toLight, glm::normalize(toLight));
+  GlProgram::Set(litAt_.lightColor, lightColor);
+  GlProgram::Set(litAt_.ambient, ambient);
 
   bool blending = false;
   for (size_t start = 0; start < instances_.size();) {
@@ -245,8 +248,8 @@ void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& s
     }
     const engine::Material& m = *first.material;
     const glm::vec3 color = Rgb(m.color);
-    lit_.Set("uColor", glm::vec4(color, m.color.a));
-    lit_.Set("uEdgeColor", m.secondColor ? Rgb(*m.secondColor) : color * 0.72f);
+    GlProgram::Set(litAt_.color, glm::vec4(color, m.color.a));
+    GlProgram::Set(litAt_.edgeColor, m.secondColor ? Rgb(*m.secondColor) : color * 0.72f);
 
     const MeshRange& range = first.mesh->ranges[first.range];
     glBindVertexArray(first.mesh->vao);

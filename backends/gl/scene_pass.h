@@ -62,6 +62,12 @@ class ScenePass {
   void Collect(const engine::World& world);
 
   GlProgram lit_, background_;
+  struct {
+    GLint viewProjection = -1, color = -1, edgeColor = -1, toLight = -1, lightColor = -1, ambient = -1;
+  } litAt_;
+  struct {
+    GLint bottom = -1, top = -1;
+  } backgroundAt_;
   GLuint backgroundVao_ = 0, instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;

@@ -108,6 +108,8 @@ UiPass::~UiPass() {
 
 bool UiPass::Init() {
   if (!program_.Build("interface", kVertex, kFragment)) return false;
+  screenAt_ = program_.Location("uScreen");
+  textureAt_ = program_.Location("uTexture");
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = UploadTexture(1, 1, white);
   glGenVertexArrays(1, &vao_);
@@ -200,8 +202,8 @@ void UiPass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& stat
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   program_.Use();
-  program_.Set("uScreen", glm::vec2(size));
-  program_.Set("uTexture", 0);
+  GlProgram::Set(screenAt_, glm::vec2(size));
+  GlProgram::Set(textureAt_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   for (const engine::UiDrawOrder::Layer& layer : layers)

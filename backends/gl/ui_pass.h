@@ -61,6 +61,7 @@ class UiPass {
   FontTexture* FontFor(const engine::Font* font);
 
   GlProgram program_;
+  GLint screenAt_ = -1, textureAt_ = -1;
   GLuint vao_ = 0, buffer_ = 0, white_ = 0;
   std::vector<Vertex> batch_;
   GLuint batchTexture_ = 0;

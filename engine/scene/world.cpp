@@ -280,16 +280,20 @@ void World::LoadSceneNow(int buildIndex) {
 
 // --- frames --------------------------------------------------------------
 
-void World::AddSystem(FrameSystem* system) {
-  if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+void World::AddSystem(FrameSystem* system, SystemOrder order) {
+  if (std::any_of(systems_.begin(), systems_.end(), [&](const auto& s) { return s.second == system; }))
+    return;
+  const auto after = std::upper_bound(systems_.begin(), systems_.end(), order,
+                                      [](SystemOrder o, const auto& s) { return o < s.first; });
+  systems_.insert(after, {order, system});
 }
 
 void World::RemoveSystem(FrameSystem* system) {
-  std::erase(systems_, system);
+  std::erase_if(systems_, [&](const auto& s) { return s.second == system; });
 }
 
 void World::RunSystems(FramePhase phase) {
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFramePhase(phase);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnFramePhase(phase);
 }
 
 void World::RunStarts() {

@@ -3,24 +3,13 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
-#include "engine/log/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/draw_order.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
 
-EventSystem::EventSystem(World& world) : world_(world) {
-  if (!Input::Of(world_))
-    log::Error("EventSystem created before the world's Input: pointer is one frame late");
-  world_.AddSystem(this);
-  world_.SetService<EventSystem>(this);
-}
-
-EventSystem::~EventSystem() {
-  world_.RemoveSystem(this);
-  if (world_.service<EventSystem>() == this) world_.SetService<EventSystem>(nullptr);
-}
+EventSystem::EventSystem(World& world) : WorldSystem(world, SystemOrder::EventSystem) {}
 
 Button* EventSystem::pressedButton() const {
   return pressed_.get();

@@ -36,15 +36,7 @@ void SendTriggerEnter(const Ref<Collider2D>& receiver, const Ref<Collider2D>& ot
 
 }  // namespace
 
-Physics2D::Physics2D(World& world) : world_(world) {
-  world_.AddSystem(this);
-  world_.SetService<Physics2D>(this);
-}
-
-Physics2D::~Physics2D() {
-  world_.RemoveSystem(this);
-  if (world_.service<Physics2D>() == this) world_.SetService<Physics2D>(nullptr);
-}
+Physics2D::Physics2D(World& world) : WorldSystem(world, SystemOrder::Physics2D) {}
 
 void Physics2D::OnFramePhase(FramePhase phase) {
   if (phase == FramePhase::FixedStep) Step();

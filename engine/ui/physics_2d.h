@@ -17,14 +17,9 @@ namespace engine {
 
 class Collider2D;
 
-class Physics2D : public FrameSystem {
+class Physics2D : public WorldSystem<Physics2D> {
  public:
   explicit Physics2D(World& world);
-  ~Physics2D() override;
-  Physics2D(const Physics2D&) = delete;
-  Physics2D& operator=(const Physics2D&) = delete;
-
-  static Physics2D* Of(const World& world) { return world.service<Physics2D>(); }
 
   // Runs one contact pass now (the fixed step calls it).
   void Step();
@@ -39,7 +34,6 @@ class Physics2D : public FrameSystem {
     Collider2D* collider;
     Quad shape;
   };
-  World& world_;
   std::vector<Key> contacts_;  // sorted
   // Scratch kept between steps, so that a steady step allocates nothing.
   std::vector<Live> live_;

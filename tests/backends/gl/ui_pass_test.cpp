@@ -3,6 +3,10 @@
 // the generated sprites.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "backends/gl/sprite_factory.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -18,7 +22,7 @@ class UiPassTest : public GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     canvas = MakeCanvas("Canvas", 0);
     Render();  // the empty interface over the background
     KeepAsReference();
@@ -179,6 +183,20 @@ TEST(SpriteFactoryTest, KnownSpritesAreDrawnShapesNotBlankOrFull) {
   EXPECT_FALSE(IsKnownSprite("no_such_sprite"));
   const glm::vec4 gold = GenerateSprite("star_on", {128, 122}).At(64, 57);
   EXPECT_GT(gold.x, gold.z + 0.4f);  // a golden star, not a white one
+}
+
+// A sprite of the content without an image file is drawn by name; a name the
+// factory does not know would show as a plain panel.
+TEST(SpriteFactoryTest, EveryContentSpriteWithoutAFileIsDrawnOnPurpose) {
+  std::ifstream in(std::string(TIDYSHELF_SOURCE_DIR) + "/content/assets/sprites.json");
+  ASSERT_TRUE(in);
+  const nlohmann::json sprites = nlohmann::json::parse(in).at("sprites");
+  ASSERT_FALSE(sprites.empty());
+  for (const auto& [name, sprite] : sprites.items()) {
+    if (!sprite.contains("file")) {
+      EXPECT_TRUE(IsKnownSprite(name)) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -118,6 +118,22 @@ TEST_F(EventSystemTest, TopmostWidgetFollowsTheHierarchyAsItChanges) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"Over", "Under", "Under", "Over"}));
 }
 
+// The event system reads the pointer Input latched in the same frame, even
+// when it was made first.
+TEST(EventSystemOrderTest, MadeBeforeInputItStillSeesThisFramesPress) {
+  World world;
+  EventSystem events{world};
+  Input input{world};
+  GameObject* canvas = uitest::AddCanvas(world);
+  GameObject* o = uitest::AddBox(world, canvas, "B", {200, 100});
+  o->AddComponent<Image>();
+  auto* button = o->AddComponent<Button>();
+  input.SetPointer(true, kCentre);
+  world.Step(kFrame);
+  EXPECT_EQ(events.pressedButton(), button);
+  EXPECT_TRUE(events.IsPointerOverGameObject());
+}
+
 TEST_F(EventSystemTest, PressOnAButtonsChildClicksTheButton) {
   Button* b = AddButton(canvas, "B");
   GameObject* label = uitest::AddBox(world, &b->gameObject(), "Label", {150, 50});
