@@ -32,6 +32,29 @@ glm::vec4 ReadNumbers(const json& j, size_t n, const ParseScope& scope, const st
 
 namespace {
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool ParseHexColor(const std::string& s, glm::vec4& out) {
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+  float c[4] = {1.f, 1.f, 1.f, 1.f};
+  for (size_t i = 0; i + 1 < s.size(); i += 2) {
+    const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+    if (hi < 0 || lo < 0) return false;
+    c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.f;
+  }
+  out = {c[0], c[1], c[2], c[3]};
+  return true;
+}
+
+namespace {
+
 [[noreturn]] void Expected(const ParseScope& scope, const std::string& label, const std::string& what,
                            const json& j) {
   scope.Fail(label, "expected " + what + ", got " + Excerpt(j));
@@ -54,25 +77,6 @@ json TidyArray(const float* v, int n) {
   json a = json::array();
   for (int i = 0; i < n; ++i) a.push_back(Tidy(v[i]));
   return a;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool ParseHexColor(const std::string& s, glm::vec4& out) {
-  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-  float c[4] = {1.f, 1.f, 1.f, 1.f};
-  for (size_t i = 0; i + 1 < s.size(); i += 2) {
-    const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-    if (hi < 0 || lo < 0) return false;
-    c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.f;
-  }
-  out = {c[0], c[1], c[2], c[3]};
-  return true;
 }
 
 GameObject* ObjectAt(const std::vector<GameObject*>& objects, int node) {

@@ -74,6 +74,8 @@ inline nlohmann::json DumpValue(const FieldType& type, const void* address, cons
 glm::vec4 ReadNumbers(const nlohmann::json& j, size_t n, const ParseScope& scope, const std::string& label);
 // A value shortened for an error message.
 std::string Excerpt(const nlohmann::json& j);
+// "#RRGGBB" or "#RRGGBBAA" as channels from 0 to 1; false for anything else.
+bool ParseHexColor(const std::string& s, glm::vec4& out);
 
 }  // namespace content
 }  // namespace engine
