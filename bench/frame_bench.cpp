@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "backends/headless/replay.h"
-#include "backends/sdl/game_runtime.h"
+#include "app/replay/replay.h"
+#include "app/runtime/game_runtime.h"
 #include "bench/alloc_counter.h"
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
@@ -14,6 +14,7 @@
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
+#include "game/puzzle/touch_points.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr float kDt = 1.f / 60.f;
 struct GameFrame {
   std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("tidyshelf-frame-bench-" + std::to_string(::getpid()));
-  sdl::GameRuntime runtime{sdl::RuntimeOptions{data, "", {540, 960}}};
+  app::GameRuntime runtime{app::RuntimeOptions{data, "", {540, 960}}};
   game::ObjectRaycaster* rc = nullptr;
   game::Basket* basket = nullptr;
   game::PlaceableObjectsBasket* tray = nullptr;
@@ -34,12 +35,11 @@ struct GameFrame {
   GameFrame() {
     engine::log::SetConsoleEnabled(false);
     if (!runtime.Start().ok()) return;
-    auto script = headless::ParseReplay(nlohmann::json::parse(R"({"level": "levels/level_08", "actions": [
+    auto script = app::ParseReplay(nlohmann::json::parse(R"({"level": "levels/level_08", "actions": [
           {"start": true}, {"wait": 5}, {"touch": {"basket": 1}, "hold": 2}, {"wait": 60}]})"),
-                                        "frame bench");
+                                   "frame bench");
     if (!script.ok()) return;
-    if (!headless::RunReplay(script.value(), runtime.world(), runtime.input(), runtime.content()).ok())
-      return;
+    if (!app::RunReplay(script.value(), runtime.world(), runtime.input(), runtime.content()).ok()) return;
     engine::World& w = runtime.world();
     rc = w.FindObjectOfType<game::ObjectRaycaster>();
     if (!rc || !rc->currentBasket) return;
@@ -53,9 +53,7 @@ struct GameFrame {
     const engine::Camera* cam = engine::Camera::main(w);
     for (int x = 0; x < basket->width; ++x)
       for (int z = 0; z < basket->depth; ++z) {
-        const glm::vec3 top = basket->GetGridElementWorldPosition(basket->GetGrid(x, z)) +
-                              basket->transform().up() * static_cast<float>(basket->height);
-        const glm::vec3 p = cam->WorldToScreenPoint(top);
+        const glm::vec3 p = cam->WorldToScreenPoint(game::touch::CellTop(*basket, {x, z}));
         cells.push_back({p.x, p.y});
       }
     w.Step(kDt);

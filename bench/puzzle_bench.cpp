@@ -10,12 +10,12 @@
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
+#include "game/game_setup.h"
 #include "game/puzzle/basket.h"
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/placeable_objects_baskets_parent.h"
-#include "game/puzzle/register_puzzle.h"
 #include "game/services/audio_controller.h"
 
 namespace {
@@ -135,8 +135,7 @@ BENCHMARK(BM_TryPlacingObjectDuringStroke6x6)->Unit(benchmark::kMicrosecond);
 // The completion recount that follows every placement and removal, on the
 // largest shipped level (its trays as the level template builds them).
 void BM_CompletionRecountLargestLevel(benchmark::State& state) {
-  engine::RegisterEngineTypes();
-  game::RegisterPuzzleTypes();
+  game::RegisterGameTypes();
   engine::World world;
   engine::ContentLoader content;
   engine::RegisterEngineAssetKinds(content.assets());

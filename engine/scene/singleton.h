@@ -39,6 +39,7 @@ template <typename T, SecondInstance rule>
 class InstanceSlot {
  public:
   T* get() const { return ref_.get(); }
+  T* operator->() const { return ref_.operator->(); }
   explicit operator bool() const { return get() != nullptr; }
 
   // Applies the rule to `self`, which is waking. True when `self` holds the
@@ -65,7 +66,7 @@ class InstanceSlot {
     if (ref_.get() == &self) ref_.reset();
   }
   void Set(T* object) { ref_ = object; }
-  void Reset() { ref_.reset(); }
+  void reset() { ref_.reset(); }
 
  private:
   Ref<T> ref_;
@@ -80,10 +81,12 @@ class Singleton : public Component {
     }
     return instance_.get();
   }
+  // Forgets the instance, as a fresh process has none (class-state resets).
+  static void ClearInstance() { instance_.reset(); }
 
  protected:
   void Awake() override { instance_.Claim(static_cast<T&>(*this)); }
-  void OnDestroy() override { instance_.Reset(); }
+  void OnDestroy() override { instance_.reset(); }
 
  private:
   static inline InstanceSlot<T, SecondInstance::TakeLast> instance_;
@@ -104,6 +107,8 @@ class PersistentSingleton : public Component {
     }
     return instance_.get();
   }
+  // Forgets the instance, as a fresh process has none (class-state resets).
+  static void ClearInstance() { instance_.reset(); }
 
  protected:
   void Awake() override { instance_.Claim(static_cast<T&>(*this)); }

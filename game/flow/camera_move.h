@@ -41,6 +41,7 @@ class CameraMove : public engine::Component {
 
  private:
   static inline engine::InstanceSlot<CameraMove, engine::SecondInstance::DestroyNew> instance_;
+  friend void ResetFlowState();  // clears the instance
 };
 
 }  // namespace game

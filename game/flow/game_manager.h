@@ -96,6 +96,7 @@ class GameManager : public engine::Component {
   bool Toggle(bool& flag, std::string_view key, engine::Event<bool>& changed);
 
   static inline engine::InstanceSlot<GameManager, engine::SecondInstance::DestroyNew> instance_;
+  friend void ResetFlowState();  // clears the instance
 };
 
 }  // namespace game

@@ -36,6 +36,7 @@ class Tutorial : public engine::Component {
   void ShowOnly(int index);
 
   static inline engine::InstanceSlot<Tutorial, engine::SecondInstance::DestroyNew> instance_;
+  friend void ResetFlowState();  // clears the instance
   bool owner_ = false;
 };
 

@@ -1,10 +1,10 @@
 #include "game/puzzle/basket.h"
 
-#include "engine/log/log.h"
 #include "engine/scene/world.h"
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/puzzle_links.h"
+#include "game/puzzle/rewarded_box.h"
 
 namespace game {
 
@@ -123,47 +123,6 @@ void Basket::UnLock() {
 void Basket::OnUnlockRewarded() {
   _isLock = false;
   if (_rewardedBox) _rewardedBox->Open();
-}
-
-// --- RewardedBox ---
-
-void RewardedBox::Reflect(engine::TypeBuilder<RewardedBox>& t) {
-  t.Field("_chain1Animator", &RewardedBox::_chain1Animator)
-      .Field("_chain2Animator", &RewardedBox::_chain2Animator)
-      .Field("_lockAnimator", &RewardedBox::_lockAnimator)
-      .Method("DelayHide", &RewardedBox::DelayHide);
-}
-
-void RewardedBox::Open() {
-  for (auto* animator : {_chain1Animator.get(), _chain2Animator.get(), _lockAnimator.get()})
-    if (animator) animator->SetBool("Open", true);
-  Invoke("DelayHide", 2.5f);
-}
-
-void RewardedBox::DelayHide() {
-  gameObject().SetActive(false);
-}
-
-// --- BasketContainer ---
-
-void BasketContainer::Reflect(engine::TypeBuilder<BasketContainer>& t) {
-  t.Method("DebugTest", &BasketContainer::DebugTest);
-}
-
-void BasketContainer::Awake() {
-  I = this;
-  baskets_.clear();
-  for (Basket* b : gameObject().GetComponentsInChildren<Basket>()) baskets_.emplace_back(b);
-}
-
-bool BasketContainer::HavePlaceableObject() const {
-  for (const auto& b : baskets_)
-    if (b && b->HavePlaceableObject()) return true;
-  return false;
-}
-
-void BasketContainer::DebugTest() {
-  engine::log::Info(HavePlaceableObject() ? "True" : "False");
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 // A storage container on the shelf: a width x depth grid of cells that record
 // their fill height, the holder of the items set into it, and an optional
-// lock that a rewarded video opens.
+// lock that a rewarded video opens (its decoration is a RewardedBox).
 #pragma once
 
 #include <vector>
@@ -9,7 +9,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/box_collider.h"
-#include "engine/render/animator.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "game/core/grid.h"
@@ -80,41 +79,6 @@ class Basket : public engine::Component {
 
  private:
   void OnUnlockRewarded();
-};
-
-// The lock decoration of a basket: two chains and a padlock that open, then
-// the decoration hides.
-class RewardedBox : public engine::Component {
- public:
-  engine::Ref<engine::Animator> _chain1Animator;
-  engine::Ref<engine::Animator> _chain2Animator;
-  engine::Ref<engine::Animator> _lockAnimator;
-
-  static void Reflect(engine::TypeBuilder<RewardedBox>& t);
-
-  void Open();
-  void DelayHide();
-};
-
-// The level's list of baskets.
-class BasketContainer : public engine::Component {
- public:
-  // The container of the level now loaded; the last one to wake.
-  static inline engine::Ref<BasketContainer> I;
-
-  const std::vector<engine::Ref<Basket>>& Baskets() const { return baskets_; }
-
-  bool HavePlaceableObject() const;
-  // Writes HavePlaceableObject to the log (a designer's diagnostic).
-  void DebugTest();
-
-  static void Reflect(engine::TypeBuilder<BasketContainer>& t);
-
- protected:
-  void Awake() override;
-
- private:
-  std::vector<engine::Ref<Basket>> baskets_;
 };
 
 }  // namespace game

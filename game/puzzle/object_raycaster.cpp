@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "game/puzzle/basket.h"
+#include "game/puzzle/basket_container.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/placeable_objects_baskets_parent.h"

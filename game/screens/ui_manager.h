@@ -85,6 +85,7 @@ class UIManager : public engine::Component {
   engine::Task IEActiveLoading();
 
   static inline engine::InstanceSlot<UIManager, engine::SecondInstance::KeepFirst> instance_;
+  friend void ResetScreenState();  // clears the instance
 };
 
 }  // namespace game

@@ -39,6 +39,7 @@ class AdsManager : public engine::Component {
 
  private:
   static inline engine::InstanceSlot<AdsManager, engine::SecondInstance::KeepFirstPersistent> instance_;
+  friend void ResetServiceState();  // clears the instance
 };
 
 class AdsController {

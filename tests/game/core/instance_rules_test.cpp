@@ -10,6 +10,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/tutorial.h"
+#include "game/puzzle/basket_container.h"
 #include "game/screens/ui_ingame.h"
 #include "game/screens/ui_manager.h"
 #include "game/services/ads_controller.h"
@@ -77,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleOf<UIManager>("UIManager", &UIManager::instance, Second::LivesWithoutTheSlot),
                       RuleOf<UIIngame>("UIIngame", &UIIngame::instance, Second::LivesWithoutTheSlot),
                       RuleOf<AdsManager>("AdsManager", &AdsManager::instance, Second::Destroyed, true),
+                      RuleOf<BasketContainer>(
+                          "BasketContainer", +[] { return BasketContainer::I.get(); }, Second::TakesTheSlot),
                       RuleOf<AudioController>("AudioController", &AudioController::Instance,
                                               Second::TakesTheSlot, false, true)),
     [](const ::testing::TestParamInfo<Rule>& info) { return info.param.name; });

@@ -7,6 +7,8 @@
 
 #include "engine/log/log.h"
 #include "engine/render/animator.h"
+#include "game/puzzle/basket_container.h"
+#include "game/puzzle/rewarded_box.h"
 #include "tests/game/puzzle/puzzle_scene.h"
 
 namespace game::testing {
