@@ -61,6 +61,7 @@ class ComponentList {
     if (items_.empty()) return items_;
     const World& world = items_.front()->world();
     if (orderedVersion_ != version_ || orderedHierarchy_ != world.hierarchyVersion()) {
+      ordered_.reserve(items_.capacity());  // grows with the list, not member by member
       ordered_.assign(items_.begin(), items_.end());
       std::sort(ordered_.begin(), ordered_.end(),
                 [](const T* a, const T* b) { return World::HierarchyBefore(*a, *b); });

@@ -10,12 +10,12 @@ GameObject::GameObject(World& world, std::string name, bool building)
 GameObject::~GameObject() {
   // Children first, then the components, while this object is still whole.
   transform_.children_.clear();
-  lookups_.clear();
+  ForgetLookups();
   components_.clear();
 }
 
 void GameObject::ComponentsChanged() {
-  lookups_.clear();
+  ForgetLookups();
   ++world_.hierarchyVersion_;
 }
 

@@ -2,6 +2,7 @@
 // The world owns root objects; every object owns its children and components.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,8 +48,9 @@ class GameObject final : public Object {
   // Adds an already constructed component (used by the type registry).
   Component* AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
-  // The first component that is a T. Answers are cached per type until a
-  // component is added or removed, so per-frame lookups cost no casts.
+  // The first component that is a T. The last few answers are kept per type
+  // until a component is added or removed, so per-frame lookups cost no casts
+  // (and the cache lives in the object: no allocation).
   template <typename T>
   T* GetComponent() const {
     const void* key = &kTypeKey<T>;
@@ -57,7 +59,8 @@ class GameObject final : public Object {
     T* found = nullptr;
     for (const auto& c : components_)
       if ((found = dynamic_cast<T*>(c.get()))) break;
-    lookups_.push_back({key, found});
+    lookups_[nextLookup_] = {key, found};
+    nextLookup_ = (nextLookup_ + 1) % lookups_.size();
     return found;
   }
   template <typename T>
@@ -126,9 +129,13 @@ class GameObject final : public Object {
   template <typename T>
   static constexpr char kTypeKey = 0;
   struct CachedLookup {
-    const void* type;
-    void* found;
+    const void* type = nullptr;
+    void* found = nullptr;
   };
+  void ForgetLookups() const {
+    lookups_ = {};
+    nextLookup_ = 0;
+  }
 
   World& world_;
   std::string name_;
@@ -139,7 +146,8 @@ class GameObject final : public Object {
   bool destroying_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
-  mutable std::vector<CachedLookup> lookups_;  // GetComponent answers, cleared when components change
+  mutable std::array<CachedLookup, 4> lookups_{};  // GetComponent answers, forgotten when components change
+  mutable size_t nextLookup_ = 0;                  // the entry the next miss replaces
 };
 
 // --- templates that need GameObject complete ---

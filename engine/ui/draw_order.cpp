@@ -44,7 +44,12 @@ void UiDrawOrder::Rebuild() const {
   const std::vector<Graphic*>& graphics = graphicList ? graphicList->HierarchyOrder() : kNone;
 
   // Each graphic's canvas, then the graphics grouped by canvas keeping their
-  // depth-first order (a counting sort).
+  // depth-first order (a counting sort). The scratch grows with the list's
+  // room, not member by member, as widgets come and go.
+  if (graphicList) {
+    owner_.reserve(graphicList->items().capacity());
+    entries_.reserve(graphicList->items().capacity());
+  }
   owner_.assign(graphics.size(), -1);
   offsets_.assign(canvases.size() + 1, 0);
   for (size_t i = 0; i < graphics.size(); ++i) {
