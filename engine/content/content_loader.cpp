@@ -498,7 +498,8 @@ class Dumper : public content::DumpScope {
     if (t.localScale() != glm::vec3(1.f)) j["scale"] = content::DumpValue(vec3, &t.localScale(), *this);
     json comps = json::array();
     for (const auto& c : o.components()) {
-      const TypeInfo* type = types_.Find(std::type_index(typeid(*c)));
+      const Component& component = *c;
+      const TypeInfo* type = types_.Find(std::type_index(typeid(component)));
       if (!type) throw ContentError({}, paths_.at(&o), {}, "a component of an unregistered type");
       json cj;
       cj["type"] = type->name;

@@ -82,6 +82,9 @@ class LevelManager : public engine::Component {
   void GenerateLevel(int levelIndex);
   void GenerateLevelBonus(int levelIndex);
 
+  // The template of the level in play (the last one built), or null.
+  const LevelTemplate& builtTemplate() const { return built_; }
+
  protected:
   void Awake() override;
   void Start() override;
@@ -92,6 +95,7 @@ class LevelManager : public engine::Component {
   void Build(const LevelTemplate& tpl);
 
   static inline engine::InstanceSlot<LevelManager, engine::SecondInstance::DestroyNew> instance_;
+  LevelTemplate built_;
   friend void ResetFlowState();  // clears the instance
 };
 

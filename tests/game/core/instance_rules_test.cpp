@@ -13,8 +13,11 @@
 #include "game/puzzle/basket_container.h"
 #include "game/screens/ui_ingame.h"
 #include "game/screens/ui_manager.h"
-#include "game/services/ads_controller.h"
+#include "game/services/ads_manager.h"
+#include "game/services/analytics_manager.h"
 #include "game/services/audio_controller.h"
+#include "game/services/remote_config_control.h"
+#include "game/services/service_startup.h"
 #include "tests/game/fixture/game_fixture.h"
 
 namespace game {
@@ -71,17 +74,22 @@ TEST_P(InstanceRulesTest, SecondObjectFollowsTheClassRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryClass, InstanceRulesTest,
-    ::testing::Values(RuleOf<GameManager>("GameManager", &GameManager::Instance, Second::Destroyed),
-                      RuleOf<LevelManager>("LevelManager", &LevelManager::Instance, Second::Destroyed),
-                      RuleOf<CameraMove>("CameraMove", &CameraMove::Instance, Second::Destroyed),
-                      RuleOf<Tutorial>("Tutorial", &Tutorial::Instance, Second::Destroyed),
-                      RuleOf<UIManager>("UIManager", &UIManager::instance, Second::LivesWithoutTheSlot),
-                      RuleOf<UIIngame>("UIIngame", &UIIngame::instance, Second::LivesWithoutTheSlot),
-                      RuleOf<AdsManager>("AdsManager", &AdsManager::instance, Second::Destroyed, true),
-                      RuleOf<BasketContainer>(
-                          "BasketContainer", +[] { return BasketContainer::I.get(); }, Second::TakesTheSlot),
-                      RuleOf<AudioController>("AudioController", &AudioController::Instance,
-                                              Second::TakesTheSlot, false, true)),
+    ::testing::Values(
+        RuleOf<GameManager>("GameManager", &GameManager::Instance, Second::Destroyed),
+        RuleOf<LevelManager>("LevelManager", &LevelManager::Instance, Second::Destroyed),
+        RuleOf<CameraMove>("CameraMove", &CameraMove::Instance, Second::Destroyed),
+        RuleOf<Tutorial>("Tutorial", &Tutorial::Instance, Second::Destroyed),
+        RuleOf<UIManager>("UIManager", &UIManager::instance, Second::LivesWithoutTheSlot),
+        RuleOf<UIIngame>("UIIngame", &UIIngame::instance, Second::LivesWithoutTheSlot),
+        RuleOf<AdsManager>("AdsManager", &AdsManager::instance, Second::Destroyed, true),
+        RuleOf<AnalyticsManager>("AnalyticsManager", &AnalyticsManager::instance, Second::Destroyed, true),
+        RuleOf<ServiceStartup>("ServiceStartup", &ServiceStartup::instance, Second::Destroyed, true),
+        RuleOf<RemoteConfigControl>("RemoteConfigControl", &RemoteConfigControl::instance,
+                                    Second::TakesTheSlot),
+        RuleOf<BasketContainer>(
+            "BasketContainer", +[] { return BasketContainer::I.get(); }, Second::TakesTheSlot),
+        RuleOf<AudioController>("AudioController", &AudioController::Instance, Second::TakesTheSlot, false,
+                                true)),
     [](const ::testing::TestParamInfo<Rule>& info) { return info.param.name; });
 
 }  // namespace
