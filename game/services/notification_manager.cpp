@@ -7,7 +7,6 @@
 #include "engine/storage/preference_store.h"
 #include "game/platform/notifications.h"
 #include "game/platform/platform.h"
-#include "game/services/persistent_instance.h"
 
 namespace game {
 
@@ -40,7 +39,7 @@ void NotificationManager::Awake() {
 
 void NotificationManager::Start() {
   // Claimed before the first frame rather than on waking.
-  if (!KeepFirstAndSurvive(instance_, *this)) return;
+  if (!instance_.Claim(*this)) return;
   if (!Service()) {
     engine::log::Info("No notification service on this platform: no reminders are scheduled");
     return;
@@ -53,7 +52,7 @@ void NotificationManager::Start() {
 }
 
 void NotificationManager::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  instance_.Release(*this);
 }
 
 void NotificationManager::OnInitChannelNoti() {

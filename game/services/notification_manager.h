@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 #include "engine/storage/date_time.h"
 #include "game/services/notification_config.h"
@@ -86,7 +87,8 @@ class NotificationManager : public engine::Component {
   std::optional<engine::DateTime> FireTime(int hour) const;
   void ScheduleAt(NotiType type, int hour);
 
-  static inline engine::Ref<NotificationManager> instance_;
+  static inline engine::InstanceSlot<NotificationManager, engine::SecondInstance::KeepFirstPersistent>
+      instance_;
 };
 
 }  // namespace game
