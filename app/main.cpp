@@ -3,11 +3,13 @@
 // backends they use; each takes the same LaunchOptions.
 #include <charconv>
 #include <chrono>
+#include <iostream>
 #include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "app/levels/level_tool.h"
 #include "app/replay.h"
 #include "backends/sdl/game_modes.h"
 
@@ -58,12 +60,32 @@ int main(int argc, char** argv) {
   app.add_option("--record", launch.record,
                  "Record the player's input to this replay file, written when the game quits")
       ->excludes("--replay");
+  levels::ToolOptions levelTool;
+  bool checkLevels = false, solveLevels = false;
+  auto* check = app.add_flag("--check-levels", checkLevels, "Check level files (default: every shipped level) and print one line "
+                                               "per refusal; exit code 1 when any is refused");
+  auto* solve = app.add_flag("--solve-levels", solveLevels, "Prove level files (default: every shipped level) solvable without "
+                                               "unlocking a basket and print their difficulty measures")
+                    ->excludes(check);
+  app.add_option("--proofs", levelTool.proofDir, "With --solve-levels: write each proof replay to this folder")
+      ->needs(solve);
+  app.add_option("--measures", levelTool.measuresFile, "With --solve-levels: write the measures to this JSON file")
+      ->needs(solve);
+  app.add_option("levels", levelTool.files, "Level files for --check-levels or --solve-levels");
   CLI11_PARSE(app, argc, argv);
+  if (!levelTool.files.empty() && !checkLevels && !solveLevels) {
+    std::cerr << "level files are given only with --check-levels or --solve-levels\n";
+    return 2;
+  }
 
   if (!dataDir.empty()) launch.runtime.dataDir = dataDir;
   launch.runtime.contentDir = content;
   launch.runtime.screenSize = *ParseSize(size);
 
+  levelTool.contentDir = content;
+  levelTool.screen = launch.runtime.screenSize;
+  if (checkLevels) return levels::RunCheckLevels(levelTool);
+  if (solveLevels) return levels::RunSolveLevels(levelTool);
   if (!replay.empty()) return app::RunReplay(launch, replay, shot.file.empty() ? nullptr : &shot);
   if (!shot.file.empty()) return sdl::RunScreenshot(launch, shot);
   return sdl::RunWindow(launch);

@@ -3,35 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <random>
 
 #include "backends/headless/replay.h"
+#include "engine/storage/scratch_folder.h"
 
 namespace app {
-namespace {
-
-// A fresh data folder per run unless one is given, so a replay never reads
-// the player's progress and always starts from the same state.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("tidyshelf-replay-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-}  // namespace
 
 int RunReplay(const sdl::LaunchOptions& options, const std::string& file,
               const sdl::ScreenshotOptions* shot) {
@@ -40,9 +16,11 @@ int RunReplay(const sdl::LaunchOptions& options, const std::string& file,
     std::cerr << script.message() << "\n";
     return 1;
   }
-  std::optional<ScratchFolder> scratch;
+  // A fresh data folder per run unless one is given, so a replay never reads
+  // the player's progress and always starts from the same state.
+  std::optional<engine::ScratchFolder> scratch;
   sdl::LaunchOptions launch = options;
-  if (!launch.runtime.dataDir) launch.runtime.dataDir = scratch.emplace().path();
+  if (!launch.runtime.dataDir) launch.runtime.dataDir = scratch.emplace("tidyshelf-replay").path();
   auto play = [&script, shot](sdl::GameRuntime& runtime) {
     auto state = headless::RunReplay(script.value(), runtime.world(), runtime.input(), runtime.content());
     if (!state) {
