@@ -222,6 +222,8 @@ int GreedyTokens(LevelSandbox& box, int maxTokens) {
     if (bestBasket < 0) return -1;
     ++tokens;
     for (const auto& p : LastIn(box, bestBasket, bestCount)) box.Remove(p.basket, p.item);
+    // The room was made for the stuck item: it goes in first.
+    GreedyPlace(box, stuck);
   }
 }
 

@@ -72,7 +72,7 @@ int RunSolveLevels(const ToolOptions& options) {
   SolveOptions solve;
   solve.maxStates = options.maxStates;
   nlohmann::json measures = nlohmann::json::array();
-  std::cout << fmt::format("{:<4} {:<12} {:<8} {:>5} {:>6} {:>5} {:>7} {:>7} {:>6} {:>6} {:>8}\n", "#", "level",
+  std::cout << fmt::format("{:<4} {:<14} {:<8} {:>5} {:>6} {:>5} {:>7} {:>7} {:>6} {:>6} {:>8}\n", "#", "level",
                            "kind", "items", "moves", "slack", "slack%", "states", "random", "greedy", "seconds");
   double total = 0.0;
   for (const LevelEntry& e : levels) {
@@ -100,7 +100,7 @@ int RunSolveLevels(const ToolOptions& options) {
       }
     }
     const double slackShare = r.capacity ? 100.0 * r.slack() / r.capacity : 0.0;
-    std::cout << fmt::format("{:<4} {:<12} {:<8} {:>5} {:>6} {:>5} {:>6.1f}% {:>7} {:>5.0f}% {:>6} {:>8.3f}{}\n",
+    std::cout << fmt::format("{:<4} {:<14} {:<8} {:>5} {:>6} {:>5} {:>6.1f}% {:>7} {:>5.0f}% {:>6} {:>8.3f}{}\n",
                              e.order >= 0 ? std::to_string(e.order + 1) : "-", Short(e), KindName(e.kind), r.items,
                              r.solved ? std::to_string(r.solution.size()) : "-", r.slack(), slackShare, r.states,
                              100.0 * r.randomFinish, r.greedyTokens >= 0 ? std::to_string(r.greedyTokens) : "none",
