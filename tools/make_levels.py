@@ -1,46 +1,25 @@
 #!/usr/bin/env python3
-"""Writes the shipped level templates (content/levels/*.json) from the designs below.
+"""Writes the shipped level templates (content/levels/*.json) from their designs.
 
-Each design is hand-made: the baskets on the shelf (cells across, cells deep,
-height limit, locked or not) and the trays with their items (width, height,
-depth in cells). The script only lays the designs out as template files, so
-that every level has the same object structure. Run it after changing a
-design; the files it writes are committed.
+The designs are hand-made, in tools/level_designs.py: the baskets on the shelf
+(cells across, cells deep, height limit, locked or not) and the trays with
+their items (width, height, depth in cells). This script only lays them out as
+template files, so that every level has the same object structure. Run it
+after changing a design; the files it writes are committed. Then run
+`tidyshelf --check-levels` and `tidyshelf --solve-levels --proofs
+content/levels/proofs` (or `make levels`).
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "levels")
 
-COLOURS = ["red", "orange", "yellow", "green", "teal", "blue", "purple", "pink"]
+from level_designs import LEVELS  # noqa: E402  (the designs, kept apart from the layout below)
 
-# (kind, name, baskets [(width, depth, height, locked)], trays [[(sx, sy, sz), ...]])
-LEVELS = [
-    ("normal", "level_01", [(3, 2, 1, False)],
-     [[(1, 1, 1)] * 3, [(1, 1, 1)] * 3]),
-    ("normal", "level_02", [(3, 3, 2, False), (2, 2, 2, True)],
-     [[(1, 1, 1)] * 5, [(2, 1, 1)] * 2, [(1, 1, 1)] * 4]),
-    ("bonus", "bonus_01", [(3, 2, 1, False), (3, 2, 1, False)],
-     [[(1, 1, 1)] * 6, [(1, 1, 1)] * 6]),
-    ("normal", "level_03", [(4, 3, 3, False), (2, 2, 2, True)],
-     [[(2, 1, 1)] * 4, [(1, 1, 1)] * 6, [(1, 2, 1)] * 3]),
-    ("normal", "level_04", [(3, 3, 3, False), (3, 3, 2, False)],
-     [[(1, 1, 1)] * 6, [(3, 1, 1)] * 3, [(1, 1, 1)] * 6, [(2, 1, 2)] * 2]),
-    ("special", "special_01", [(4, 4, 2, False)],
-     [[(2, 1, 2)] * 4, [(1, 1, 1)] * 8, [(2, 1, 1)] * 4]),
-    ("normal", "level_05", [(4, 3, 3, False), (3, 2, 2, True), (2, 2, 3, False)],
-     [[(2, 1, 1)] * 4, [(1, 1, 1)] * 6, [(1, 2, 1)] * 4, [(2, 1, 2)] * 2]),
-    ("normal", "level_06", [(4, 4, 2, False), (3, 3, 2, False)],
-     [[(2, 1, 2)] * 4, [(3, 1, 1)] * 3, [(1, 1, 1)] * 9, [(1, 2, 1)] * 4]),
-    ("bonus", "bonus_02", [(4, 2, 1, False), (4, 2, 1, False), (2, 2, 1, False)],
-     [[(2, 1, 1)] * 3, [(1, 1, 1)] * 4, [(2, 1, 2)] * 2]),
-    ("normal", "level_07", [(5, 3, 2, False), (3, 3, 2, False), (3, 3, 3, True)],
-     [[(1, 1, 1)] * 10, [(2, 1, 1)] * 5, [(3, 1, 1)] * 3, [(1, 2, 1)] * 5]),
-    ("special", "special_02", [(5, 4, 3, False), (2, 2, 3, False)],
-     [[(4, 1, 1)] * 2, [(2, 1, 2)] * 6, [(1, 2, 1)] * 4, [(1, 1, 1)] * 6]),
-    ("normal", "level_08", [(6, 6, 4, False), (3, 3, 2, True)],
-     [[(2, 2, 2)] * 4, [(2, 1, 2)] * 4, [(3, 1, 1)] * 4, [(1, 1, 1)] * 12]),
-]
+COLOURS = ["red", "orange", "yellow", "green", "teal", "blue", "purple", "pink"]
 
 
 # Height of the shelf per level kind. Bonus baskets are filled where they
@@ -119,7 +98,12 @@ def item(root, tray_path, index, size, colour, slot):
     ], [normal, special], position=[0, 0, 0], layer="PlaceableObject")
 
 
-def tray(root, index, items, colour):
+def tray_width(items):
+    """Width of a tray's collider along the row: its items side by side."""
+    return max(sum(s[0] for s in items) * 0.55, 2.0) + 0.4
+
+
+def tray(root, index, items, colour, space):
     name = f"Tray{index + 1}"
     path = f"{root}/Trays/{name}"
     children_items = []
@@ -134,10 +118,10 @@ def tray(root, index, items, colour):
         x += size[0] * 0.55
         children_items.append(it)
     return obj(name, [
-        {"type": "BoxCollider", "center": [0, 0.2, 0], "size": [max(total, 2.0) + 0.4, 0.6, 2.0]},
+        {"type": "BoxCollider", "center": [0, 0.2, 0], "size": [tray_width(items), 0.6, 2.0]},
         {"type": "MeshRenderer", "mesh": "meshes/tray", "materials": ["materials/tray_cream"]},
         {"type": "PlaceableObjectsBasket", "placeableObjectsContainer": f"{path}/Items"},
-    ], [obj("Items", children=children_items)], position=[index * 4.0, 0, 0], layer="Tray")
+    ], [obj("Items", children=children_items)], position=[index * space, 0, 0], layer="Tray")
 
 
 def level(kind, name, baskets, trays):
@@ -158,9 +142,12 @@ def level(kind, name, baskets, trays):
                 position=[0, -0.25, 0])
     frame["scale"] = [round((span + 1.2) / 10, 4), round((tallest + 1.0) / 9, 4), round((depth + 0.8) / 4, 4)]
     shelf = obj("Shelf", children=[frame] + shelf_children, position=[0, SHELF_Y[kind], 0])
-    tray_objs = [tray(root, i, items, COLOURS[(i * 3 + len(name)) % len(COLOURS)]) for i, items in enumerate(trays)]
+    # Trays stand apart along the row, so that a tap finds the tray it aims at.
+    space = max(4.0, round(max(tray_width(items) for items in trays) + 0.6, 2))
+    tray_objs = [tray(root, i, items, COLOURS[(i * 3 + len(name)) % len(COLOURS)], space)
+                 for i, items in enumerate(trays)]
     return {"template": obj(root, [{"type": "BasketContainer"}],
-                            [shelf, obj("Trays", [{"type": "PlaceableObjectsBasketsParent", "sensitivity": 8.0, "_space": 4.0,
+                            [shelf, obj("Trays", [{"type": "PlaceableObjectsBasketsParent", "sensitivity": 8.0, "_space": space,
                                                             "placeableObjectsBasketMask": ["Tray"]}],
                                         children=tray_objs, position=[0, -4.5, -1.5])])}
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/log/log.h"
@@ -72,19 +73,21 @@ engine::Result<> LevelLibrary::Open() {
     basketMask_ = rc->basketMask;
     itemMask_ = rc->placeableObjectsMask;
   }
-  // A fresh start meets the kinds in the cycle's order, each kind's
-  // templates in list order.
+  // A fresh start meets the kinds in the cycle's order and each kind's
+  // templates in list order; a kind with fewer slots in the cycle than
+  // templates shows its later ones in later cycles.
   int counters[3] = {0, 0, 0};
   const std::vector<game::LevelManager::LevelTemplate>* lists[3] = {&lm->levels, &lm->levelsBonus,
                                                                     &lm->levelSpecials};
   const int n = lm->GetTotalLevel();
-  for (int total = 0; total < n; ++total) {
-    const Kind kind = game::LevelManager::KindAt(total);
+  std::set<const engine::Template*> met;
+  for (int total = 0; total < 12 * n && static_cast<int>(met.size()) < n; ++total) {
+    const Kind kind = game::LevelManager::KindAt(total % n);
     const int k = static_cast<int>(kind);
     const auto& list = *lists[k];
     if (list.empty()) continue;
     const auto& tpl = list[static_cast<size_t>(counters[k]++) % list.size()];
-    if (!tpl) continue;
+    if (!tpl || !met.insert(tpl.get()).second) continue;
     LevelEntry e;
     e.name = tpl->name();
     e.file = main_->game->content().DisplayOf(e.name);

@@ -42,7 +42,7 @@ class LevelLibrary {
   // game scene's level lists.
   engine::Result<> Open();
 
-  // Every shipped level, in play order: a fresh start's first cycle.
+  // Every shipped level once, in the order a fresh start first meets it.
   const std::vector<LevelEntry>& shipped() const { return shipped_; }
   // A file path or a level name; the loader's one-line error when refused.
   engine::Result<LevelEntry> Load(const std::string& fileOrName);

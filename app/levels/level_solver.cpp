@@ -62,17 +62,43 @@ std::string CellsOf(const game::Basket& b) {
   return s;
 }
 
+// The proof's order of moves, one per restart of the search.
+enum class Order { Greedy, LargestFirst, Shuffled };
+
 class Search {
  public:
   Search(LevelSandbox& box, const SolveOptions& options, SolveReport& report)
-      : box_(box), options_(options), report_(report) {}
+      : box_(box), options_(options), report_(report), rng_(options.seed) {}
 
+  // Restarts with other move orders and growing budgets; positions found
+  // hopeless stay hopeless whatever the order, so every run builds on the
+  // ones before. False when the level is unsolvable or the budget is spent.
+  bool Prove() {
+    size_t budget = 2000;
+    for (int run = 0;; ++run) {
+      order_ = static_cast<Order>(run % 3);
+      runLeft_ = std::min(budget, options_.maxStates - std::min(options_.maxStates, report_.states));
+      if (runLeft_ == 0) {
+        report_.gaveUp = true;
+        return false;
+      }
+      aborted_ = false;
+      if (Run()) return true;
+      // Searched to the end without running out: nothing solves it.
+      if (!aborted_) return false;
+      if (run % 3 == 2) budget *= 2;
+    }
+  }
+
+ private:
   bool Run() {
     if (box_.Finished()) return true;
-    if (++report_.states > options_.maxStates) {
-      report_.gaveUp = true;
+    if (runLeft_ == 0) {
+      aborted_ = true;
       return false;
     }
+    --runLeft_;
+    ++report_.states;
     // Every item takes exactly its volume, so more items than room is hopeless.
     if (box_.VolumeLeft() > box_.FreeVolume()) return false;
     std::string key = box_.Key();
@@ -81,26 +107,32 @@ class Search {
     for (const Candidate& c : Ordered()) {
       if (!box_.Place(c.tray, c.basket, c.touches.front())) continue;
       path_.push_back({c.tray, c.basket, c.touches, HeightsOf(box_)});
-      if (Run()) {
+      const bool solved = Run();
+      if (solved) {
         report_.solution = path_;
         return true;
       }
       path_.pop_back();
       box_.Undo();
-      if (report_.gaveUp) return false;
+      if (aborted_) return false;
     }
     dead_.insert(std::move(key));
     return false;
   }
 
- private:
-  // The greedy player's order first (trays in order, baskets in order, the
-  // lowest blocks first), so that the first path tried is its game; a basket
-  // that is a twin of an earlier one in the same state is left out.
-  std::vector<Candidate> Ordered() const {
+  // Greedy: the greedy player's order (trays in order, baskets in order, the
+  // lowest blocks first), so that the first path tried is its game.
+  // LargestFirst: the tray with the largest next item first. Shuffled: any.
+  // A basket that is a twin of an earlier one in the same state is left out.
+  std::vector<Candidate> Ordered() {
+    std::vector<int> trays;
+    for (int t = 0; t < static_cast<int>(box_.trays().size()); ++t)
+      if (box_.Next(t)) trays.push_back(t);
+    if (order_ == Order::LargestFirst)
+      std::stable_sort(trays.begin(), trays.end(),
+                       [this](int a, int b) { return Volume(box_.Next(a)->size) > Volume(box_.Next(b)->size); });
     std::vector<Candidate> out;
-    for (int t = 0; t < static_cast<int>(box_.trays().size()); ++t) {
-      if (!box_.Next(t)) continue;
+    for (int t : trays) {
       std::vector<std::string> seen;
       for (int b : box_.open()) {
         std::string cells = CellsOf(*box_.baskets()[static_cast<size_t>(b)]);
@@ -112,6 +144,8 @@ class Search {
         for (Candidate& c : forBasket) out.push_back(std::move(c));
       }
     }
+    if (order_ == Order::Shuffled)
+      for (size_t i = out.size(); i > 1; --i) std::swap(out[i - 1], out[rng_() % i]);
     return out;
   }
 
@@ -120,6 +154,10 @@ class Search {
   SolveReport& report_;
   std::unordered_set<std::string> dead_;
   std::vector<Move> path_;
+  std::mt19937 rng_;
+  Order order_ = Order::Greedy;
+  size_t runLeft_ = 0;
+  bool aborted_ = false;
 };
 
 // Random touches that place something until the level is done or nothing
@@ -189,6 +227,9 @@ size_t CountIn(const LevelSandbox& box, int basket) {
 
 int GreedyTokens(LevelSandbox& box, int maxTokens) {
   int tokens = 0;
+  // Positions right after each repair: a repair that only swaps an item for
+  // one of its shape leads back to one of them and is no repair.
+  std::unordered_set<std::string> repaired;
   for (;;) {
     if (box.Finished()) return tokens;
     bool placed = false;
@@ -208,8 +249,11 @@ int GreedyTokens(LevelSandbox& box, int maxTokens) {
         if (CountIn(box, b) < k) continue;
         const auto out = LastIn(box, b, k);
         for (const auto& p : out) box.Remove(p.basket, p.item);
-        const bool fits = GreedyPlace(box, stuck);
-        if (fits) box.Undo();
+        bool fits = GreedyPlace(box, stuck);
+        if (fits) {
+          fits = !repaired.count(box.Key());
+          box.Undo();
+        }
         // Back as they were, first placed first.
         for (auto it = out.rbegin(); it != out.rend(); ++it) box.PutBack(*it);
         if (fits) {
@@ -224,6 +268,7 @@ int GreedyTokens(LevelSandbox& box, int maxTokens) {
     for (const auto& p : LastIn(box, bestBasket, bestCount)) box.Remove(p.basket, p.item);
     // The room was made for the stuck item: it goes in first.
     GreedyPlace(box, stuck);
+    repaired.insert(box.Key());
   }
 }
 
@@ -245,7 +290,7 @@ SolveReport Solve(const engine::Template& level, const SolveOptions& options) {
     }
     if (!box.open().empty() && !box.trays().empty()) {
       Search search(box, options, report);
-      report.solved = search.Run();
+      report.solved = search.Prove();
     }
   }
   if (report.solved) {

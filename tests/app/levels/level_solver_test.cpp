@@ -87,7 +87,7 @@ TEST_F(LevelSolverTest, SearchStopsAtItsBudget) {
   const SolveReport r = Solve(*Fixture("small_level").level, tight);
   EXPECT_FALSE(r.solved);
   EXPECT_TRUE(r.gaveUp);
-  EXPECT_EQ(r.states, 3u);
+  EXPECT_EQ(r.states, 2u);
 }
 
 // --- every shipped level ----------------------------------------------------
