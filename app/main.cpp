@@ -62,14 +62,18 @@ int main(int argc, char** argv) {
       ->excludes("--replay");
   levels::ToolOptions levelTool;
   bool checkLevels = false, solveLevels = false;
-  auto* check = app.add_flag("--check-levels", checkLevels, "Check level files (default: every shipped level) and print one line "
-                                               "per refusal; exit code 1 when any is refused");
-  auto* solve = app.add_flag("--solve-levels", solveLevels, "Prove level files (default: every shipped level) solvable without "
-                                               "unlocking a basket and print their difficulty measures")
+  auto* check = app.add_flag("--check-levels", checkLevels,
+                             "Check level files (default: every shipped level) and print one line "
+                             "per refusal; exit code 1 when any is refused");
+  auto* solve = app.add_flag("--solve-levels", solveLevels,
+                             "Prove level files (default: every shipped level) solvable without "
+                             "unlocking a basket and print their difficulty measures")
                     ->excludes(check);
-  app.add_option("--proofs", levelTool.proofDir, "With --solve-levels: write each proof replay to this folder")
+  app.add_option("--proofs", levelTool.proofDir,
+                 "With --solve-levels: write each proof replay to this folder")
       ->needs(solve);
-  app.add_option("--measures", levelTool.measuresFile, "With --solve-levels: write the measures to this JSON file")
+  app.add_option("--measures", levelTool.measuresFile,
+                 "With --solve-levels: write the measures to this JSON file")
       ->needs(solve);
   app.add_option("levels", levelTool.files, "Level files for --check-levels or --solve-levels");
   CLI11_PARSE(app, argc, argv);

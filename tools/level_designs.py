@@ -105,8 +105,8 @@ LEVELS = [
      [n(BLOCK, 3), n(TALLBAR, 4), n(SLAB, 4), n(BAR, 5), n(TALL, 4), n(CUBE, 4)]),
     ("normal", "level_29", [(5, 4, 2, False), (3, 3, 3, False)],
      [n(LONG4, 4), n(WIDE, 3), n(TOWER, 3), n(DEEP, 4), n(CUBE, 11)]),
-    ("normal", "level_30", [(6, 4, 2, False), (4, 3, 3, False), (3, 3, 2, True)],
-     [n(WIDE, 4), n(BLOCK, 2), n(LONG4, 3), n(TALLBAR, 3), n(SLAB, 2), n(CUBE, 10)]),
+    ("normal", "level_30", [(5, 4, 2, False), (4, 3, 3, False), (2, 2, 2, True)],
+     [n(WIDE, 3), n(BLOCK, 2), n(LONG4, 3), n(TALLBAR, 3), n(SLAB, 2), n(CUBE, 8)]),
     # --- later cycles: bonus and special levels 3 to 5 ---
     ("bonus", "bonus_03", [(3, 3, 1, False), (3, 3, 1, False)],
      [n(LONG, 2), n(DEEP, 3), n(CUBE, 4)]),

@@ -1,7 +1,7 @@
 #include "app/levels/level_checker.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 #include <map>
 
 #include "backends/headless/replay.h"
@@ -57,8 +57,8 @@ Box BoundsOf(const engine::BoxCollider& c) {
   Box b{glm::vec3(1e30f), glm::vec3(-1e30f)};
   const engine::Transform& t = c.transform();
   for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner = c.center + 0.5f * c.size * glm::vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f,
-                                                                   i & 4 ? 1.f : -1.f);
+    const glm::vec3 corner =
+        c.center + 0.5f * c.size * glm::vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
     const glm::vec3 w = t.TransformPoint(corner);
     b.min = glm::min(b.min, w);
     b.max = glm::max(b.max, w);
@@ -106,7 +106,8 @@ class Checker {
 
  private:
   void Refuse(const engine::GameObject* at, const std::string& field, const std::string& why) {
-    out_.push_back(engine::ContentError(level_.file, at ? PathOf(*at, root_) : std::string(), field, why).what());
+    out_.push_back(
+        engine::ContentError(level_.file, at ? PathOf(*at, root_) : std::string(), field, why).what());
   }
   std::string LayerName(int layer) { return library_.runtime().content().layers().NameOf(layer); }
 
@@ -141,7 +142,8 @@ class Checker {
       if (!b->IsLock()) open_.push_back(b);
     }
     if (open_.empty()) {
-      Refuse(root_, "Basket._isLock", "every basket is locked (the level cannot be played without an advertisement)");
+      Refuse(root_, "Basket._isLock",
+             "every basket is locked (the level cannot be played without an advertisement)");
       ok = false;
     }
     return ok;
@@ -170,17 +172,20 @@ class Checker {
     for (PlaceableObjectsBasket* tray : root_->GetComponentsInChildren<PlaceableObjectsBasket>(true)) {
       const engine::GameObject& o = tray->gameObject();
       if (o.transform().parent() != &row) {
-        Refuse(&o, "PlaceableObjectsBasket", "the tray is outside the tray row (it never scrolls into view or counts)");
+        Refuse(&o, "PlaceableObjectsBasket",
+               "the tray is outside the tray row (it never scrolls into view or counts)");
         ok = false;
         continue;
       }
       trays_.push_back(tray);
       if (!row_->placeableObjectsBasketMask.Contains(o.layer()) || !o.GetComponent<engine::BoxCollider>())
-        Refuse(&o, "layer", fmt::format("a tap cannot select the tray: it needs a collider on the row's tray layer "
-                                        "(it has {} on \"{}\")",
-                                        o.GetComponent<engine::BoxCollider>() ? "one" : "none", LayerName(o.layer())));
+        Refuse(&o, "layer",
+               fmt::format("a tap cannot select the tray: it needs a collider on the row's tray layer "
+                           "(it has {} on \"{}\")",
+                           o.GetComponent<engine::BoxCollider>() ? "one" : "none", LayerName(o.layer())));
       if (!tray->placeableObjectsContainer) {
-        Refuse(&o, "PlaceableObjectsBasket.placeableObjectsContainer", "missing (the tray has no item holder)");
+        Refuse(&o, "PlaceableObjectsBasket.placeableObjectsContainer",
+               "missing (the tray has no item holder)");
         ok = false;
         continue;
       }
@@ -206,7 +211,8 @@ class Checker {
           Refuse(&child, "layer",
                  fmt::format("a touch cannot take the item out again: it needs a collider on the item layer "
                              "(it has {} on \"{}\")",
-                             child.GetComponent<engine::BoxCollider>() ? "one" : "none", LayerName(child.layer())));
+                             child.GetComponent<engine::BoxCollider>() ? "one" : "none",
+                             LayerName(child.layer())));
         items_.push_back(item);
       }
     }
@@ -224,7 +230,8 @@ class Checker {
       if (!fits) {
         std::string shapes;
         for (const Basket* b : open_)
-          shapes += (shapes.empty() ? "" : ", ") + fmt::format("{}x{} cells {} high", b->width, b->depth, b->height);
+          shapes += (shapes.empty() ? "" : ", ") +
+                    fmt::format("{}x{} cells {} high", b->width, b->depth, b->height);
         Refuse(&item->gameObject(), "PlaceableObject.size",
                Size(item->size) + " fits no unlocked basket (" + shapes + ")");
       }
@@ -250,9 +257,10 @@ class Checker {
         if (b.min.x < tray.min.x - kTolerance || b.max.x > tray.max.x + kTolerance ||
             b.min.z < tray.min.z - kTolerance || b.max.z > tray.max.z + kTolerance) {
           Refuse(&item, "position",
-                 fmt::format("the item stands outside its tray (x {:.2f} to {:.2f}, z {:.2f} to {:.2f}; the tray "
-                             "x {:.2f} to {:.2f}, z {:.2f} to {:.2f})",
-                             b.min.x, b.max.x, b.min.z, b.max.z, tray.min.x, tray.max.x, tray.min.z, tray.max.z));
+                 fmt::format(
+                     "the item stands outside its tray (x {:.2f} to {:.2f}, z {:.2f} to {:.2f}; the tray "
+                     "x {:.2f} to {:.2f}, z {:.2f} to {:.2f})",
+                     b.min.x, b.max.x, b.min.z, b.max.z, tray.min.x, tray.max.x, tray.min.z, tray.max.z));
           ok = false;
         }
       }
@@ -261,10 +269,11 @@ class Checker {
       if (!previous) continue;
       const Box p = BoundsOf(*previous);
       if (tray.min.x < p.max.x - kTolerance && tray.max.x > p.min.x + kTolerance) {
-        Refuse(&trays_[i]->gameObject(), "BoxCollider",
-               fmt::format("overlaps {} along the row (x {:.2f} to {:.2f} and {:.2f} to {:.2f}): a tap may pick "
-                           "the wrong tray",
-                           trays_[i - 1]->gameObject().name(), tray.min.x, tray.max.x, p.min.x, p.max.x));
+        Refuse(
+            &trays_[i]->gameObject(), "BoxCollider",
+            fmt::format("overlaps {} along the row (x {:.2f} to {:.2f} and {:.2f} to {:.2f}): a tap may pick "
+                        "the wrong tray",
+                        trays_[i - 1]->gameObject().name(), tray.min.x, tray.max.x, p.min.x, p.max.x));
         ok = false;
       }
     }
@@ -297,6 +306,33 @@ class Checker {
     const engine::Camera* cam = engine::Camera::main(world);
     const glm::ivec2 screen = world.screenSize();
     const auto* row = root->GetComponentInChildren<PlaceableObjectsBasketsParent>(true);
+    auto onScreen = [screen](glm::vec2 px) {
+      return px.x >= 0.f && px.y >= 0.f && px.x < static_cast<float>(screen.x) &&
+             px.y < static_cast<float>(screen.y);
+    };
+    // On the shelf every basket shows whole (a locked one too: the player
+    // sees what it offers), and a touch on its middle picks it.
+    for (size_t i = 0; i < baskets.size() && cam; ++i) {
+      const Basket* b = baskets[i];
+      const engine::Transform& t = b->transform();
+      bool whole = true;
+      for (int c = 0; c < 4; ++c) {
+        const glm::vec3 corner(0.5f * static_cast<float>(b->width) * (c & 1 ? 1.f : -1.f),
+                               static_cast<float>(b->height),
+                               0.5f * static_cast<float>(b->depth) * (c & 2 ? 1.f : -1.f));
+        const glm::vec3 px = cam->WorldToScreenPoint(t.TransformPoint(corner));
+        whole = whole && onScreen({px.x, px.y});
+      }
+      if (!whole) Refuse(&b->gameObject(), "Basket", "on the shelf the basket reaches off screen");
+      if (b->IsLock() || level_.kind == Kind::Bonus) continue;
+      const glm::vec2 px = headless::AimTarget(
+          world, headless::ReplayTarget{
+                     headless::ReplayTarget::Kind::Basket, {0.f, 0.f}, static_cast<int>(i) + 1, {0, 0}});
+      const auto hit = engine::Physics::Raycast(world, cam->ScreenPointToRay(px), kRayLength, rc->basketMask);
+      const engine::Graphic* over = events && onScreen(px) ? events->RaycastTopmost(px) : nullptr;
+      if (!onScreen(px) || over || !hit || hit->collider->gameObject().GetComponent<Basket>() != b)
+        Refuse(&b->gameObject(), "Basket", "on the shelf a touch on the basket's middle does not pick it");
+    }
     for (size_t i = 0; i < baskets.size() && cam; ++i) {
       Basket* b = baskets[i];
       if (b->IsLock()) continue;
@@ -317,11 +353,10 @@ class Checker {
       for (int x = 0; x < b->width; ++x) {
         for (int z = 0; z < b->depth; ++z) {
           const std::string cell = fmt::format("[{}, {}]", x, z);
-          const headless::ReplayTarget target{headless::ReplayTarget::Kind::Cell, {0.f, 0.f},
-                                              static_cast<int>(i) + 1, {x, z}};
+          const headless::ReplayTarget target{
+              headless::ReplayTarget::Kind::Cell, {0.f, 0.f}, static_cast<int>(i) + 1, {x, z}};
           const glm::vec2 px = headless::AimTarget(world, target);
-          if (!(px.x >= 0.f && px.y >= 0.f && px.x < static_cast<float>(screen.x) &&
-                px.y < static_cast<float>(screen.y))) {
+          if (!onScreen(px)) {
             faults["off screen"].push_back(cell);
             continue;
           }
@@ -332,7 +367,8 @@ class Checker {
           const engine::Ray ray = cam->ScreenPointToRay(px);
           const auto first = engine::Physics::Raycast(world, ray, kRayLength);
           if (!first || !IsWithin(first->collider->gameObject(), b->gameObject())) {
-            faults[first ? "hidden behind " + PathOf(first->collider->gameObject(), root) : "missed by the touch ray"]
+            faults[first ? "hidden behind " + PathOf(first->collider->gameObject(), root)
+                         : "missed by the touch ray"]
                 .push_back(cell);
             continue;
           }
@@ -340,9 +376,11 @@ class Checker {
           const Basket* touched = hit ? hit->collider->gameObject().GetComponent<Basket>() : nullptr;
           if (touched != b) {
             faults["a touch there misses the basket"].push_back(cell);
-          } else if (const glm::ivec2 lands = b->GetPosClosestGridElement(hit->point); lands != glm::ivec2(x, z)) {
+          } else if (const glm::ivec2 lands = b->GetPosClosestGridElement(hit->point);
+                     lands != glm::ivec2(x, z)) {
             faults[fmt::format("a touch there lands on cell [{}, {}]", lands.x, lands.y)].push_back(cell);
-          } else if (row && engine::Physics::Raycast(world, ray, kRayLength, row->placeableObjectsBasketMask)) {
+          } else if (row &&
+                     engine::Physics::Raycast(world, ray, kRayLength, row->placeableObjectsBasketMask)) {
             faults["a touch there also taps the tray behind"].push_back(cell);
           }
         }
@@ -350,9 +388,10 @@ class Checker {
       for (const auto& [why, cells] : faults) {
         std::string list;
         for (const std::string& c : cells) list += (list.empty() ? "" : ", ") + c;
-        Refuse(&b->gameObject(), "Basket",
-               fmt::format("{} {} {} {}{}", flies ? "at the working position" : "on the shelf",
-                           cells.size() == 1 ? "cell" : "cells", list, cells.size() == 1 ? "is " : "are ", why));
+        Refuse(
+            &b->gameObject(), "Basket",
+            fmt::format("{} {} {} {}{}", flies ? "at the working position" : "on the shelf",
+                        cells.size() == 1 ? "cell" : "cells", list, cells.size() == 1 ? "is " : "are ", why));
       }
       if (flies) {
         rc->SetCurrentBasketBackOnShelf();

@@ -133,7 +133,8 @@ engine::Result<LevelEntry> LevelLibrary::Load(const std::string& fileOrName) {
     for (const LevelEntry& s : shipped_)
       if (s.name == e.name) return s;
     e.file = content.DisplayOf(e.name);
-    if (!fs::exists(content.PathOf(e.name))) return engine::ContentError(e.file, {}, {}, "no such level file");
+    if (!fs::exists(content.PathOf(e.name)))
+      return engine::ContentError(e.file, {}, {}, "no such level file");
     // The refusal is this tool's one line; the loader's own log line would repeat it.
     engine::log::SetConsoleEnabled(false);
     auto parsed = content.ParseTemplate(e.name);

@@ -129,8 +129,9 @@ class Search {
     for (int t = 0; t < static_cast<int>(box_.trays().size()); ++t)
       if (box_.Next(t)) trays.push_back(t);
     if (order_ == Order::LargestFirst)
-      std::stable_sort(trays.begin(), trays.end(),
-                       [this](int a, int b) { return Volume(box_.Next(a)->size) > Volume(box_.Next(b)->size); });
+      std::stable_sort(trays.begin(), trays.end(), [this](int a, int b) {
+        return Volume(box_.Next(a)->size) > Volume(box_.Next(b)->size);
+      });
     std::vector<Candidate> out;
     for (int t : trays) {
       std::vector<std::string> seen;
@@ -204,7 +205,8 @@ bool GreedyPlace(LevelSandbox& box, int tray) {
     std::vector<std::pair<int, glm::ivec2>> cells;
     for (int x = 0; x < basket->width; ++x)
       for (int z = 0; z < basket->depth; ++z) cells.push_back({basket->GetGrid(x, z).height, {x, z}});
-    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const auto& a, const auto& c) { return a.first < c.first; });
     for (const auto& cell : cells)
       if (box.Place(tray, b, cell.second)) return true;
   }
@@ -221,8 +223,9 @@ std::vector<LevelSandbox::Placed> LastIn(const LevelSandbox& box, int basket, si
 }
 
 size_t CountIn(const LevelSandbox& box, int basket) {
-  return static_cast<size_t>(std::count_if(box.placed().begin(), box.placed().end(),
-                                           [basket](const LevelSandbox::Placed& p) { return p.basket == basket; }));
+  return static_cast<size_t>(
+      std::count_if(box.placed().begin(), box.placed().end(),
+                    [basket](const LevelSandbox::Placed& p) { return p.basket == basket; }));
 }
 
 int GreedyTokens(LevelSandbox& box, int maxTokens) {
@@ -286,7 +289,8 @@ SolveReport Solve(const engine::Template& level, const SolveOptions& options) {
     report.volume = box.VolumeLeft();
     for (int t = 0; t < static_cast<int>(box.trays().size()); ++t) {
       const game::PlaceableObjectsBasket* tray = box.trays()[static_cast<size_t>(t)];
-      report.items += tray->placeableObjectsContainer ? tray->placeableObjectsContainer->transform().childCount() : 0;
+      report.items +=
+          tray->placeableObjectsContainer ? tray->placeableObjectsContainer->transform().childCount() : 0;
     }
     if (!box.open().empty() && !box.trays().empty()) {
       Search search(box, options, report);

@@ -55,8 +55,8 @@ int RunCheckLevels(const ToolOptions& options) {
     for (const std::string& line : lines) std::cerr << line << "\n";
     refused += !lines.empty();
   }
-  std::cout << fmt::format("{} of {} level{} passed\n", levels.size() + failures - refused, levels.size() + failures,
-                           levels.size() + failures == 1 ? "" : "s");
+  std::cout << fmt::format("{} of {} level{} passed\n", levels.size() + failures - refused,
+                           levels.size() + failures, levels.size() + failures == 1 ? "" : "s");
   return refused == 0 ? 0 : 1;
 }
 
@@ -72,8 +72,9 @@ int RunSolveLevels(const ToolOptions& options) {
   SolveOptions solve;
   solve.maxStates = options.maxStates;
   nlohmann::json measures = nlohmann::json::array();
-  std::cout << fmt::format("{:<4} {:<14} {:<8} {:>5} {:>6} {:>5} {:>7} {:>7} {:>6} {:>6} {:>8}\n", "#", "level",
-                           "kind", "items", "moves", "slack", "slack%", "states", "random", "greedy", "seconds");
+  std::cout << fmt::format("{:<4} {:<14} {:<8} {:>5} {:>6} {:>5} {:>7} {:>7} {:>6} {:>6} {:>8}\n", "#",
+                           "level", "kind", "items", "moves", "slack", "slack%", "states", "random", "greedy",
+                           "seconds");
   double total = 0.0;
   for (const LevelEntry& e : levels) {
     // Random plays differ per level but not per run.
@@ -100,12 +101,12 @@ int RunSolveLevels(const ToolOptions& options) {
       }
     }
     const double slackShare = r.capacity ? 100.0 * r.slack() / r.capacity : 0.0;
-    std::cout << fmt::format("{:<4} {:<14} {:<8} {:>5} {:>6} {:>5} {:>6.1f}% {:>7} {:>5.0f}% {:>6} {:>8.3f}{}\n",
-                             e.order >= 0 ? std::to_string(e.order + 1) : "-", Short(e), KindName(e.kind), r.items,
-                             r.solved ? std::to_string(r.solution.size()) : "-", r.slack(), slackShare, r.states,
-                             100.0 * r.randomFinish, r.greedyTokens >= 0 ? std::to_string(r.greedyTokens) : "none",
-                             r.seconds,
-                             r.solved ? "" : (r.gaveUp ? "  UNPROVEN (search budget spent)" : "  UNSOLVABLE"));
+    std::cout << fmt::format(
+        "{:<4} {:<14} {:<8} {:>5} {:>6} {:>5} {:>6.1f}% {:>7} {:>5.0f}% {:>6} {:>8.3f}{}\n",
+        e.order >= 0 ? std::to_string(e.order + 1) : "-", Short(e), KindName(e.kind), r.items,
+        r.solved ? std::to_string(r.solution.size()) : "-", r.slack(), slackShare, r.states,
+        100.0 * r.randomFinish, r.greedyTokens >= 0 ? std::to_string(r.greedyTokens) : "none", r.seconds,
+        r.solved ? "" : (r.gaveUp ? "  UNPROVEN (search budget spent)" : "  UNSOLVABLE"));
     if (!r.solved) ++failures;
     measures.push_back({{"order", e.order},
                         {"level", Short(e)},

@@ -60,14 +60,15 @@ class Writer {
         const game::GameManager* gm = game::GameManager::Instance();
         if (rc_->currentBasket.get() != baskets_[static_cast<size_t>(move.basket)] || !gm ||
             gm->GetGameState() != game::GameManager::GameState::FillingBasket)
-          return Fail(fmt::format("move {}: a touch on basket {} did not bring it to the working position", m + 1,
-                                  move.basket + 1));
+          return Fail(fmt::format("move {}: a touch on basket {} did not bring it to the working position",
+                                  m + 1, move.basket + 1));
         inUse = move.basket;
       }
       bool placed = false;
       for (const glm::ivec2& cell : move.touches) {
         if (auto r = SelectTray(move.tray, m); !r) return r.error();
-        if (auto r = Add({{"touch", {{"basket", move.basket + 1}, {"cell", {cell.x, cell.y}}}}, {"hold", 1}}); !r)
+        if (auto r = Add({{"touch", {{"basket", move.basket + 1}, {"cell", {cell.x, cell.y}}}}, {"hold", 1}});
+            !r)
           return r.error();
         const auto now = Heights();
         if (now == move.heights) {
@@ -75,13 +76,14 @@ class Writer {
           break;
         }
         if (now != before_)
-          return Fail(fmt::format("move {}: a touch on cell [{}, {}] of basket {} set the item elsewhere", m + 1,
-                                  cell.x, cell.y, move.basket + 1));
+          return Fail(fmt::format("move {}: a touch on cell [{}, {}] of basket {} set the item elsewhere",
+                                  m + 1, cell.x, cell.y, move.basket + 1));
         // Nothing set: the touch did not reach the cell; the next one may.
       }
       if (!placed)
-        return Fail(fmt::format("move {}: no touch on basket {} sets tray {}'s item where the solution puts it",
-                                m + 1, move.basket + 1, move.tray + 1));
+        return Fail(
+            fmt::format("move {}: no touch on basket {} sets tray {}'s item where the solution puts it",
+                        m + 1, move.basket + 1, move.tray + 1));
       before_ = move.heights;
     }
     if (auto r = Add({{"wait", kWinFrames}}); !r) return r.error();
@@ -89,18 +91,22 @@ class Writer {
     if (state.value("isComplete", false) != true)
       return Fail("the solution played to its end leaves the level incomplete: " + state.dump());
     // One action a line, as hand-written replays are.
-    std::string text = "{\n  \"level\": " + json(level_.name).dump() + ",\n  \"dt\": 0.0166667,\n  \"actions\": [\n";
-    for (size_t i = 0; i < doc_.size(); ++i) text += "    " + doc_[i].dump() + (i + 1 < doc_.size() ? ",\n" : "\n");
+    std::string text =
+        "{\n  \"level\": " + json(level_.name).dump() + ",\n  \"dt\": 0.0166667,\n  \"actions\": [\n";
+    for (size_t i = 0; i < doc_.size(); ++i)
+      text += "    " + doc_[i].dump() + (i + 1 < doc_.size() ? ",\n" : "\n");
     return text + "  ]\n}\n";
   }
 
  private:
-  engine::ContentError Fail(const std::string& why) const { return engine::ContentError(level_.file, {}, {}, why); }
+  engine::ContentError Fail(const std::string& why) const {
+    return engine::ContentError(level_.file, {}, {}, why);
+  }
 
   // Adds one action to the script and plays it.
   engine::Result<> Add(const ordered& entry) {
-    auto one = headless::ParseReplay(json{{"level", level_.name}, {"actions", json::array({json::parse(entry.dump())})}},
-                                     script_.file);
+    auto one = headless::ParseReplay(
+        json{{"level", level_.name}, {"actions", json::array({json::parse(entry.dump())})}}, script_.file);
     if (!one) return one.error();
     script_.actions.push_back(one.value().actions.front());
     doc_.push_back(entry);
@@ -178,7 +184,7 @@ class Writer {
 }  // namespace
 
 engine::Result<std::string> WriteProof(const LevelLibrary& library, const LevelEntry& level,
-                                const std::vector<Move>& solution) {
+                                       const std::vector<Move>& solution) {
   auto runtime = library.NewRuntime();
   if (!runtime) return runtime.error();
   Writer writer(*runtime.value()->game, level);

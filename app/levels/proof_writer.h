@@ -19,6 +19,6 @@ namespace levels {
 
 // The replay file's text, one action a line.
 engine::Result<std::string> WriteProof(const LevelLibrary& library, const LevelEntry& level,
-                                          const std::vector<Move>& solution);
+                                       const std::vector<Move>& solution);
 
 }  // namespace levels

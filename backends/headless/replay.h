@@ -20,12 +20,12 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "backends/headless/scripted_input.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_loader.h"
 #include "engine/input/input.h"
 #include "engine/scene/event.h"
 #include "engine/scene/world.h"
-#include "backends/headless/scripted_input.h"
 
 namespace headless {
 

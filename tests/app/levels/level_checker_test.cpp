@@ -52,6 +52,13 @@ void Drop(json& object, const std::string& type) {
     }
 }
 
+// A basket `width` cells across, its colliders with it.
+void Widen(json& basket, int width) {
+  Component(basket, "Basket")["width"] = width;
+  for (json& c : basket["components"])
+    if (c["type"] == "BoxCollider") c["size"][0] = width;
+}
+
 class LevelCheckerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -96,26 +103,33 @@ struct Broken {
 
 TEST_F(LevelCheckerTest, EachRuleRefusesItsBrokenLevelInOneLine) {
   const Broken cases[] = {
-      {"content the loader refuses", [](json& d) { Component(At(d, "Shelf/Basket1"), "Basket")["width"] = "three"; },
+      {"content the loader refuses",
+       [](json& d) { Component(At(d, "Shelf/Basket1"), "Basket")["width"] = "three"; },
        "SmallLevel/Shelf/Basket1: Basket.width: expected an integer, got \"three\""},
       {"no basket list", [](json& d) { d["template"]["components"] = json::array(); },
        "SmallLevel: BasketContainer: missing (the level's baskets are listed by it)"},
       {"a basket without item holder",
        [](json& d) { Component(At(d, "Shelf/Basket1"), "Basket").erase("placeableObjectsParent"); },
-       "SmallLevel/Shelf/Basket1: Basket.placeableObjectsParent: missing (the items set into the basket need a "
+       "SmallLevel/Shelf/Basket1: Basket.placeableObjectsParent: missing (the items set into the basket need "
+       "a "
        "holder)"},
       {"a basket no touch can pick",
        [](json& d) { Component(At(d, "Shelf/Basket1"), "Basket").erase("colliderForSelection"); },
-       "SmallLevel/Shelf/Basket1: Basket.colliderForSelection: missing (a touch cannot pick the basket from the "
+       "SmallLevel/Shelf/Basket1: Basket.colliderForSelection: missing (a touch cannot pick the basket from "
+       "the "
        "shelf)"},
       {"a basket off the basket layer", [](json& d) { At(d, "Shelf/Basket1")["layer"] = "Default"; },
        "SmallLevel/Shelf/Basket1: layer: a basket needs a collider on the basket layer (it has one on "
        "\"Default\")"},
-      {"a lock without its decoration", [](json& d) { Component(At(d, "Shelf/Basket1"), "Basket")["_isLock"] = true; },
-       "SmallLevel/Shelf/Basket1: Basket._rewardedBox: a locked basket needs its lock decoration (without one it is "
+      {"a lock without its decoration",
+       [](json& d) { Component(At(d, "Shelf/Basket1"), "Basket")["_isLock"] = true; },
+       "SmallLevel/Shelf/Basket1: Basket._rewardedBox: a locked basket needs its lock decoration (without "
+       "one it is "
        "open from the start)"},
-      {"a child of the row that is no tray", [](json& d) { Drop(At(d, "Trays/Tray2"), "PlaceableObjectsBasket"); },
-       "SmallLevel/Trays/Tray2: PlaceableObjectsBasket: missing (every child of the tray row counts as a tray, so "
+      {"a child of the row that is no tray",
+       [](json& d) { Drop(At(d, "Trays/Tray2"), "PlaceableObjectsBasket"); },
+       "SmallLevel/Trays/Tray2: PlaceableObjectsBasket: missing (every child of the tray row counts as a "
+       "tray, so "
        "the level would never complete)"},
       {"a tray outside the row",
        [](json& d) {
@@ -131,22 +145,32 @@ TEST_F(LevelCheckerTest, EachRuleRefusesItsBrokenLevelInOneLine) {
            Component(item, "PlaceableObject")["specialModel"] = self + "/Special";
          }
        },
-       "SmallLevel/Tray2: PlaceableObjectsBasket: the tray is outside the tray row (it never scrolls into view or "
+       "SmallLevel/Tray2: PlaceableObjectsBasket: the tray is outside the tray row (it never scrolls into "
+       "view or "
        "counts)"},
       {"a tray no tap can select", [](json& d) { Drop(At(d, "Trays/Tray1"), "BoxCollider"); },
-       "SmallLevel/Trays/Tray1: layer: a tap cannot select the tray: it needs a collider on the row's tray layer (it "
+       "SmallLevel/Trays/Tray1: layer: a tap cannot select the tray: it needs a collider on the row's tray "
+       "layer (it "
        "has none on \"Tray\")"},
       {"an empty tray", [](json& d) { At(d, "Trays/Tray2/Items")["children"] = json::array(); },
        "SmallLevel/Trays/Tray2: PlaceableObjectsBasket.placeableObjectsContainer: the tray holds no item"},
-      {"an item that cannot be taken out again", [](json& d) { At(d, "Trays/Tray1/Items/Item2")["layer"] = "Tray"; },
-       "SmallLevel/Trays/Tray1/Items/Item2: layer: a touch cannot take the item out again: it needs a collider on "
+      {"an item that cannot be taken out again",
+       [](json& d) { At(d, "Trays/Tray1/Items/Item2")["layer"] = "Tray"; },
+       "SmallLevel/Trays/Tray1/Items/Item2: layer: a touch cannot take the item out again: it needs a "
+       "collider on "
        "the item layer (it has one on \"Tray\")"},
       {"an item of no size",
-       [](json& d) { Component(At(d, "Trays/Tray1/Items/Item1"), "PlaceableObject")["size"] = {1, 0, 1}; },
-       "SmallLevel/Trays/Tray1/Items/Item1: PlaceableObject.size: every side must be at least 1, got [1, 0, 1]"},
+       [](json& d) {
+         Component(At(d, "Trays/Tray1/Items/Item1"), "PlaceableObject")["size"] = {1, 0, 1};
+       },
+       "SmallLevel/Trays/Tray1/Items/Item1: PlaceableObject.size: every side must be at least 1, got [1, 0, "
+       "1]"},
       {"an item larger than every unlocked basket",
-       [](json& d) { Component(At(d, "Trays/Tray1/Items/Item1"), "PlaceableObject")["size"] = {1, 1, 3}; },
-       "SmallLevel/Trays/Tray1/Items/Item1: PlaceableObject.size: [1, 1, 3] fits no unlocked basket (3x2 cells 1 "
+       [](json& d) {
+         Component(At(d, "Trays/Tray1/Items/Item1"), "PlaceableObject")["size"] = {1, 1, 3};
+       },
+       "SmallLevel/Trays/Tray1/Items/Item1: PlaceableObject.size: [1, 1, 3] fits no unlocked basket (3x2 "
+       "cells 1 "
        "high)"},
       {"more items than room",
        [](json& d) {
@@ -154,22 +178,24 @@ TEST_F(LevelCheckerTest, EachRuleRefusesItsBrokenLevelInOneLine) {
            Component(At(d, item), "PlaceableObject")["size"] = {3, 1, 1};
        },
        "SmallLevel: PlaceableObject.size: the items' volume 8 exceeds the unlocked baskets' 6"},
-      {"an item outside its tray", [](json& d) { At(d, "Trays/Tray1/Items/Item2")["position"] = {2.5, 0.1, 0}; },
-       "SmallLevel/Trays/Tray1/Items/Item2: position: the item stands outside its tray (x 2.27 to 2.73, z -1.73 to "
+      {"an item outside its tray",
+       [](json& d) {
+         At(d, "Trays/Tray1/Items/Item2")["position"] = {2.5, 0.1, 0};
+       },
+       "SmallLevel/Trays/Tray1/Items/Item2: position: the item stands outside its tray (x 2.27 to 2.73, z "
+       "-1.73 to "
        "-1.27; the tray x -1.20 to 1.20, z -2.50 to -0.50)"},
       {"trays that overlap along the row",
        [](json& d) { Component(At(d, "Trays"), "PlaceableObjectsBasketsParent")["_space"] = 2.0; },
-       "SmallLevel/Trays/Tray2: BoxCollider: overlaps Tray1 along the row (x -3.20 to -0.80 and -1.20 to 1.20): a "
+       "SmallLevel/Trays/Tray2: BoxCollider: overlaps Tray1 along the row (x -3.20 to -0.80 and -1.20 to "
+       "1.20): a "
        "tap may pick the wrong tray"},
-      {"cells off screen",
-       [](json& d) {
-         json& b = At(d, "Shelf/Basket1");
-         Component(b, "Basket")["width"] = 12;
-         for (json& c : b["components"])
-           if (c["type"] == "BoxCollider") c["size"][0] = 12;
-       },
-       "SmallLevel/Shelf/Basket1: Basket: at the working position cells [0, 0], [0, 1], [1, 0], [1, 1], [10, 0], "
-       "[10, 1], [11, 0], [11, 1] are off screen"},
+      {"a basket wider than the shelf's view", [](json& d) { Widen(At(d, "Shelf/Basket1"), 16); },
+       "SmallLevel/Shelf/Basket1: Basket: on the shelf the basket reaches off screen"},
+      {"cells off screen at the working position", [](json& d) { Widen(At(d, "Shelf/Basket1"), 9); },
+       "SmallLevel/Shelf/Basket1: Basket: at the working position cells [0, 0], [0, 1], [8, 0], [8, 1] are "
+       "off "
+       "screen"},
   };
   for (const Broken& c : cases) {
     SCOPED_TRACE(c.rule);

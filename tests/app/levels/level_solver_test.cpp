@@ -100,7 +100,8 @@ std::vector<std::string> ShippedLevels() {
   return names;
 }
 
-class ShippedLevelProofTest : public game::testing::GameScene, public ::testing::WithParamInterface<std::string> {};
+class ShippedLevelProofTest : public game::testing::GameScene,
+                              public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(ShippedLevelProofTest, IsProvenAndItsProofReplayCompletesIt) {
   {
