@@ -89,7 +89,10 @@ class Checker {
         Refuse(&b->gameObject(), "Basket._rewardedBox",
                "a locked basket needs its lock decoration (without one it is open from the start)");
     world_.Step(0.f);
-    const bool parts = Baskets() & Trays();
+    // Both parts are checked, whatever the first finds.
+    const bool baskets = Baskets();
+    const bool trays = Trays();
+    const bool parts = baskets && trays;
     if (parts) Fit();
     Rows();
     for (size_t i = world_.roots().size(); i-- > 0;) world_.DestroyImmediate(world_.roots()[i].get());

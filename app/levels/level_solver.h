@@ -63,10 +63,13 @@ struct SolveReport {
   // -1: the greedy player does not finish within maxTokens.
   int greedyTokens = -1;
   double seconds = 0.0;
+  // Set when the solver could not run at all (see Solve).
+  std::string error;
 };
 
 // Runs with no game scene loaded in the process: the game's class-level
-// managers would otherwise receive the sandbox's moves (see LevelLibrary).
+// managers would otherwise receive the sandbox's moves (see LevelLibrary);
+// with one loaded it refuses, in `error`.
 SolveReport Solve(const engine::Template& level, const SolveOptions& options = {});
 
 }  // namespace levels

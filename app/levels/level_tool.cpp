@@ -19,10 +19,17 @@ namespace levels {
 namespace {
 
 // The levels named on the command line, or every shipped one; a file the
-// loader refuses is one line on stderr and counts as a failure.
-std::vector<LevelEntry> Levels(LevelLibrary& library, const ToolOptions& options, int& failures) {
-  if (options.files.empty()) return library.shipped();
-  std::vector<LevelEntry> out;
+// loader refuses is one line on stderr and counts as a failure. False when
+// the game itself cannot start.
+bool Levels(LevelLibrary& library, const ToolOptions& options, std::vector<LevelEntry>& out, int& failures) {
+  if (auto opened = library.Open(); !opened) {
+    std::cerr << opened.message() << "\n";
+    return false;
+  }
+  if (options.files.empty()) {
+    out = library.shipped();
+    return true;
+  }
   for (const std::string& f : options.files) {
     auto e = library.Load(f);
     if (!e) {
@@ -32,7 +39,7 @@ std::vector<LevelEntry> Levels(LevelLibrary& library, const ToolOptions& options
     }
     out.push_back(std::move(e.value()));
   }
-  return out;
+  return true;
 }
 
 std::string Short(const LevelEntry& e) {
@@ -43,12 +50,9 @@ std::string Short(const LevelEntry& e) {
 
 int RunCheckLevels(const ToolOptions& options) {
   LevelLibrary library(options.contentDir, options.screen);
-  if (auto opened = library.Open(); !opened) {
-    std::cerr << opened.message() << "\n";
-    return 1;
-  }
+  std::vector<LevelEntry> levels;
   int failures = 0;
-  const auto levels = Levels(library, options, failures);
+  if (!Levels(library, options, levels, failures)) return 1;
   int refused = failures;
   for (const LevelEntry& e : levels) {
     const auto lines = CheckLevel(library, e);
@@ -62,12 +66,9 @@ int RunCheckLevels(const ToolOptions& options) {
 
 int RunSolveLevels(const ToolOptions& options) {
   LevelLibrary library(options.contentDir, options.screen);
-  if (auto opened = library.Open(); !opened) {
-    std::cerr << opened.message() << "\n";
-    return 1;
-  }
+  std::vector<LevelEntry> levels;
   int failures = 0;
-  const auto levels = Levels(library, options, failures);
+  if (!Levels(library, options, levels, failures)) return 1;
   if (!options.proofDir.empty()) std::filesystem::create_directories(options.proofDir);
   SolveOptions solve;
   solve.maxStates = options.maxStates;
@@ -80,6 +81,11 @@ int RunSolveLevels(const ToolOptions& options) {
     // Random plays differ per level but not per run.
     solve.seed = static_cast<uint32_t>(std::hash<std::string>{}(Short(e)) & 0xffffffffu);
     const SolveReport r = Solve(*e.level, solve);
+    if (!r.error.empty()) {
+      std::cerr << e.file << ": " << r.error << "\n";
+      ++failures;
+      continue;
+    }
     total += r.seconds;
     std::string proof;
     if (r.solved && !options.proofDir.empty()) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/levels/level_tool.h"
+#include "tests/app/levels/library_fixture.h"
 #include "tests/engine/storage/temp_folder.h"
 
 namespace levels {
@@ -59,17 +60,8 @@ void Widen(json& basket, int width) {
     if (c["type"] == "BoxCollider") c["size"][0] = width;
 }
 
-class LevelCheckerTest : public ::testing::Test {
+class LevelCheckerTest : public testing::LibraryFixture {
  protected:
-  static void SetUpTestSuite() {
-    library_ = new LevelLibrary();
-    ASSERT_TRUE(library_->Open().ok());
-  }
-  static void TearDownTestSuite() {
-    delete library_;
-    library_ = nullptr;
-  }
-
   static json Fixture() {
     std::ifstream in(kFixture);
     return json::parse(in);
@@ -85,11 +77,8 @@ class LevelCheckerTest : public ::testing::Test {
   }
   std::string File() const { return (folder_.path() / "broken.json").string(); }
 
-  static LevelLibrary* library_;
   engine::testing::TempFolder folder_;
 };
-
-LevelLibrary* LevelCheckerTest::library_ = nullptr;
 
 TEST_F(LevelCheckerTest, TheSoundFixturePasses) {
   EXPECT_EQ(Check([](json&) {}), std::vector<std::string>{});

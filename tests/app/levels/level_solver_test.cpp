@@ -11,6 +11,7 @@
 #include "app/levels/level_library.h"
 #include "app/levels/proof_writer.h"
 #include "backends/headless/replay.h"
+#include "tests/app/levels/library_fixture.h"
 #include "tests/game/e2e/game_scene.h"
 
 namespace levels {
@@ -18,25 +19,14 @@ namespace {
 
 const std::string kFixtures = TIDYSHELF_SOURCE_DIR "/tests/app/levels/fixtures/";
 
-class LevelSolverTest : public ::testing::Test {
+class LevelSolverTest : public testing::LibraryFixture {
  protected:
-  static void SetUpTestSuite() {
-    library_ = new LevelLibrary();
-    ASSERT_TRUE(library_->Open().ok());
-  }
-  static void TearDownTestSuite() {
-    delete library_;
-    library_ = nullptr;
-  }
   static LevelEntry Fixture(const std::string& name) {
     auto e = library_->Load(kFixtures + name + ".json");
     EXPECT_TRUE(e.ok()) << e.message();
     return e.ok() ? e.value() : LevelEntry{};
   }
-  static LevelLibrary* library_;
 };
-
-LevelLibrary* LevelSolverTest::library_ = nullptr;
 
 TEST_F(LevelSolverTest, RoomyLevelIsSolvedByEveryPlayer) {
   // A 3x2 basket, one unit high; two trays of two 1x1x1 items.
@@ -90,6 +80,15 @@ TEST_F(LevelSolverTest, SearchStopsAtItsBudget) {
   EXPECT_EQ(r.states, 2u);
 }
 
+TEST_F(LevelSolverTest, RefusesToPlayWhileAGameSceneIsLoaded) {
+  ASSERT_TRUE(library_->OpenGameScene().ok());
+  const SolveReport r = Solve(*Fixture("small_level").level);
+  library_->CloseGameScene();
+  EXPECT_FALSE(r.solved);
+  EXPECT_NE(r.error.find("a game scene is loaded"), std::string::npos) << r.error;
+  EXPECT_EQ(r.states, 0u);
+}
+
 // --- every shipped level ----------------------------------------------------
 
 std::vector<std::string> ShippedLevels() {
@@ -109,7 +108,11 @@ TEST_P(ShippedLevelProofTest, IsProvenAndItsProofReplayCompletesIt) {
     ASSERT_TRUE(library.Open().ok());
     auto level = library.Load("levels/" + GetParam());
     ASSERT_TRUE(level.ok()) << level.message();
-    const SolveReport r = Solve(*level.value().level);
+    // The proof alone: the measures are the benchmark's and the guide's.
+    SolveOptions proofOnly;
+    proofOnly.randomPlays = 0;
+    proofOnly.maxTokens = 0;
+    const SolveReport r = Solve(*level.value().level, proofOnly);
     EXPECT_TRUE(r.solved) << GetParam() << (r.gaveUp ? ": search budget spent" : ": unsolvable");
   }
   ResetBetweenRuntimes();
