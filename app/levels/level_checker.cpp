@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <map>
 
-#include "backends/headless/replay.h"
+#include "app/replay/replay.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -12,6 +12,7 @@
 #include "engine/ui/graphic.h"
 #include "game/flow/camera_move.h"
 #include "game/puzzle/basket.h"
+#include "game/puzzle/basket_container.h"
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
@@ -328,9 +329,9 @@ class Checker {
       }
       if (!whole) Refuse(&b->gameObject(), "Basket", "on the shelf the basket reaches off screen");
       if (b->IsLock() || level_.kind == Kind::Bonus) continue;
-      const glm::vec2 px = headless::AimTarget(
-          world, headless::ReplayTarget{
-                     headless::ReplayTarget::Kind::Basket, {0.f, 0.f}, static_cast<int>(i) + 1, {0, 0}});
+      const glm::vec2 px = app::AimTarget(
+          world,
+          app::ReplayTarget{app::ReplayTarget::Kind::Basket, {0.f, 0.f}, static_cast<int>(i) + 1, {0, 0}});
       const auto hit = engine::Physics::Raycast(world, cam->ScreenPointToRay(px), kRayLength, rc->basketMask);
       const engine::Graphic* over = events && onScreen(px) ? events->RaycastTopmost(px) : nullptr;
       if (!onScreen(px) || over || !hit || hit->collider->gameObject().GetComponent<Basket>() != b)
@@ -356,9 +357,9 @@ class Checker {
       for (int x = 0; x < b->width; ++x) {
         for (int z = 0; z < b->depth; ++z) {
           const std::string cell = fmt::format("[{}, {}]", x, z);
-          const headless::ReplayTarget target{
-              headless::ReplayTarget::Kind::Cell, {0.f, 0.f}, static_cast<int>(i) + 1, {x, z}};
-          const glm::vec2 px = headless::AimTarget(world, target);
+          const app::ReplayTarget target{
+              app::ReplayTarget::Kind::Cell, {0.f, 0.f}, static_cast<int>(i) + 1, {x, z}};
+          const glm::vec2 px = app::AimTarget(world, target);
           if (!onScreen(px)) {
             faults["off screen"].push_back(cell);
             continue;

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "engine/log/log.h"
+#include "game/game_setup.h"
 #include "game/puzzle/object_raycaster.h"
-#include "game/screens/ui_manager.h"
 
 namespace levels {
 
@@ -43,21 +43,16 @@ const char* KindName(Kind kind) {
   return "normal";
 }
 
-void ResetBetweenRuntimes() {
-  game::UIManager::gameState = game::UIManager::GameState::MENU;
-}
-
 LevelLibrary::LevelLibrary(const std::string& contentDir, glm::ivec2 screen)
     : contentDir_(contentDir), screen_(screen) {}
 
 engine::Result<std::unique_ptr<LevelLibrary::Runtime>> LevelLibrary::NewRuntime() const {
-  ResetBetweenRuntimes();
   auto r = std::make_unique<Runtime>();
-  sdl::RuntimeOptions options;
+  app::RuntimeOptions options;
   options.dataDir = r->data.path();
   options.contentDir = contentDir_;
   options.screenSize = screen_;
-  r->game = std::make_unique<sdl::GameRuntime>(options);
+  r->game = std::make_unique<app::GameRuntime>(options);
   if (auto started = r->game->Start(); !started) return started.error();
   return r;
 }
@@ -114,7 +109,8 @@ engine::Result<> LevelLibrary::OpenGameScene() {
 void LevelLibrary::CloseGameScene() {
   engine::World& world = main_->game->world();
   for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
-  ResetBetweenRuntimes();
+  // The screen state and the like, as a fresh start has them.
+  game::ResetClassState();
 }
 
 engine::Result<LevelEntry> LevelLibrary::Load(const std::string& fileOrName) {

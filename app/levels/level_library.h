@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/game_runtime.h"
+#include "app/runtime/game_runtime.h"
 #include "engine/content/content_error.h"
 #include "engine/content/template.h"
 #include "engine/storage/scratch_folder.h"
@@ -51,11 +51,11 @@ class LevelLibrary {
   // loaded: what `tidyshelf --replay` plays in.
   struct Runtime {
     engine::ScratchFolder data{"tidyshelf-levels"};
-    std::unique_ptr<sdl::GameRuntime> game;
+    std::unique_ptr<app::GameRuntime> game;
   };
   engine::Result<std::unique_ptr<Runtime>> NewRuntime() const;
 
-  sdl::GameRuntime& runtime() { return *main_->game; }
+  app::GameRuntime& runtime() { return *main_->game; }
   // Loads the game scene in the library's runtime (its first frame builds a
   // level of its own) / removes it again. While no game scene is loaded the
   // class-level managers are gone, so that a LevelSandbox's moves reach no
@@ -75,9 +75,5 @@ class LevelLibrary {
   std::vector<LevelEntry> shipped_;
   engine::LayerMask basketMask_, itemMask_;
 };
-
-// Puts class-level state that a runtime leaves behind (the screen state)
-// back as a fresh process has it, before the next runtime starts.
-void ResetBetweenRuntimes();
 
 }  // namespace levels

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "backends/headless/replay.h"
+#include "app/replay/replay.h"
 #include "game/flow/game_manager.h"
 #include "game/puzzle/basket.h"
 #include "game/puzzle/object_raycaster.h"
@@ -29,7 +29,7 @@ constexpr int kWinFrames = 200;
 
 class Writer {
  public:
-  Writer(sdl::GameRuntime& game, const LevelEntry& level)
+  Writer(app::GameRuntime& game, const LevelEntry& level)
       : game_(game), level_(level), session_(game.world(), game.input(), game.content()) {
     script_.file = level.file + " (proof)";
     script_.level = level.name;
@@ -105,7 +105,7 @@ class Writer {
 
   // Adds one action to the script and plays it.
   engine::Result<> Add(const ordered& entry) {
-    auto one = headless::ParseReplay(
+    auto one = app::ParseReplay(
         json{{"level", level_.name}, {"actions", json::array({json::parse(entry.dump())})}}, script_.file);
     if (!one) return one.error();
     script_.actions.push_back(one.value().actions.front());
@@ -135,9 +135,9 @@ class Writer {
   engine::Result<> SelectTray(int tray, size_t move) {
     game::PlaceableObjectsBasket* wanted = trays_[static_cast<size_t>(tray)];
     if (rc_->currentPlaceableObjectsBasket.get() == wanted) return {};
-    const headless::ReplayTarget target{headless::ReplayTarget::Kind::Tray, {0.f, 0.f}, tray + 1, {0, 0}};
+    const app::ReplayTarget target{app::ReplayTarget::Kind::Tray, {0.f, 0.f}, tray + 1, {0, 0}};
     for (int attempt = 0; attempt < 2; ++attempt) {
-      if (attempt == 1 || !OnScreen(headless::AimTarget(game_.world(), target)))
+      if (attempt == 1 || !OnScreen(app::AimTarget(game_.world(), target)))
         if (auto r = ScrollTo(tray); !r) return r;
       if (auto r = Add({{"touch", {{"tray", tray + 1}}}}); !r) return r;
       if (auto r = Add({{"wait", kAfterTap}}); !r) return r;
@@ -169,10 +169,10 @@ class Writer {
     return {};
   }
 
-  sdl::GameRuntime& game_;
+  app::GameRuntime& game_;
   const LevelEntry& level_;
-  headless::ReplayScript script_;
-  headless::ReplaySession session_;
+  app::ReplayScript script_;
+  app::ReplaySession session_;
   std::vector<ordered> doc_;
   game::ObjectRaycaster* rc_ = nullptr;
   game::PlaceableObjectsBasketsParent* row_ = nullptr;

@@ -10,7 +10,7 @@
 
 #include "app/levels/level_library.h"
 #include "app/levels/proof_writer.h"
-#include "backends/headless/replay.h"
+#include "app/replay/replay.h"
 #include "tests/app/levels/library_fixture.h"
 #include "tests/game/e2e/game_scene.h"
 
@@ -115,13 +115,12 @@ TEST_P(ShippedLevelProofTest, IsProvenAndItsProofReplayCompletesIt) {
     const SolveReport r = Solve(*level.value().level, proofOnly);
     EXPECT_TRUE(r.solved) << GetParam() << (r.gaveUp ? ": search budget spent" : ": unsolvable");
   }
-  ResetBetweenRuntimes();
   Prepare();
   const std::string proof = TIDYSHELF_SOURCE_DIR "/content/levels/proofs/" + GetParam() + ".json";
-  auto script = headless::LoadReplay(proof);
+  auto script = app::LoadReplay(proof);
   ASSERT_TRUE(script.ok()) << script.message();
   EXPECT_EQ(script.value().level, "levels/" + GetParam());
-  auto state = headless::RunReplay(script.value(), world, input, content);
+  auto state = app::RunReplay(script.value(), world, input, content);
   ASSERT_TRUE(state.ok()) << state.message();
   EXPECT_EQ(state.value()["isComplete"], true) << proof;
   EXPECT_EQ(state.value()["stars"], 3);
