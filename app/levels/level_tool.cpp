@@ -126,7 +126,6 @@ int RunSolveLevels(const ToolOptions& options) {
                         {"states", r.states},
                         {"randomFinish", r.randomFinish},
                         {"greedyTokens", r.greedyTokens},
-                        {"seconds", r.seconds},
                         {"proof", proof}});
   }
   std::cout << fmt::format("{} level{} in {:.2f} s\n", levels.size(), levels.size() == 1 ? "" : "s", total);
