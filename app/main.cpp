@@ -13,6 +13,7 @@
 #include "app/levels/level_tool.h"
 #include "app/modes/game_modes.h"
 #include "app/replay/replay_mode.h"
+#include "backends/local/local_ads.h"
 
 namespace {
 
@@ -77,6 +78,19 @@ int main(int argc, char** argv) {
                  "With --solve-levels: write the measures to this JSON file")
       ->needs(solve);
   app.add_option("levels", levelTool.files, "Level files for --check-levels or --solve-levels");
+  std::string ads;
+  app.add_option("--ads", ads,
+                 "Local ad stand-in: test (an on-screen test ad; the window's default), none (never an ad; "
+                 "the default without a window) or fail (every load fails)")
+      ->check(CLI::IsMember({"test", "none", "fail"}));
+  app.add_flag("--offline", launch.runtime.offline, "Play as if the network were out of reach");
+  std::string remoteConfig;
+  app.add_option("--remote-config", remoteConfig,
+                 "JSON file of remote configuration values (key to number); without one the fetch fails "
+                 "and the defaults hold");
+  std::string deployment;
+  app.add_option("--deployment", deployment,
+                 "Deployment settings file (default: $TIDYSHELF_DEPLOYMENT, else content/deployment.json)");
   CLI11_PARSE(app, argc, argv);
   if (!levelTool.files.empty() && !checkLevels && !solveLevels) {
     std::cerr << "level files are given only with --check-levels or --solve-levels\n";
@@ -86,6 +100,13 @@ int main(int argc, char** argv) {
   if (!dataDir.empty()) launch.runtime.dataDir = dataDir;
   launch.runtime.contentDir = content;
   launch.runtime.screenSize = *ParseSize(size);
+  if (!remoteConfig.empty()) launch.runtime.remoteConfig = remoteConfig;
+  if (!deployment.empty()) launch.runtime.deployment = deployment;
+  // Only the window shows test ads unless asked: the other modes must play
+  // out the same every time.
+  const bool window = replay.empty() && shot.file.empty();
+  if (ads.empty()) ads = window ? "test" : "none";
+  launch.runtime.ads = *backends::local::ParseAdsMode(ads);
 
   levelTool.contentDir = content;
   levelTool.screen = launch.runtime.screenSize;

@@ -11,6 +11,7 @@
 #include "backends/gl/gl_renderer.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_haptics.h"
+#include "backends/sdl/sdl_url_opener.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/log/log.h"
 
@@ -62,6 +63,7 @@ class Session {
     if (!audio && options_.reportSilence) engine::log::Error("{}; the game runs without sound", error);
     runtimeOptions.haptics = haptics ? &*haptics : nullptr;
     runtimeOptions.audio = audio.get();
+    runtimeOptions.urlOpener = &urlOpener;
     runtime.emplace(runtimeOptions);
     if (!renderer.Init()) return false;
     if (auto started = runtime->Start(); !started) {
@@ -81,6 +83,7 @@ class Session {
   std::unique_ptr<SdlWindow> window;
   std::optional<SdlHaptics> haptics;
   std::unique_ptr<SdlAudio> audio;
+  backends::sdl::SdlUrlOpener urlOpener;
   std::optional<GameRuntime> runtime;
   backends::gl::GlRenderer renderer;
 
