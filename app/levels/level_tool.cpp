@@ -125,8 +125,7 @@ int RunSolveLevels(const ToolOptions& options) {
                         {"slack", r.slack()},
                         {"states", r.states},
                         {"randomFinish", r.randomFinish},
-                        {"greedyTokens", r.greedyTokens},
-                        {"proof", proof}});
+                        {"greedyTokens", r.greedyTokens}});
   }
   std::cout << fmt::format("{} level{} in {:.2f} s\n", levels.size(), levels.size() == 1 ? "" : "s", total);
   if (!options.measuresFile.empty()) {

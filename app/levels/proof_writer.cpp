@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/replay/replay.h"
+#include "engine/log/log.h"
 #include "game/flow/game_manager.h"
 #include "game/puzzle/basket.h"
 #include "game/puzzle/object_raycaster.h"
@@ -185,10 +186,18 @@ class Writer {
 
 engine::Result<std::string> WriteProof(const LevelLibrary& library, const LevelEntry& level,
                                        const std::vector<Move>& solution) {
-  auto runtime = library.NewRuntime();
-  if (!runtime) return runtime.error();
-  Writer writer(*runtime.value()->game, level);
-  return writer.Run(solution);
+  // The game's own log lines (services starting, sounds) are no part of the
+  // tool's output; a failure comes back as the result's one line.
+  const bool console = engine::log::ConsoleEnabled();
+  engine::log::SetConsoleEnabled(false);
+  auto result = [&]() -> engine::Result<std::string> {
+    auto runtime = library.NewRuntime();
+    if (!runtime) return runtime.error();
+    Writer writer(*runtime.value()->game, level);
+    return writer.Run(solution);
+  }();
+  engine::log::SetConsoleEnabled(console);
+  return result;
 }
 
 }  // namespace levels
