@@ -8,11 +8,11 @@ A design is (kind, name, baskets, trays):
   trays    [[(sx, sy, sz), ...], ...]: each tray's items in the order it hands
            them out; sx cells across, sy units high, sz cells deep.
 
-The ramp (normal levels): the first ones teach one idea each (placing,
-stacking, sliding at an edge, a tall item, a locked basket to ignore, two
-baskets), then shapes mix, baskets get tighter and their heights start to
-matter (tall items only fit a tall basket, a flat basket only takes flat
-items); the last third leaves little room to spare. Bonus levels are filled
+The ramp (normal levels): the first ones teach one idea each (placing, a
+locked basket to ignore, sliding at an edge, two baskets, stacking, a tall
+item, a long item, a tall basket), then shapes mix, baskets get tighter
+and their heights start to matter (tall items only fit a tall basket, a flat
+basket only takes flat items); the last third leaves little room to spare. Bonus levels are filled
 where the baskets stand, one unit high; special levels are one big basket.
 Run `tidyshelf --solve-levels` for each level's measures.
 """
@@ -39,26 +39,26 @@ LEVELS = [
     # --- the first cycle: normal levels teach, bonus and special levels reward ---
     ("normal", "level_01", [(3, 2, 1, False)],                       # placing: fill the basket
      [n(CUBE, 3), n(CUBE, 3)]),
-    ("normal", "level_02", [(3, 3, 2, False)],                       # stacking: more items than cells
-     [n(CUBE, 4), n(CUBE, 4), n(CUBE, 4)]),
+    ("normal", "level_02", [(3, 3, 2, False), (2, 2, 2, True)],      # a locked basket you can ignore
+     [n(CUBE, 5), n(BAR, 2), n(CUBE, 4)]),
     ("bonus", "bonus_01", [(3, 2, 1, False), (3, 2, 1, False)],
      [n(CUBE, 6), n(CUBE, 6)]),
     ("normal", "level_03", [(4, 2, 1, False)],                       # sliding at an edge: a bar at the end slides in
      [n(BAR, 2), n(CUBE, 2)]),
-    ("normal", "level_04", [(3, 3, 2, False)],                       # a tall item takes both layers
-     [n(TALL, 3), n(BAR, 2), n(CUBE, 4)]),
+    ("normal", "level_04", [(3, 3, 3, False), (3, 3, 2, False)],     # two baskets
+     [n(CUBE, 6), n(LONG, 3), n(CUBE, 6), n(SLAB, 2)]),
     ("special", "special_01", [(4, 4, 2, False)],
      [n(SLAB, 4), n(CUBE, 8), n(BAR, 4)]),
-    ("normal", "level_05", [(3, 3, 2, False), (3, 3, 2, True)],      # a locked basket you can ignore
-     [n(CUBE, 5), n(BAR, 2), n(TALL, 2)]),
-    ("normal", "level_06", [(4, 2, 2, False), (2, 2, 2, False)],     # two baskets
-     [n(BAR, 3), n(CUBE, 4), n(TALL, 2), n(DEEP, 2)]),
+    ("normal", "level_05", [(3, 3, 2, False)],                       # stacking: more items than cells
+     [n(CUBE, 4), n(CUBE, 4), n(CUBE, 4)]),
+    ("normal", "level_06", [(3, 3, 2, False)],                       # a tall item takes both layers
+     [n(TALL, 3), n(BAR, 2), n(CUBE, 4)]),
     ("bonus", "bonus_02", [(4, 2, 1, False), (4, 2, 1, False), (2, 2, 1, False)],
      [n(BAR, 3), n(CUBE, 4), n(SLAB, 2)]),
     ("normal", "level_07", [(4, 3, 2, False)],                       # a long item wants a whole row
      [n(LONG, 2), n(CUBE, 5), n(SLAB, 2)]),
-    ("normal", "level_08", [(3, 3, 3, False), (4, 2, 1, False)],     # heights matter: towers need the tall basket
-     [n(TOWER, 3), n(BAR, 3), n(CUBE, 8)]),
+    ("normal", "level_08", [(6, 6, 4, False), (3, 3, 2, True)],      # a tall basket: stacks four high
+     [n(BLOCK, 4), n(SLAB, 4), n(LONG, 4), n(CUBE, 12)]),
     ("special", "special_02", [(5, 4, 2, False)],
      [n(LONG4, 2), n(SLAB, 4), n(DEEP, 4), n(CUBE, 6)]),
     # --- mixed shapes, tighter baskets ---

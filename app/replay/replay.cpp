@@ -344,10 +344,12 @@ ReplayResult RunReplay(const ReplayScript& script, engine::World& world, engine:
                        engine::ContentLoader& content) {
   ReplaySession session(world, input, content);
   if (auto opened = session.Open(script); !opened) return opened.error();
-  for (size_t i = 0; i < script.actions.size(); ++i)
+  for (size_t i = 0; i < script.actions.size(); ++i) {
+    // Against the level in play now: an earlier action may have moved on to
+    // the next level.
     if (auto checked = session.Check(script, i); !checked) return checked.error();
-  for (size_t i = 0; i < script.actions.size(); ++i)
     if (auto played = session.Play(script, i); !played) return played.error();
+  }
   return session.State();
 }
 
@@ -449,7 +451,15 @@ json DescribeState(engine::World& world, float completion) {
   out["completion"] = std::round(static_cast<double>(completion) * 1e6) / 1e6;
   out["stars"] = lm ? lm->starInGame : 0;
   out["isComplete"] = lm ? lm->isComplete : false;
+  out["level"] = lm && lm->builtTemplate() ? json(lm->builtTemplate()->name()) : json(nullptr);
+  json shown = json::array();
+  if (const game::UIManager* ui = game::UIManager::instance())
+    for (const auto* screen : {&ui->loading, &ui->lobby, &ui->ingame, &ui->complete})
+      if (const engine::GameObject* o = screen->get(); o && o->activeInHierarchy())
+        shown.push_back(o->name());
+  out["screensShown"] = shown;
   out["basketInUse"] = nullptr;
+  out["trayInUse"] = nullptr;
 
   json baskets = json::array();
   const auto all = Baskets(world);
@@ -488,7 +498,10 @@ json DescribeState(engine::World& world, float completion) {
   out["baskets"] = baskets;
 
   json trays = json::array();
-  for (const game::PlaceableObjectsBasket* tray : Trays(world)) {
+  const auto allTrays = Trays(world);
+  for (size_t ti = 0; ti < allTrays.size(); ++ti) {
+    const game::PlaceableObjectsBasket* tray = allTrays[ti];
+    if (rc && rc->currentPlaceableObjectsBasket.get() == tray) out["trayInUse"] = static_cast<int>(ti + 1);
     json free = json::array();
     if (const engine::GameObject* holder = tray->placeableObjectsContainer.get())
       for (int c = 0; c < holder->transform().childCount(); ++c) {

@@ -65,15 +65,17 @@ engine::Result<ReplayScript> ParseReplay(const nlohmann::json& doc, const std::s
 // Reads and parses the file.
 engine::Result<ReplayScript> LoadReplay(const std::filesystem::path& path);
 
-// Loads the game scene with the script's level, checks every target against
-// it, plays the actions and returns the final state.
+// Loads the game scene with the script's level, plays the actions and returns
+// the final state. Each action's targets are checked against the level in
+// play when the action runs (a replay may play on into the next level), and
+// one outside it stops the replay with its one-line error.
 ReplayResult RunReplay(const ReplayScript& script, engine::World& world, engine::Input& input,
                        engine::ContentLoader& content);
 
 // The same one action at a time, for tools that choose the next action from
 // what the last one did (the level solver's proof writer):
 //
-//   headless::ReplaySession session(world, input, content);
+//   app::ReplaySession session(world, input, content);
 //   if (auto opened = session.Open(script); !opened) ...
 //   for (i...) if (auto played = session.Play(script, i); !played) ...
 //   nlohmann::json state = session.State();
@@ -86,7 +88,7 @@ class ReplaySession {
 
   // Loads the game scene with the script's level and lets it settle.
   engine::Result<> Open(const ReplayScript& script);
-  // Refuses the action when a target is outside the level in play.
+  // Refuses the action when a target is outside the level in play now.
   engine::Result<> Check(const ReplayScript& script, size_t index);
   // Plays one action (its targets aimed now); the error names the entry.
   engine::Result<> Play(const ReplayScript& script, size_t index);
@@ -102,9 +104,9 @@ class ReplaySession {
   engine::Connection completionConnection_;
 };
 
-// Where a target is touched through the main camera now: a cell on the
-// basket's top face above it, a basket in the middle of its opening, a tray
-// just above its middle. The target must be in the level (see Check).
+// Where a target is touched through the main camera now, at the points of
+// game::touch (a cell's top, a basket's opening, a tray). The target must be
+// in the level in play (see Check).
 glm::vec2 AimTarget(engine::World& world, const ReplayTarget& target);
 
 // The state that a replay prints, read from the scene as it is now.

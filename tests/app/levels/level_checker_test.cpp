@@ -181,10 +181,9 @@ TEST_F(LevelCheckerTest, EachRuleRefusesItsBrokenLevelInOneLine) {
        "tap may pick the wrong tray"},
       {"a basket wider than the shelf's view", [](json& d) { Widen(At(d, "Shelf/Basket1"), 16); },
        "SmallLevel/Shelf/Basket1: Basket: on the shelf the basket reaches off screen"},
-      {"cells off screen at the working position", [](json& d) { Widen(At(d, "Shelf/Basket1"), 9); },
-       "SmallLevel/Shelf/Basket1: Basket: at the working position cells [0, 0], [0, 1], [8, 0], [8, 1] are "
-       "off "
-       "screen"},
+      {"cells off screen at the working position", [](json& d) { Widen(At(d, "Shelf/Basket1"), 11); },
+       "SmallLevel/Shelf/Basket1: Basket: at the working position cells [0, 0], [0, 1], [10, 0], [10, 1] are "
+       "off screen"},
   };
   for (const Broken& c : cases) {
     SCOPED_TRACE(c.rule);

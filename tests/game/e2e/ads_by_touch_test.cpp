@@ -25,10 +25,6 @@
 namespace game::testing {
 namespace {
 
-// Normal levels finished before the first one with a locked basket (level_05,
-// where the lock is the lesson), which a fresh cycle then builds.
-constexpr int kLockedLevel = 4;
-
 class AdsByTouchTest : public TouchPlayer {
  protected:
   ~AdsByTouchTest() override {
@@ -100,7 +96,7 @@ class AdsByTouchTest : public TouchPlayer {
 
 TEST_F(AdsByTouchTest, WatchingTheTestAdUnlocksTheBasketAndTheSessionLogsNoSecret) {
   engine::LogCapture log;
-  save.SaveInt(LevelManager::level_key, kLockedLevel);
+  save.SaveInt(LevelManager::level_key, 1);  // the second level, which has a locked basket
   Start(backends::local::AdsMode::Test);
   if (HasFatalFailure()) return;
   Basket* locked = LockedBasket();
@@ -133,7 +129,7 @@ TEST_F(AdsByTouchTest, WatchingTheTestAdUnlocksTheBasketAndTheSessionLogsNoSecre
 }
 
 TEST_F(AdsByTouchTest, SkippingTheTestAdLeavesTheBasketLocked) {
-  save.SaveInt(LevelManager::level_key, kLockedLevel);
+  save.SaveInt(LevelManager::level_key, 1);
   Start(backends::local::AdsMode::Test);
   if (HasFatalFailure()) return;
   Basket* locked = LockedBasket();
@@ -183,7 +179,7 @@ TEST_F(AdsByTouchTest, TheVideoCollectPaysTheMultipleUnderTheSwingingPointer) {
 // Without an ad, each request shows the toast, pays nothing, and the screen
 // keeps a way on that needs no video.
 TEST_F(AdsByTouchTest, WithNoAdEveryRequestToastsAndPaysNothing) {
-  save.SaveInt(LevelManager::level_key, kLockedLevel);
+  save.SaveInt(LevelManager::level_key, 1);
   save.SaveInt(GameManager::key_remove, 0);
   Start(backends::local::AdsMode::None);
   if (HasFatalFailure()) return;
