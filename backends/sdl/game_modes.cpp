@@ -76,6 +76,9 @@ int RunWindow(const LaunchOptions& options) {
     // frame for frame (vsync keeps it near real time).
     if (recording) dt = recorder.dt();
     runtime.world().Step(dt);
+    // A scene that a load during play refused (logged by the loader) leaves
+    // nothing to play.
+    if (runtime.content().refusedScene()) return 1;
     if (recording) recorder.AfterFrame(runtime.world(), runtime.input());
     renderer.Render(runtime.world());
     window->Swap();
@@ -131,6 +134,7 @@ int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, F
     runtime.world().setScreenSize(size);
     if (!play) {
       runtime.world().Step(recorder.dt());
+      if (runtime.content().refusedScene()) return 1;
       if (!options.record.empty()) recorder.AfterFrame(runtime.world(), runtime.input());
     }
     renderer.Render(runtime.world());

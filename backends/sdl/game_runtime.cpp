@@ -54,6 +54,7 @@ engine::Result<> GameRuntime::Start() {
   if (world_.sceneCount() == 0)
     return engine::ContentError(content_.DisplayOf(buildList_), {}, {}, "lists no scene");
   world_.LoadSceneNow(0);
+  if (const auto& refused = content_.refusedScene()) return *refused;
   return {};
 }
 

@@ -51,7 +51,7 @@ Result<> AssetCatalogue::LoadFile(const std::string& path, const std::string& di
 Result<> AssetCatalogue::LoadText(const std::string& text, const std::string& displayName) {
   try {
     JsonRead doc = ParseJson(text, kContentJson);
-    if (!doc.ok()) throw ContentError(displayName, {}, {}, doc.error);
+    if (!doc.ok()) throw ContentError(displayName, {}, {}, "bad JSON: " + doc.error);
     LoadJson(doc.value, displayName);
     return {};
   } catch (const ContentError& e) {

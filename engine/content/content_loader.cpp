@@ -34,7 +34,7 @@ std::string ReadText(const std::string& path, const std::string& displayName, bo
 
 json ParseContentJson(const std::string& text, const std::string& displayName) {
   JsonRead read = ParseJson(text, kContentJson);
-  if (!read.ok()) throw ContentError(displayName, {}, {}, read.error);
+  if (!read.ok()) throw ContentError(displayName, {}, {}, "bad JSON: " + read.error);
   return std::move(read.value);
 }
 

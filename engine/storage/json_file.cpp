@@ -122,11 +122,11 @@ JsonRead ParseJson(std::string_view text, const JsonLimits& limits) {
     r.value = json::parse(text.begin(), text.end(), depth);
   } catch (const TooDeep&) {
     r.value = nullptr;
-    r.error = "bad JSON: nested deeper than " + std::to_string(maxDepth) + " levels";
+    r.error = "nested deeper than " + std::to_string(maxDepth) + " levels";
   } catch (const json::exception& e) {
     // Parse errors, and numbers too large for a double (out_of_range).
     r.value = nullptr;
-    r.error = Cut(std::string("bad JSON: ") + e.what());
+    r.error = Cut(e.what());
   }
   return r;
 }

@@ -54,9 +54,10 @@ struct JsonRead {
   bool ok() const { return error.empty(); }
 };
 
-// Parses `text` within the limits. Errors read "bad JSON: ...", "nested
-// deeper than N levels" or "too large (...)", at most a couple of hundred
-// characters long.
+// Parses `text` within the limits. Errors are the parser's message
+// ("[json.exception.parse_error.101] ..."), "nested deeper than N levels" or
+// "too large (...)", at most a couple of hundred characters long; callers
+// say which file it was.
 JsonRead ParseJson(std::string_view text, const JsonLimits& limits);
 JsonRead ReadJsonFile(const std::filesystem::path& path, const JsonLimits& limits);
 
