@@ -30,7 +30,8 @@ void MethodBinding::Invoke() const {
   const TypeInfo* type = TypeRegistry::Global().Find(component);
   if (!type) return;
   for (const auto& c : o->components()) {
-    if (std::type_index(typeid(*c)) != type->type) continue;
+    const Component& comp = *c;  // typeid of a plain reference: no call inside it
+    if (std::type_index(typeid(comp)) != type->type) continue;
     if (const MethodInfo* m = type->FindMethod(method)) m->call(*c);
     return;
   }

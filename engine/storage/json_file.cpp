@@ -82,10 +82,12 @@ FileText ReadFileText(const std::filesystem::path& path, std::size_t maxBytes) {
   } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     r.error = "too large (" + std::to_string(st.st_size) + " bytes; at most " + std::to_string(maxBytes) + ")";
   } else {
-    // One byte more than allowed tells a file that grew since fstat.
-    r.text.resize(maxBytes + 1);
+    // The size fstat gave and one byte more, to see a file that grew since;
+    // a growing file is read on, up to one byte past the limit.
+    r.text.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t got = 0;
-    while (got < r.text.size()) {
+    while (got <= maxBytes) {
+      if (got == r.text.size()) r.text.resize(std::min(maxBytes + 1, 2 * r.text.size()));
       const ssize_t n = ::read(fd, r.text.data() + got, r.text.size() - got);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
