@@ -41,5 +41,16 @@ fuzz:
 	    -artifact_prefix=build/fuzz/artifacts/$$t- -print_final_stats=1 || exit 1; \
 	done
 
+# The long reliability runs on the sanitizer build: the autoplay bot over
+# SOAK_LEVELS levels, then SOAK_KILLS kills of a store-writing child.
+SOAK_LEVELS ?= 1000
+SOAK_KILLS ?= 2000
+SOAK_SEED ?= 1
+soak: deps
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS) --target soak
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ./build/debug/soak --levels $(SOAK_LEVELS) --kills $(SOAK_KILLS) --seed $(SOAK_SEED)
+
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
