@@ -321,7 +321,8 @@ std::shared_ptr<const AudioClip> ReadClip(const json& j, const std::string& name
   Props p(j, {"length", "file", "synth"});
   const float length = p.Positive("length");
   if (length > AudioClip::kMaxLength)
-    p.Fail("length", "at most " + Got(AudioClip::kMaxLength) + " seconds, got " + Got(p.At("length")));
+    p.Fail("length", "at most " + std::to_string(static_cast<int>(AudioClip::kMaxLength)) + " seconds, got " +
+                         Got(p.At("length")));
   if (p.Has("file") == p.Has("synth")) p.Fail("file", "give exactly one of file and synth");
   std::string file, synth;
   if (p.Has("file")) {

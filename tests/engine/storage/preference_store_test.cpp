@@ -1,5 +1,10 @@
 #include "engine/storage/preference_store.h"
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/log/log.h"
@@ -64,6 +69,40 @@ TEST(PreferenceStoreTest, MissingOrBrokenFilesGiveAnEmptyStore) {
     }
     EXPECT_EQ(capture.errors().size(), c.errors);
     EXPECT_EQ(PreferenceStore(folder.path()).GetInt("monthNoti"), 12);
+  }
+}
+
+// What the store did not write is refused before it is read (a pipe would
+// block, /dev/zero never ends): an empty store and one error line.
+TEST(PreferenceStoreTest, FilesNoStoreWroteGiveAnEmptyStoreAndOneErrorLine) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"folder", [](const auto& p) { std::filesystem::create_directory(p); }, "is a folder"},
+      {"pipe", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+      {"zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }, "not a regular file"},
+      {"huge",
+       [](const auto& p) {
+         { std::ofstream(p) << "{"; }
+         std::filesystem::resize_file(p, 1ull << 30);
+       },
+       "too large"},
+      {"overflow", [](const auto& p) { std::ofstream(p) << R"({"monthNoti": 1e400})"; }, "out_of_range"},
+      {"deep", [](const auto& p) { std::ofstream(p) << std::string(5000, '[') << std::string(5000, ']'); },
+       "nested deeper than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    c.make(folder.path() / "prefs.json");
+    LogCapture capture;
+    PreferenceStore prefs(folder.path());
+    EXPECT_FALSE(prefs.HasKey("monthNoti"));
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_TRUE(capture.Contains(c.logged)) << capture.errors()[0];
   }
 }
 
