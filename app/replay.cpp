@@ -75,10 +75,7 @@ int RunReplay(const sdl::LaunchOptions& options, const std::string& file,
   };
   if (shot) return sdl::RunScreenshot(launch, *shot, nullptr, play);
   sdl::GameRuntime runtime(launch.runtime);
-  if (auto started = runtime.Start(); !started) {
-    std::cerr << started.message() << "\n";
-    return 1;
-  }
+  if (!runtime.Start()) return 1;  // the refusal is logged
   return play(runtime);
 }
 

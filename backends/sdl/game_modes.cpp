@@ -57,10 +57,7 @@ int RunWindow(const LaunchOptions& options) {
   GameRuntime runtime(ro);
   backends::gl::GlRenderer renderer;
   if (!renderer.Init()) return 1;
-  if (auto started = runtime.Start(); !started) {
-    engine::log::Error("{}", started.message());
-    return 1;
-  }
+  if (!runtime.Start()) return 1;  // the refusal is logged
 
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
@@ -115,10 +112,7 @@ int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, F
   GameRuntime runtime(ro);
   backends::gl::GlRenderer renderer;
   if (!renderer.Init()) return 1;
-  if (auto started = runtime.Start(); !started) {
-    engine::log::Error("{}", started.message());
-    return 1;
-  }
+  if (!runtime.Start()) return 1;  // the refusal is logged
 
   if (play)
     if (const int code = play(runtime); code != 0) return code;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/engine_assets.h"
+#include "engine/log/log.h"
 #include "engine/storage/data_folder.h"
 #include "game/flow/register_flow.h"
 #include "game/puzzle/register_puzzle.h"
@@ -47,12 +48,16 @@ engine::Result<> GameRuntime::Start() {
   engine::RegisterEngineAssetKinds(content_.assets());
   if (auto r = content_.LoadLayers(); !r) return r.error();
   if (auto r = content_.LoadAssetFiles(); !r) return r.error();
+  const auto refuse = [](engine::ContentError e) {
+    engine::log::Error("{}", e.what());
+    return e;
+  };
   if (!std::filesystem::exists(content_.PathOf(buildList_)))
-    return engine::ContentError(content_.DisplayOf(buildList_), {}, {},
-                                "scene list not found in " + content_.root());
+    return refuse(engine::ContentError(content_.DisplayOf(buildList_), {}, {},
+                                       "scene list not found in " + content_.root()));
   if (auto r = content_.InstallBuildList(world_, buildList_); !r) return r.error();
   if (world_.sceneCount() == 0)
-    return engine::ContentError(content_.DisplayOf(buildList_), {}, {}, "lists no scene");
+    return refuse(engine::ContentError(content_.DisplayOf(buildList_), {}, {}, "lists no scene"));
   world_.LoadSceneNow(0);
   if (const auto& refused = content_.refusedScene()) return *refused;
   return {};

@@ -48,7 +48,8 @@ class GameRuntime {
   GameRuntime& operator=(const GameRuntime&) = delete;
 
   // Registers the component types, reads layers and asset files, installs the
-  // build list and loads scene 0. The error names the file at fault.
+  // build list and loads scene 0. The error names the file at fault; it has
+  // been logged (once), so callers only stop.
   engine::Result<> Start();
 
   // The audio clips that the asset files declare, for a mixer to prepare.

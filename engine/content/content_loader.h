@@ -29,7 +29,7 @@ class ContentLoader {
   // What one template or scene file may build, its instances included: a few
   // files instancing each other would otherwise ask for millions of objects.
   static constexpr size_t kMaxTemplateObjects = 10'000;
-  static constexpr size_t kMaxTemplateValues = 1'000'000;
+  static constexpr size_t kMaxTemplateValues = 200'000;
 
   // The folder holding scenes/, levels/, templates/, assets/ and layers.json:
   // `root`, or when empty $TIDYSHELF_CONTENT_DIR, or the source tree's content/.

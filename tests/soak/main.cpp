@@ -37,10 +37,9 @@ int main(int argc, char** argv) {
       sdl::RuntimeOptions options;
       options.dataDir = std::filesystem::path(folder) / "data";
       sdl::GameRuntime runtime(options);
-      if (auto started = runtime.Start(); !started) {
-        std::fprintf(stderr, "%s\n", started.message().c_str());
-        return 1;
-      }
+      engine::log::SetConsoleEnabled(true);
+      if (!runtime.Start()) return 1;  // the refusal is logged
+      engine::log::SetConsoleEnabled(false);
       r = soak::RunSoak(runtime, play);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

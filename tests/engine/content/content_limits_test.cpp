@@ -54,14 +54,14 @@ TEST_F(ContentLimitsTest, InstancesMayNotMultiplyPastTheObjectLimit) {
 
 TEST_F(ContentLimitsTest, InstancesMayNotMultiplyPastTheValueLimit) {
   json numbers = json::array();
-  for (int i = 0; i < 200'000; ++i) numbers.push_back(i);
+  for (int i = 0; i < 50'000; ++i) numbers.push_back(i);
   Write("templates/list",
         {{"template", {{"name", "L"}, {"components", {{{"type", "CtBox"}, {"numbers", numbers}}}}}}});
-  Write("levels/lists", Instances("templates/list", 6));
+  Write("levels/lists", Instances("templates/list", 5));
   ContentLoader loader(folder.path().string());
   auto lists = loader.ParseTemplate("levels/lists");
   ASSERT_FALSE(lists);
-  EXPECT_NE(lists.message().find("more than 1000000 field values"), std::string::npos) << lists.message();
+  EXPECT_NE(lists.message().find("more than 200000 field values"), std::string::npos) << lists.message();
 }
 
 // Scene files that are no regular file are refused without being read.
