@@ -384,11 +384,24 @@ ReplayResult RunReplay(const ReplayScript& script, engine::World& world, engine:
     return Error(script.file, "level", {}, "level \"" + script.level + "\" is refused: " + wanted.message());
   if (world.sceneCount() <= kGameSceneIndex)
     return Error(script.file, {}, {}, "the build list has no game scene (index 1)");
-  engine::log::SetConsoleEnabled(false);
-  world.LoadSceneNow(kGameSceneIndex);
-  engine::log::SetConsoleEnabled(true);
+  // A refused scene is this tool's one line too: what the load logs is held
+  // back, and written out only when the scene loads.
+  std::vector<engine::LogEntry> held;
+  {
+    engine::LogCapture capture;
+    engine::log::SetConsoleEnabled(false);
+    world.LoadSceneNow(kGameSceneIndex);
+    engine::log::SetConsoleEnabled(true);
+    held = capture.entries();
+  }
   if (const auto& refused = content.refusedScene())
     return Error(script.file, {}, {}, std::string("the game scene is refused: ") + refused->what());
+  for (const engine::LogEntry& e : held) {
+    if (e.level == engine::LogLevel::Error)
+      engine::log::Error(std::string_view(e.text));
+    else
+      engine::log::Info(std::string_view(e.text));
+  }
   game::LevelManager* lm = game::LevelManager::Instance();
   if (!lm) return Error(script.file, {}, {}, "the game scene has no LevelManager");
   // Before the first frame, when the manager builds its level from these.
