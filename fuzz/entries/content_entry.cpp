@@ -28,7 +28,9 @@ constexpr std::array<std::string_view, 8> kNames = {"layers",      "assets/extra
                                                     "templates/c", "levels/fuzz",  "scenes/fuzz", "scenes/build"};
 
 // The shipped layers and assets, copied once; the input's files are written
-// beside them and taken away after each run.
+// beside them and taken away after each run. The font file is left out: the
+// font target checks fonts, and reading one whole each run would halve this
+// target's speed (an input may still name the system font).
 class Folder {
  public:
   Folder() : scratch_("content") {
@@ -37,7 +39,8 @@ class Folder {
       std::filesystem::create_directories(root() / sub);
     std::filesystem::copy_file(shipped / "layers.json", root() / "layers.json");
     for (const auto& entry : std::filesystem::directory_iterator(shipped / "assets"))
-      std::filesystem::copy_file(entry.path(), root() / "assets" / entry.path().filename());
+      if (entry.path().filename() != "fonts.json")
+        std::filesystem::copy_file(entry.path(), root() / "assets" / entry.path().filename());
     layers_ = engine::ReadFileText(root() / "layers.json", 1 << 20).text;
   }
   std::filesystem::path root() const { return scratch_.path(); }

@@ -2,9 +2,6 @@
 // back to completion, and every kind of refusal as one line naming the entry.
 #include "backends/headless/replay.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -206,10 +203,9 @@ TEST(ReplayFileTest, FilesThatAreNoReplaysAreRefusedInOneLine) {
   std::string points;
   for (int i = 0; i < 10'001; ++i) points += (i ? ",[1,1]" : "[1,1]");
   folder.Write("points.json", R"({"level": "l", "actions": [{"drag": [)" + points + "]}]}");
-  ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+  folder.MakePipe("pipe.json");
   std::filesystem::create_directory(dir / "folder.json");
-  { std::ofstream(dir / "huge.json") << "{"; }
-  std::filesystem::resize_file(dir / "huge.json", 1ull << 30);
+  folder.MakeSparse("huge.json", 1ull << 30);
   const std::pair<const char*, const char*> cases[] = {
       {"overflow.json", "overflow.json: not valid JSON: [json.exception.out_of_range.406] number overflow"},
       {"deep.json", "deep.json: not valid JSON: nested deeper than 32 levels"},

@@ -1,9 +1,6 @@
 // What one content file may ask of the loader: bounded objects and values
 // whatever its instances multiply to, files that are files, and a clear
 // line when something it needs is missing.
-#include <sys/stat.h>
-
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -67,10 +64,9 @@ TEST_F(ContentLimitsTest, InstancesMayNotMultiplyPastTheValueLimit) {
 // Scene files that are no regular file are refused without being read.
 TEST_F(ContentLimitsTest, FilesThatAreNoFilesAreRefusedInOneLine) {
   std::filesystem::create_directory(folder.path() / "scenes" / "folder.json");
-  ASSERT_EQ(::mkfifo((folder.path() / "scenes" / "pipe.json").c_str(), 0600), 0);
-  std::filesystem::create_symlink("/dev/zero", folder.path() / "scenes" / "zero.json");
-  { std::ofstream(folder.path() / "scenes" / "huge.json") << "{"; }
-  std::filesystem::resize_file(folder.path() / "scenes" / "huge.json", 1ull << 30);
+  folder.MakePipe("scenes/pipe.json");
+  folder.MakeLinkToZero("scenes/zero.json");
+  folder.MakeSparse("scenes/huge.json", 1ull << 30);
   const std::pair<const char*, const char*> cases[] = {{"scenes/folder", "is a folder, not a file"},
                                                        {"scenes/pipe", "is not a regular file"},
                                                        {"scenes/zero", "is not a regular file"},

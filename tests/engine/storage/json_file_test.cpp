@@ -1,8 +1,5 @@
 #include "engine/storage/json_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
@@ -26,11 +23,10 @@ TEST(JsonFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
   const auto& dir = folder.path();
   folder.Write("ok.json", "[1]");
   std::filesystem::create_directory(dir / "folder.json");
-  ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
-  std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+  folder.MakePipe("pipe.json");
+  folder.MakeLinkToZero("zero.json");
   // A gigabyte that takes no room: the limit is checked on the size alone.
-  { std::ofstream(dir / "huge.json") << "["; }
-  std::filesystem::resize_file(dir / "huge.json", 1ull << 30);
+  folder.MakeSparse("huge.json", 1ull << 30);
 
   struct Case {
     const char* name;

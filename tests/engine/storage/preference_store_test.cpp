@@ -1,8 +1,5 @@
 #include "engine/storage/preference_store.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -77,27 +74,22 @@ TEST(PreferenceStoreTest, MissingOrBrokenFilesGiveAnEmptyStore) {
 TEST(PreferenceStoreTest, FilesNoStoreWroteGiveAnEmptyStoreAndOneErrorLine) {
   struct Case {
     const char* name;
-    std::function<void(const std::filesystem::path&)> make;
+    std::function<void(const TempFolder&)> make;
     const char* logged;
   };
   const Case cases[] = {
-      {"folder", [](const auto& p) { std::filesystem::create_directory(p); }, "is a folder"},
-      {"pipe", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
-      {"zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }, "not a regular file"},
-      {"huge",
-       [](const auto& p) {
-         { std::ofstream(p) << "{"; }
-         std::filesystem::resize_file(p, 1ull << 30);
-       },
-       "too large"},
-      {"overflow", [](const auto& p) { std::ofstream(p) << R"({"monthNoti": 1e400})"; }, "out_of_range"},
-      {"deep", [](const auto& p) { std::ofstream(p) << std::string(5000, '[') << std::string(5000, ']'); },
+      {"folder", [](const TempFolder& f) { std::filesystem::create_directory(f.path() / "prefs.json"); }, "is a folder"},
+      {"pipe", [](const TempFolder& f) { f.MakePipe("prefs.json"); }, "not a regular file"},
+      {"zero", [](const TempFolder& f) { f.MakeLinkToZero("prefs.json"); }, "not a regular file"},
+      {"huge", [](const TempFolder& f) { f.MakeSparse("prefs.json", 1ull << 30); }, "too large"},
+      {"overflow", [](const TempFolder& f) { f.Write("prefs.json", R"({"monthNoti": 1e400})"); }, "out_of_range"},
+      {"deep", [](const TempFolder& f) { f.Write("prefs.json", std::string(5000, '[') + std::string(5000, ']')); },
        "nested deeper than"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
-    c.make(folder.path() / "prefs.json");
+    c.make(folder);
     LogCapture capture;
     PreferenceStore prefs(folder.path());
     EXPECT_FALSE(prefs.HasKey("monthNoti"));

@@ -1,8 +1,5 @@
 #include "engine/storage/save_store.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -223,10 +220,9 @@ TEST(SaveStoreTest, UnreadableFilesReadAsZeroWithOneErrorLine) {
   folder.Write("overflow", "1e400");
   folder.Write("negative_overflow", "[-1e400]");
   folder.Write("deep", std::string(10'000, '[') + std::string(10'000, ']'));
-  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
-  std::filesystem::create_symlink("/dev/zero", dir / "zero");
-  { std::ofstream(dir / "huge") << "x"; }
-  std::filesystem::resize_file(dir / "huge", 1ull << 30);
+  folder.MakePipe("pipe");
+  folder.MakeLinkToZero("zero");
+  folder.MakeSparse("huge", 1ull << 30, "x");
   struct Case {
     const char* key;
     const char* logged;  // a fragment of the one error line
