@@ -1,6 +1,7 @@
 // tidyshelf: the game. Reads the command line and hands over to one mode:
-// the window (default), an offscreen screenshot or a headless replay. Modes live beside the
-// backends they use; each takes the same LaunchOptions.
+// the window (default), an offscreen screenshot or a headless replay. The
+// window and screenshot modes are in app/modes/, the replay in app/replay/;
+// each starts from the same runtime options.
 #include <charconv>
 #include <chrono>
 #include <optional>
@@ -8,8 +9,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/replay.h"
-#include "backends/sdl/game_modes.h"
+#include "app/modes/game_modes.h"
+#include "app/replay/replay_mode.h"
+#include "backends/local/local_ads.h"
 
 namespace {
 
@@ -30,12 +32,12 @@ std::optional<glm::ivec2> ParseSize(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  sdl::LaunchOptions launch;
+  app::LaunchOptions launch;
   launch.launched = std::chrono::steady_clock::now();
 
   CLI::App app{"Tidy Shelf: a casual 3D packing puzzle"};
   std::string dataDir, content, size = "540x960";
-  sdl::ScreenshotOptions shot;
+  app::ScreenshotOptions shot;
   app.add_option("--data-dir", dataDir, "Folder of the save store and preferences");
   app.add_option("--content", content, "Content folder (default: the game's own)");
   app.add_option("--size", size, "Window or picture size in pixels, WxH")
@@ -58,13 +60,42 @@ int main(int argc, char** argv) {
   app.add_option("--record", launch.record,
                  "Record the player's input to this replay file, written when the game quits")
       ->excludes("--replay");
+  std::string ads;
+  app.add_option("--ads", ads,
+                 "Local ad stand-in: test (an on-screen test ad; the window's default), none (never an ad; "
+                 "the default without a window) or fail (every load fails)")
+      ->check(CLI::IsMember({"test", "none", "fail"}));
+  app.add_flag("--offline", launch.runtime.offline, "Play as if the network were out of reach");
+  std::string remoteConfig;
+  app.add_option("--remote-config", remoteConfig,
+                 "JSON file of remote configuration values (key to number); without one the fetch fails "
+                 "and the defaults hold");
+  std::string deployment;
+  app.add_option("--deployment", deployment,
+                 "Deployment settings file (default: $TIDYSHELF_DEPLOYMENT, else content/deployment.json)");
   CLI11_PARSE(app, argc, argv);
 
   if (!dataDir.empty()) launch.runtime.dataDir = dataDir;
   launch.runtime.contentDir = content;
   launch.runtime.screenSize = *ParseSize(size);
+  if (!remoteConfig.empty()) launch.runtime.remoteConfig = remoteConfig;
+  if (!deployment.empty()) launch.runtime.deployment = deployment;
+  // Only the window shows test ads unless asked: the other modes must play
+  // out the same every time.
+  const bool window = replay.empty() && shot.file.empty();
+  if (ads.empty()) ads = window ? "test" : "none";
+  launch.runtime.ads = *backends::local::ParseAdsMode(ads);
 
-  if (!replay.empty()) return app::RunReplay(launch, replay, shot.file.empty() ? nullptr : &shot);
-  if (!shot.file.empty()) return sdl::RunScreenshot(launch, shot);
-  return sdl::RunWindow(launch);
+  if (!replay.empty()) {
+    app::PictureAfterPlay picture;
+    if (!shot.file.empty())
+      picture = [&launch, &shot](const app::RuntimeOptions& runtime, const app::PlayOnRuntime& play) {
+        app::LaunchOptions withReplay = launch;
+        withReplay.runtime = runtime;
+        return app::RunScreenshot(withReplay, shot, nullptr, play);
+      };
+    return app::RunReplayMode(launch.runtime, replay, picture);
+  }
+  if (!shot.file.empty()) return app::RunScreenshot(launch, shot);
+  return app::RunWindow(launch);
 }

@@ -21,8 +21,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/flow/register_flow.h"
-#include "game/puzzle/register_puzzle.h"
+#include "game/game_setup.h"
 
 namespace {
 
@@ -104,9 +103,7 @@ void BM_RenderFirstLevel(benchmark::State& state) {
   }
   engine::World world;
   world.setScreenSize({w, h});
-  engine::RegisterEngineTypes();
-  game::RegisterPuzzleTypes();
-  game::RegisterFlowTypes();
+  game::RegisterGameTypes();
   engine::ContentLoader content;
   engine::RegisterEngineAssetKinds(content.assets());
   const bool assets = content.LoadLayers().ok() && content.LoadAssetFiles().ok();

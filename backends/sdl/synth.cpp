@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace sdl {
+namespace backends::sdl {
 
 namespace {
 
@@ -174,4 +174,4 @@ std::vector<int16_t> Synthesise(const SynthDescription& s, float lengthSeconds, 
   return pcm;
 }
 
-}  // namespace sdl
+}  // namespace backends::sdl

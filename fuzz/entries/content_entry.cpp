@@ -15,10 +15,8 @@
 #include "engine/ui/physics_2d.h"
 #include "fuzz/entries/entries.h"
 #include "fuzz/entries/scratch.h"
-#include "game/flow/register_flow.h"
+#include "game/game_setup.h"
 #include "game/platform/platform.h"
-#include "game/puzzle/register_puzzle.h"
-#include "game/screens/ui_manager.h"
 
 namespace fuzz {
 namespace {
@@ -80,10 +78,12 @@ std::map<std::string, std::string> Split(std::string_view input) {
 
 // A headless world as the game builds one, without stores.
 struct Stage {
-  Stage() { world.SetService<game::Platform>(&platform); }
+  Stage() {
+    game::ResetClassState();
+    world.SetService<game::Platform>(&platform);
+  }
   ~Stage() {
     for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
-    game::UIManager::gameState = game::UIManager::GameState::MENU;
   }
   void Play(int frames) {
     for (int i = 0; i < frames; ++i) world.Step(1.f / 60.f);
@@ -101,11 +101,7 @@ struct Stage {
 int Content(const std::uint8_t* data, std::size_t size) {
   static Folder folder;
   static const bool registered = [] {
-    engine::RegisterEngineTypes();
-    game::RegisterPuzzleTypes();
-    game::RegisterFlowTypes();
-    game::RegisterScreenTypes();
-    game::RegisterServiceTypes();
+    game::RegisterGameTypes();
     return true;
   }();
   (void)registered;

@@ -1,6 +1,11 @@
 #include "game/platform/platform.h"
 
 #include "engine/scene/world.h"
+#include "engine/storage/date_time.h"
+#include "game/platform/clock.h"
+#include "game/platform/deployment_settings.h"
+#include "game/platform/reachability.h"
+#include "game/platform/service_dependencies.h"
 
 namespace game {
 
@@ -8,19 +13,39 @@ Platform* Platform::Of(const engine::World& world) {
   return world.service<Platform>();
 }
 
-Platform* Platform::Current() {
-  engine::World* w = engine::World::Current();
-  return w ? Of(*w) : nullptr;
+engine::DateTime Platform::Now() const {
+  return clock ? clock->Now() : engine::DateTime::Now();
 }
 
-engine::SaveStore* Platform::Save() {
-  Platform* p = Current();
-  return p ? p->save : nullptr;
+engine::DateTime Platform::UtcNow() const {
+  return clock ? clock->UtcNow() : engine::DateTime::UtcNow();
 }
 
-engine::PreferenceStore* Platform::Prefs() {
-  Platform* p = Current();
-  return p ? p->prefs : nullptr;
+bool Platform::NetworkReachable() const {
+  return !reachability || reachability->Current() != NetworkReachability::NotReachable;
+}
+
+const DeploymentSettings& Platform::Deployment() const {
+  static const DeploymentSettings kEmpty;
+  return deployment ? *deployment : kEmpty;
+}
+
+std::string_view DependencyStatusName(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::Missing:
+      return "Missing";
+    case DependencyStatus::Disabled:
+      return "Disabled";
+    case DependencyStatus::Updating:
+      return "Updating";
+    case DependencyStatus::UpdateRequired:
+      return "UpdateRequired";
+    case DependencyStatus::Other:
+      break;
+  }
+  return "Other";
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
+#include "game/screens/register_screens.h"
+
 #include "engine/scene/type_info.h"
-#include "game/flow/register_flow.h"
 #include "game/screens/level_bonus_collider.h"
 #include "game/screens/point_bonus.h"
 #include "game/screens/ui_complete.h"
@@ -17,6 +18,12 @@ void RegisterScreenTypes() {
   registry.Register<UIComplete>("UIComplete");
   registry.Register<PointBonus>("PointBonus");
   registry.Register<LevelBonusCollider>("LevelBonusCollider");
+}
+
+void ResetScreenState() {
+  UIManager::gameState = UIManager::GameState::MENU;
+  UIManager::instance_.reset();
+  UIIngame::instance_.reset();
 }
 
 }  // namespace game

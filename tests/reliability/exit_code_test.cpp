@@ -3,6 +3,7 @@
 // exit status 1 in every mode; the stores' oddities are logged and played past.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,11 +93,14 @@ TEST_F(ExitCodeTest, ARefusedLevelEndsEveryModeWithOneLine) {
       << replay.errors[0];
   EXPECT_NE(replay.errors[0].find(says), std::string::npos) << replay.errors[0];
 
+  // The window modes also start the outside services' stand-ins, which log
+  // their own state; the refusal is one line among them.
   const fs::path png = folder.path() / "shot.png";
   const Outcome shot = Game("--content " + Quote(content) + " --screenshot " + Quote(png) + " --frames 90");
   EXPECT_EQ(shot.status, 1);
-  ASSERT_EQ(shot.errors.size(), 1u) << shot.errors.front();
-  EXPECT_NE(shot.errors[0].find(says), std::string::npos) << shot.errors[0];
+  EXPECT_EQ(std::count_if(shot.errors.begin(), shot.errors.end(),
+                          [&](const std::string& line) { return line.find(says) != std::string::npos; }),
+            1);
   EXPECT_FALSE(fs::exists(png));  // no picture of an empty scene
 }
 

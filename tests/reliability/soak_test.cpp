@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/log.h"
-#include "game/screens/ui_manager.h"
+#include "game/game_setup.h"
 #include "tests/engine/storage/temp_folder.h"
 #include "tests/soak/bot.h"
 
@@ -16,16 +16,16 @@ class SoakTest : public ::testing::Test {
   SoakTest() { engine::log::SetConsoleEnabled(false); }
   ~SoakTest() override {
     engine::log::SetConsoleEnabled(true);
-    game::UIManager::gameState = game::UIManager::GameState::MENU;
+    game::ResetClassState();
   }
   engine::testing::TempFolder folder;
 };
 
 // Six levels: the kind cycle's normal, bonus and special levels.
 TEST_F(SoakTest, TheBotCompletesLevelsWithNoInvariantBroken) {
-  sdl::RuntimeOptions options;
+  app::RuntimeOptions options;
   options.dataDir = folder.path() / "data";
-  sdl::GameRuntime runtime(options);
+  app::GameRuntime runtime(options);
   ASSERT_TRUE(runtime.Start());
   const soak::SoakReport r = soak::RunSoak(runtime, {.seed = 3, .levels = 6});
   EXPECT_EQ(r.levelsCompleted, 6);

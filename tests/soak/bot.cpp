@@ -38,7 +38,7 @@ constexpr int kTokenPrice = 100;  // what the refill button charges
 
 class Bot {
  public:
-  Bot(sdl::GameRuntime& runtime, const SoakOptions& options)
+  Bot(app::GameRuntime& runtime, const SoakOptions& options)
       : world_(runtime.world()), script_(runtime.input()), options_(options), rng_(options.seed) {
     world_.random().Seed(options.seed);
   }
@@ -115,7 +115,7 @@ class Bot {
     const engine::EventSystem* events = engine::EventSystem::Of(world_);
     return OnScreen(px) && !(events && events->RaycastTopmost(px));
   }
-  glm::vec2 Pixel(const glm::vec3& p) const { return headless::ScriptedInput::AimAt(world_, p); }
+  glm::vec2 Pixel(const glm::vec3& p) const { return backends::headless::ScriptedInput::AimAt(world_, p); }
   // A button the player could press now: shown, interactable and on top.
   std::optional<glm::vec2> ButtonAt(const engine::Ref<engine::Button>& ref) const {
     const engine::Button* b = ref.get();
@@ -361,7 +361,7 @@ class Bot {
   }
 
   engine::World& world_;
-  headless::ScriptedInput script_;
+  backends::headless::ScriptedInput script_;
   SoakOptions options_;
   std::mt19937 rng_;
   PuzzleWatch watch_;
@@ -376,7 +376,7 @@ class Bot {
 
 }  // namespace
 
-SoakReport RunSoak(sdl::GameRuntime& runtime, const SoakOptions& options) {
+SoakReport RunSoak(app::GameRuntime& runtime, const SoakOptions& options) {
   return Bot(runtime, options).Run();
 }
 

@@ -8,7 +8,7 @@
 // rewarded collect). After every frame it checks the puzzle's invariants
 // (tests/soak/invariants.h). One seed gives one run, frame for frame.
 //
-//   sdl::GameRuntime runtime(options);  // a fresh data folder
+//   app::GameRuntime runtime(options);  // a fresh data folder
 //   runtime.Start();
 //   soak::SoakReport r = soak::RunSoak(runtime, {.seed = 7, .levels = 20});
 #pragma once
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/game_runtime.h"
+#include "app/runtime/game_runtime.h"
 
 namespace soak {
 
@@ -51,6 +51,6 @@ struct SoakReport {
 
 // Plays until `levels` levels are complete. The runtime must be started
 // (scene 0 loaded); the bot waits for the game scene to come.
-SoakReport RunSoak(sdl::GameRuntime& runtime, const SoakOptions& options);
+SoakReport RunSoak(app::GameRuntime& runtime, const SoakOptions& options);
 
 }  // namespace soak

@@ -34,9 +34,9 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     soak::SoakReport r;
     {
-      sdl::RuntimeOptions options;
+      app::RuntimeOptions options;
       options.dataDir = std::filesystem::path(folder) / "data";
-      sdl::GameRuntime runtime(options);
+      app::GameRuntime runtime(options);
       engine::log::SetConsoleEnabled(true);
       if (!runtime.Start()) return 1;  // the refusal is logged
       engine::log::SetConsoleEnabled(false);

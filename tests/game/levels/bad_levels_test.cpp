@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/content_loader.h"
-#include "engine/content/engine_assets.h"
 #include "engine/log/log.h"
-#include "game/flow/register_flow.h"
-#include "game/puzzle/register_puzzle.h"
+#include "game/game_setup.h"
 
 namespace game {
 namespace {
@@ -21,11 +19,7 @@ struct BadLevel {
 class BadLevelTest : public ::testing::TestWithParam<BadLevel> {};
 
 TEST_P(BadLevelTest, IsRefusedNamingTheField) {
-  engine::RegisterEngineTypes();
-  RegisterPuzzleTypes();
-  RegisterFlowTypes();
-  RegisterScreenTypes();
-  RegisterServiceTypes();
+  RegisterGameTypes();
   engine::ContentLoader content;
   engine::LogCapture quiet;
   const std::string text =

@@ -1,0 +1,79 @@
+// Replays what a player did: a JSON script of touches, drags, waits and
+// button calls, played frame by frame through engine::Input on the game scene,
+// ending in a JSON picture of the puzzle (cells, trays, completion, states).
+//
+//   auto script = app::ParseReplay(doc, "replays/first.json");
+//   if (!script) { std::cerr << script.message() << "\n"; return 1; }
+//   auto state = app::RunReplay(script.value(), world, input, content);
+//
+// The world must hold a build list whose scene 1 is the game scene (scene 0
+// may be loaded). Every mistake is one line naming the file, the entry (index
+// and action) and the reason. The format is described in the README.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/content/content_error.h"
+#include "engine/content/content_loader.h"
+#include "engine/input/input.h"
+#include "engine/scene/world.h"
+
+namespace app {
+
+// What one replay may ask for: frames in all (ten minutes at 60 Hz) and
+// points of one drag.
+inline constexpr int kMaxReplayFrames = 60 * 60 * 10;
+inline constexpr size_t kMaxDragPoints = 10'000;
+
+// Where a touch lands: a screen pixel, or a scene target (game::touch's
+// points) aimed through the main camera when the action runs. Baskets and
+// trays count from 1 in the level's order; cells are [x, z] of the basket's
+// grid.
+struct ReplayTarget {
+  enum class Kind { Pixel, Basket, Cell, Tray };
+  Kind kind = Kind::Pixel;
+  glm::vec2 pixel{0.f};
+  int index = 0;
+  glm::ivec2 cell{0};
+};
+
+struct ReplayAction {
+  enum class Kind { Start, Touch, Drag, Wait, Validate, Remove };
+  Kind kind = Kind::Wait;
+  std::vector<ReplayTarget> points;  // one for a touch, one or more for a drag
+  int hold = 0;                      // frames held still before lifting
+  int framesPerCell = 1;             // frames from one drag point to the next
+  int frames = 0;                    // wait
+};
+
+struct ReplayScript {
+  std::string file;  // shown in error lines
+  std::string level;
+  float dt = 1.f / 60.f;
+  std::vector<ReplayAction> actions;
+};
+
+// The error type of the replay: one line.
+using ReplayResult = engine::Result<nlohmann::json>;
+
+// Checks the file's form (not yet the scene): keys, types, action names.
+engine::Result<ReplayScript> ParseReplay(const nlohmann::json& doc, const std::string& file);
+// Reads and parses the file.
+engine::Result<ReplayScript> LoadReplay(const std::filesystem::path& path);
+
+// Loads the game scene with the script's level, checks every target against
+// it, plays the actions and returns the final state.
+ReplayResult RunReplay(const ReplayScript& script, engine::World& world, engine::Input& input,
+                       engine::ContentLoader& content);
+
+// The state that a replay prints, read from the scene as it is now.
+nlohmann::json DescribeState(engine::World& world, float completion);
+
+}  // namespace app

@@ -1,0 +1,70 @@
+// A screenshot after a replay: the picture is the game as the replay left it.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "app/modes/game_modes.h"
+#include "app/replay/replay.h"
+#include "backends/headless/scripted_input.h"
+#include "game/puzzle/basket.h"
+#include "game/puzzle/touch_points.h"
+#include "tests/engine/storage/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplayScreenshot : public ::testing::Test {
+ protected:
+  app::LaunchOptions Launch() const {
+    app::LaunchOptions o;
+    o.runtime.contentDir = (fs::path(TIDYSHELF_SOURCE_DIR) / "content").string();
+    o.runtime.dataDir = folder.path() / "data";
+    o.runtime.screenSize = {270, 480};
+    return o;
+  }
+  engine::testing::TempFolder folder;
+};
+
+TEST_F(ReplayScreenshot, PictureShowsTheItemsTheReplayPlaced) {
+  auto script = app::LoadReplay(fs::path(TIDYSHELF_SOURCE_DIR) / "tests/game/e2e/replays/first_level.json");
+  ASSERT_TRUE(script) << script.message();
+  const std::string png = (folder.path() / "after.png").string();
+  glm::vec2 cell{0.f};
+  const int code = app::RunScreenshot(Launch(), {.file = png}, nullptr, [&](app::GameRuntime& rt) {
+    auto state = app::RunReplay(script.value(), rt.world(), rt.input(), rt.content());
+    if (!state) return 1;
+    // The top of what fills the first basket's middle cell at the back.
+    const game::Basket& b = *rt.world().FindObjectsOfType<game::Basket>(true)[0];
+    const glm::ivec2 back{1, b.depth - 1};
+    cell = backends::headless::ScriptedInput::AimAt(rt.world(), game::touch::StackTop(b, back));
+    if (b.GetGrid(back.x, back.y).height == 0) return 2;
+    return state.value()["baskets"][0]["items"].empty() ? 1 : 0;
+  });
+  ASSERT_EQ(code, 0) << "the replay failed or placed nothing";
+
+  int w = 0, h = 0, n = 0;
+  stbi_uc* pixels = stbi_load(png.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(pixels, nullptr) << png;
+  EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(270, 480));
+  // The first level's items are green; the basket, the shelf and the
+  // background are warm or white, and the trays are far below.
+  int green = 0;
+  for (int y = static_cast<int>(cell.y) - 25; y <= static_cast<int>(cell.y) + 25; ++y)
+    for (int x = static_cast<int>(cell.x) - 25; x <= static_cast<int>(cell.x) + 25; ++x) {
+      if (x < 0 || y < 0 || x >= w || y >= h) continue;
+      const stbi_uc* p = pixels + (static_cast<size_t>(h - 1 - y) * w + x) * 4;
+      green += p[1] > p[0] + 30 ? 1 : 0;
+    }
+  EXPECT_GT(green, 40) << "no items show around the basket at " << cell.x << ", " << cell.y;
+  stbi_image_free(pixels);
+}
+
+TEST_F(ReplayScreenshot, FailedPlayWritesNoPicture) {
+  const std::string png = (folder.path() / "none.png").string();
+  EXPECT_EQ(app::RunScreenshot(Launch(), {.file = png}, nullptr, [](app::GameRuntime&) { return 3; }), 3);
+  EXPECT_FALSE(fs::exists(png));
+}
+
+}  // namespace
