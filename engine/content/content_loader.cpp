@@ -656,7 +656,9 @@ Result<std::vector<World::SceneBuilder>> ContentLoader::BuildList(const std::str
     if (!doc.is_array()) throw ContentError(display, {}, {}, "expected a list of scene names");
     std::vector<World::SceneBuilder> builders;
     for (size_t i = 0; i < doc.size(); ++i) {
-      const std::string where = "[" + std::to_string(i) + "]";
+      std::string where = "[";  // appended: GCC 12 -O3 warns falsely on "[" + ...
+      where += std::to_string(i);
+      where += "]";
       if (!doc[i].is_string())
         throw ContentError(display, {}, where, "expected a scene name, got " + Got(doc[i]));
       const std::string scene = doc[i].get<std::string>();

@@ -54,7 +54,12 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 // The hidden name WriteFileAtomically gives its temporary file.
 std::string TemporaryPattern(const std::filesystem::path& target) {
-  return "." + target.filename().string() + ".XXXXXX";
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+  // chain of + starting from a literal.
+  std::string hidden = ".";
+  hidden += target.filename().string();
+  hidden += ".XXXXXX";
+  return hidden;
 }
 
 bool IsTemporaryName(const std::string& name) {
