@@ -1,8 +1,6 @@
 #include "backends/local/local_notifications.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <stdexcept>
 
@@ -10,11 +8,15 @@
 
 #include "engine/log/log.h"
 #include "engine/storage/atomic_file.h"
+#include "engine/storage/json_file.h"
 
 namespace backends::local {
 namespace {
 
 using nlohmann::ordered_json;
+
+// A month of reminders is about sixty entries of a few hundred bytes.
+constexpr engine::JsonLimits kQueueJson{1u << 20, 8};
 
 ordered_json ToJson(const LocalNotifications::Entry& e) {
   const game::LocalNotification& n = e.notification;
@@ -97,12 +99,11 @@ LocalNotifications::~LocalNotifications() {
 }
 
 void LocalNotifications::Load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const engine::JsonRead read = engine::ReadJsonFile(file_, kQueueJson);
+  if (read.missing) return;
   try {
-    const ordered_json doc = ordered_json::parse(text);
+    if (!read.ok()) throw std::runtime_error(read.error);
+    const ordered_json doc = read.value;
     if (!doc.is_object()) throw std::runtime_error("not an object");
     std::vector<game::NotificationChannel> channels;
     for (const ordered_json& c : Member(doc, "channels", &ordered_json::is_array)) {

@@ -1,13 +1,12 @@
 #include "game/services/notification_config.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 
 #include "engine/content/content_error.h"
 #include "engine/content/content_loader.h"
+#include "engine/storage/json_file.h"
 
 namespace game {
 
@@ -149,13 +148,11 @@ void NotificationConfig::RegisterKind(engine::ContentLoader& content) {
         if (name.rfind(kSection, 0) != 0 || !PlainName(std::string_view(name).substr(kSection.size())))
           return nullptr;
         const std::string display = content.DisplayOf(name);
-        std::ifstream in(content.PathOf(name), std::ios::binary);
-        if (!in) return nullptr;
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const json doc = json::parse(text, nullptr, false);
-        if (doc.is_discarded()) throw ContentError(display, {}, {}, "not valid JSON");
+        const engine::JsonRead read = engine::ReadJsonFile(content.PathOf(name), engine::kContentJson);
+        if (read.missing) return nullptr;
+        if (!read.ok()) throw ContentError(display, {}, {}, "not valid JSON: " + read.error);
         try {
-          return std::make_shared<const NotificationConfig>(Parse(doc, name));
+          return std::make_shared<const NotificationConfig>(Parse(read.value, name));
         } catch (const ContentError& e) {
           throw ContentError(display, {}, e.field(), e.detail());
         }

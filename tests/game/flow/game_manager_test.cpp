@@ -130,8 +130,55 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    299},
         WalletCase{
-            "SetMoneyWrites", 1, [](GameManager& g, bool&) { g.SetMoney(42); }, true, 42, {"money 42"}, 42}),
+            "SetMoneyWrites", 1, [](GameManager& g, bool&) { g.SetMoney(42); }, true, 42, {"money 42"}, 42},
+        // Near the limits the wallet saturates; it never wraps nor goes below 0.
+        WalletCase{"CollectAtTheLimitStaysThere",
+                   2147483647,
+                   [](GameManager& g, bool&) { g.AddMoney(100); },
+                   true,
+                   2147483647,
+                   {"money 2147483647"},
+                   2147483647},
+        // The most negative payment is refused, the largest then paid whole.
+        WalletCase{"AddingTheMostFromTheMostNegative",
+                   0,
+                   [](GameManager& g, bool&) {
+                     g.AddMoney(-2147483647 - 1);
+                     g.AddMoney(2147483647);
+                   },
+                   true,
+                   2147483647,
+                   {"money 2147483647"},
+                   2147483647},
+        WalletCase{"MinusANegativeAmountIsRefused",
+                   5,
+                   [](GameManager& g, bool& r) { r = g.MinusMoney(-2147483647 - 1); },
+                   false,
+                   5,
+                   {},
+                   5},
+        WalletCase{"SetNegativeIsZero", 5, [](GameManager& g, bool&) { g.SetMoney(-40); }, true, 0, {"money 0"}, 0},
+        WalletCase{"StoredNegativeReadsAsZero", -40, [](GameManager&, bool&) {}, true, 0, {}, -40}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameManagerTest, TokensSaturateAndANegativeStoredCountReadsAsZero) {
+  save.SaveInt(GameManager::key_remove, -3);
+  engine::LogCapture capture;
+  auto* gm = Add<GameManager>("GM");
+  EXPECT_EQ(gm->NumRemoveObject(), 0);
+  EXPECT_TRUE(capture.Contains("\"keyRemove\" is -3, below 0; read as 0"));
+  gm->OnRemove();  // no token to spend: still 0
+  EXPECT_EQ(gm->NumRemoveObject(), 0);
+  gm->numRemoveObject = 2147483646;
+  gm->WatchAsToClaimRemoveBonus();  // no ads: nothing
+  gm->BuyRemoveBonus();             // no coins: nothing
+  EXPECT_EQ(gm->NumRemoveObject(), 2147483646);
+  gm->SetMoney(1000);
+  gm->BuyRemoveBonus();
+  gm->BuyRemoveBonus();
+  EXPECT_EQ(gm->NumRemoveObject(), 2147483647);
+  EXPECT_EQ(save.LoadInt(GameManager::key_remove), 2147483647);
+}
 
 TEST_F(GameManagerTest, MoneyStoresTheValueAHandlerLeft) {
   auto* gm = Add<GameManager>("GM");
