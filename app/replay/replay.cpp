@@ -220,6 +220,29 @@ bool ChooseCounters(game::LevelManager& lm, const game::LevelManager::LevelTempl
   return false;
 }
 
+std::string PathBelow(const engine::GameObject& o, int levels) {
+  std::string path = o.name();
+  const engine::Transform* t = o.transform().parent();
+  for (int i = 1; i < levels && t; ++i, t = t->parent()) path = t->gameObject().name() + "/" + path;
+  return path;
+}
+
+// The tray an item came from and its own name: "Tray1/Item2".
+std::string ItemName(const game::PlaceableObject& item) {
+  const engine::GameObject* holder = item.initialParent.get();
+  const engine::Transform* tray = holder ? holder->transform().parent() : nullptr;
+  return (tray ? tray->gameObject().name() + "/" : std::string()) + item.gameObject().name();
+}
+
+template <typename E>
+std::string NameOf(E value) {
+  const auto names = engine::EnumNames<E>::Get();
+  const auto i = static_cast<size_t>(value);
+  return i < names.size() ? names[i] : std::to_string(static_cast<int>(value));
+}
+
+}  // namespace
+
 std::string CheckTarget(engine::World& world, const ReplayTarget& t) {
   switch (t.kind) {
     case ReplayTarget::Kind::Pixel: {
@@ -268,29 +291,6 @@ glm::vec2 Aim(engine::World& world, const ReplayTarget& t) {
   }
   return {0.f, 0.f};
 }
-
-std::string PathBelow(const engine::GameObject& o, int levels) {
-  std::string path = o.name();
-  const engine::Transform* t = o.transform().parent();
-  for (int i = 1; i < levels && t; ++i, t = t->parent()) path = t->gameObject().name() + "/" + path;
-  return path;
-}
-
-// The tray an item came from and its own name: "Tray1/Item2".
-std::string ItemName(const game::PlaceableObject& item) {
-  const engine::GameObject* holder = item.initialParent.get();
-  const engine::Transform* tray = holder ? holder->transform().parent() : nullptr;
-  return (tray ? tray->gameObject().name() + "/" : std::string()) + item.gameObject().name();
-}
-
-template <typename E>
-std::string NameOf(E value) {
-  const auto names = engine::EnumNames<E>::Get();
-  const auto i = static_cast<size_t>(value);
-  return i < names.size() ? names[i] : std::to_string(static_cast<int>(value));
-}
-
-}  // namespace
 
 engine::Result<ReplayScript> ParseReplay(const json& doc, const std::string& file) {
   if (!doc.is_object())

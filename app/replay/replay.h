@@ -68,6 +68,12 @@ engine::Result<ReplayScript> LoadReplay(const std::filesystem::path& path);
 ReplayResult RunReplay(const ReplayScript& script, engine::World& world, engine::Input& input,
                        engine::ContentLoader& content);
 
+// Why a target is not in the level as it is now (basket 9 of two, a cell
+// outside the grid, a pixel off the screen), or empty when it is.
+std::string CheckTarget(engine::World& world, const ReplayTarget& target);
+// The pixel that a checked target is aimed at through the main camera now.
+glm::vec2 Aim(engine::World& world, const ReplayTarget& target);
+
 // The state that a replay prints, read from the scene as it is now.
 nlohmann::json DescribeState(engine::World& world, float completion);
 

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "backends/sdl/synth.h"
+#include "backends/audio/synth.h"
 #include "engine/audio/audio_source.h"
 #include "engine/log/log.h"
 
@@ -67,9 +67,9 @@ const Mix_Chunk* SdlAudio::Prepare(const engine::AudioClip& clip) {
   if (!fresh) return sound.chunk;
   if (!clip.synth.empty()) {
     std::string problem;
-    const SynthDescription d = ParseSynth(clip.synth, &problem);
+    const audio::SynthDescription d = audio::ParseSynth(clip.synth, &problem);
     if (!problem.empty()) engine::log::Error("Audio clip {}: {}", clip.name(), problem);
-    sound.pcm = Synthesise(d, clip.length, rate_, channels_);
+    sound.pcm = audio::Synthesise(d, clip.length, rate_, channels_);
     if (sound.pcm.empty()) return nullptr;
     // The chunk borrows the samples, which live as long as the sound.
     sound.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.pcm.data()),

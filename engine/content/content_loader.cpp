@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "engine/log/log.h"
 
 namespace engine {
@@ -44,10 +46,10 @@ json ParseJson(const std::string& text, const std::string& displayName) {
 
 // Shortest decimal that reads back as the same float, so dumps stay readable.
 double Tidy(float f) {
+  // fmt's shortest form: libc++ before 14 has no floating-point to_chars.
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  if (ec != std::errc()) return f;
-  *end = '\0';
+  const auto written = fmt::format_to_n(buf, sizeof buf - 1, "{}", f);
+  *written.out = '\0';
   return std::strtod(buf, nullptr);
 }
 
@@ -424,8 +426,9 @@ class ContentLoader::Parser {
         if (!j.is_object()) expect("an object of fields");
         const auto& fields = *type.recordFields;
         for (const auto& [key, value] : j.items()) {
-          auto it =
-              std::find_if(fields.begin(), fields.end(), [&](const RecordField& f) { return f.name == key; });
+          const std::string& name = key;  // lambdas may not capture a structured binding in clang 14
+          auto it = std::find_if(fields.begin(), fields.end(),
+                                 [&](const RecordField& f) { return f.name == name; });
           if (it == fields.end()) Fail(self, label + "." + key, "unknown field");
           v.items.push_back(ParseValue(it->type, value, self, label + "." + key));
           v.fields.push_back(static_cast<size_t>(it - fields.begin()));
