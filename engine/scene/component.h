@@ -58,6 +58,8 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // The object's layer changed; called on every component, enabled or not.
+  virtual void OnLayerChanged() {}
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
 
   // Subscriptions that last until the component is destroyed (cleared after

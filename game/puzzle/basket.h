@@ -47,13 +47,19 @@ class Basket : public engine::Component {
   Grid& GetGrid(int x, int y) const { return *gridElements[x][y]; }
   const GridPtr& GetGridPtr(int x, int y) const { return gridElements[x][y]; }
   // Index (x, z) of the cell nearest in world space; the first in scan order
-  // wins a tie, and (0, 0) when every cell is 500000 units away or more.
+  // wins a tie, and (0, 0) when every cell is 500000 units away or more. In
+  // constant time near the basket (the cells around the point in the
+  // basket's own space); far from it, or under a non-uniform scale, by a scan
+  // of every cell.
   glm::ivec2 GetPosClosestGridElement(const glm::vec3& clickedWorldPos) const;
   Grid& GetClosestGridElement(const glm::vec3& clickedWorldPos) const;
   glm::vec3 GetGridElementWorldPosition(const Grid& gridElement) const;
 
   // An item stands on the holder or one of its active descendants.
   bool HavePlaceableObject() const;
+  // Every item of the holder starts / stops wobbling. Items start only
+  // through StartShakingObjects (an item set into the basket is stopped by
+  // whoever sets it), so a stop after a full stop has nothing to visit.
   void StartShakingObjects();
   void StopShakingObjects();
 
@@ -80,6 +86,11 @@ class Basket : public engine::Component {
 
  private:
   void OnUnlockRewarded();
+  glm::ivec2 GetPosClosestGridElementByScan(const glm::vec3& clickedWorldPos) const;
+
+  // An item of the holder may be wobbling: from StartShakingObjects until
+  // the next StopShakingObjects.
+  bool itemsMayShake_ = false;
 };
 
 }  // namespace game
