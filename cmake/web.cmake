@@ -28,6 +28,6 @@ add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
 # libc++ 13 has <coroutine> only as <experimental/coroutine>; the shim in
 # backends/web/compat gives it the C++20 name. The JSON reader throws, so
 # exceptions are on. -O2 (not -O3) keeps the build quick on two cores.
-add_compile_options(-fexceptions)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/backends/web/compat)

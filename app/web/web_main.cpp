@@ -48,10 +48,12 @@ WebGame* Game() {
   return &game;
 }
 
+// clang-format off
 EM_JS(void, TidyshelfPageEvent, (const char* name), {
   const f = Module[UTF8ToString(name)];
-  if (typeof f == = 'function') f();
+  if (typeof f === "function") f();
 });
+// clang-format on
 
 void Frame() {
   WebGame& g = *Game();

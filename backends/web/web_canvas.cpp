@@ -6,14 +6,16 @@
 #include <emscripten/emscripten.h>
 
 // The element's box in client coordinates: left, top, width, height.
+// clang-format off
 EM_JS(void, ElementBox, (const char* selector, double* box), {
   const element = document.querySelector(UTF8ToString(selector));
-  const r = element ? element.getBoundingClientRect() : {left : 0, top : 0, width : 0, height : 0};
+  const r = element ? element.getBoundingClientRect() : {left: 0, top: 0, width: 0, height: 0};
   HEAPF64[box >> 3] = r.left;
   HEAPF64[(box >> 3) + 1] = r.top;
   HEAPF64[(box >> 3) + 2] = r.width;
   HEAPF64[(box >> 3) + 3] = r.height;
 });
+// clang-format on
 
 namespace backends::web {
 

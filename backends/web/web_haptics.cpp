@@ -2,8 +2,10 @@
 
 #include <emscripten/emscripten.h>
 
-EM_JS(int, HasVibrate, (),
-      { return typeof navigator != = 'undefined' && typeof navigator.vibrate == = 'function'; });
+// clang-format off
+EM_JS(int, HasVibrate, (), {
+  return typeof navigator !== "undefined" && typeof navigator.vibrate === "function";
+});
 EM_JS(int, Vibrate, (int milliseconds), {
   try {
     return navigator.vibrate(milliseconds) ? 1 : 0;
@@ -11,6 +13,7 @@ EM_JS(int, Vibrate, (int milliseconds), {
     return 0;
   }
 });
+// clang-format on
 
 namespace backends::web {
 

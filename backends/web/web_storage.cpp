@@ -10,11 +10,12 @@
 // are gathered into the next). A replaced or written file gets a timestamp
 // newer than any before it: IDBFS copies only files whose timestamp differs
 // from the stored one, and two writes can fall in one millisecond.
+// clang-format off
 EM_JS(void, TidyshelfMountStorage, (const char* folderText), {
   const folder = UTF8ToString(folderText);
   const s = Module.tidyshelfStorage =
-      {folder : folder, changes : 0, syncs : 0, dirty : false, inFlight : false, error : "", stamp : 0};
-  const ready = (why) = > {
+      {folder: folder, changes: 0, syncs: 0, dirty: false, inFlight: false, error: "", stamp: 0};
+  const ready = (why) => {
     if (why) s.error = why;
     _tidyshelf_storage_ready();
   };
@@ -22,26 +23,25 @@ EM_JS(void, TidyshelfMountStorage, (const char* folderText), {
     FS.mkdirTree(folder);
     FS.mount(IDBFS, {}, folder);
   } catch (e) {
-    setTimeout(() = > ready('cannot mount IndexedDB at ' + folder + ': ' + e), 0);
+    setTimeout(() => ready("cannot mount IndexedDB at " + folder + ": " + e), 0);
     return;
   }
-  const under = (path) = > typeof path == = 'string' && (path == = folder || path.startsWith(folder + '/'));
-  const sync = () = > {
+  const under = (path) => typeof path === "string" && (path === folder || path.startsWith(folder + "/"));
+  const sync = () => {
     if (s.inFlight || !s.dirty) return;
     s.dirty = false;
     s.inFlight = true;
-    FS.syncfs(
-        false, (err) = > {
-          s.inFlight = false;
-          s.syncs++;
-          if (err) {
-            s.error = 'cannot save to IndexedDB: ' + err;
-            console.error('[error] ' + s.error);
-          }
-          sync();
-        });
+    FS.syncfs(false, (err) => {
+      s.inFlight = false;
+      s.syncs++;
+      if (err) {
+        s.error = "cannot save to IndexedDB: " + err;
+        console.error("[error] " + s.error);
+      }
+      sync();
+    });
   };
-  const changed = (path) = > {
+  const changed = (path) => {
     s.changes++;
     s.dirty = true;
     if (path) {
@@ -54,7 +54,7 @@ EM_JS(void, TidyshelfMountStorage, (const char* folderText), {
     // After the code that wrote returns: one sync for a frame's writes.
     setTimeout(sync, 0);
   };
-  const wrap = (name, after) = > {
+  const wrap = (name, after) => {
     const call = FS[name];
     FS[name] = function() {
       const result = call.apply(this, arguments);
@@ -62,30 +62,18 @@ EM_JS(void, TidyshelfMountStorage, (const char* folderText), {
       return result;
     };
   };
-  wrap(
-      'rename', (from, to) = > {
-        if (under(to))
-          changed(to);
-        else if (under(from))
-          changed(null);
-      });
-  wrap(
-      'unlink', (path) = > {
-        if (under(path)) changed(null);
-      });
-  wrap(
-      'rmdir', (path) = > {
-        if (under(path)) changed(null);
-      });
+  wrap("rename", (from, to) => {
+    if (under(to)) changed(to);
+    else if (under(from)) changed(null);
+  });
+  wrap("unlink", (path) => { if (under(path)) changed(null); });
+  wrap("rmdir", (path) => { if (under(path)) changed(null); });
   // Opened for writing (O_WRONLY or O_RDWR) and closed: written in place.
-  wrap(
-      'close', (stream) = > {
-        if (stream && under(stream.path) && (stream.flags & 3) != = 0) changed(stream.path);
-      });
+  wrap("close", (stream) => { if (stream && under(stream.path) && (stream.flags & 3) !== 0) changed(stream.path); });
   s.sync = sync;
   // The last chance when the tab goes away; a sync already running finishes.
-  addEventListener('pagehide', sync);
-  FS.syncfs(true, (err) = > ready(err ? 'cannot load from IndexedDB: ' + err : ""));
+  addEventListener("pagehide", sync);
+  FS.syncfs(true, (err) => ready(err ? "cannot load from IndexedDB: " + err : ""));
 });
 
 // The storage's error text, malloc'ed, or null.
@@ -97,6 +85,7 @@ EM_JS(char*, TidyshelfStorageError, (), {
   stringToUTF8(e, p, n);
   return p;
 });
+// clang-format on
 
 namespace {
 

@@ -669,7 +669,8 @@ class Dumper {
     if (t.localScale() != glm::vec3(1.f)) j["scale"] = TidyArray(&t.localScale().x, 3);
     json comps = json::array();
     for (const auto& c : o.components()) {
-      const TypeInfo* type = types_.Find(std::type_index(typeid(*c)));
+      const Component& component = *c;  // typeid of a plain reference: no side effect to warn about
+      const TypeInfo* type = types_.Find(std::type_index(typeid(component)));
       if (!type) throw ContentError({}, paths_.at(&o), {}, "a component of an unregistered type");
       json cj;
       cj["type"] = type->name;

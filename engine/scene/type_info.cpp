@@ -30,7 +30,8 @@ void MethodBinding::Invoke() const {
   const TypeInfo* type = TypeRegistry::Global().Find(component);
   if (!type) return;
   for (const auto& c : o->components()) {
-    if (std::type_index(typeid(*c)) != type->type) continue;
+    const Component& held = *c;  // typeid of a plain reference: no side effect to warn about
+    if (std::type_index(typeid(held)) != type->type) continue;
     if (const MethodInfo* m = type->FindMethod(method)) m->call(*c);
     return;
   }
