@@ -176,7 +176,7 @@ async function main() {
     await page.goto(url);
     await page.waitForFunction(() => window.tidyshelfFirstFrameMs !== undefined, null, { timeout: 60000 });
     const firstFrameMs = await page.evaluate(() => window.tidyshelfFirstFrameMs);
-    check(true, `first frame ${Math.round(firstFrameMs)} ms after navigation (${Date.now() - loadStart} ms from goto)`);
+    console.log(`  first frame ${Math.round(firstFrameMs)} ms after navigation (${Date.now() - loadStart} ms from goto)`);
     let s = await waitFor('the lobby of the first level', (x) => x.ready && x.screen === 'MENU' && x.baskets.length > 0);
     require_(s.screenSize[0] === 780 && s.screenSize[1] === 1688, 'the drawing buffer is the CSS size at pixel ratio 2', s.screenSize);
     const loading = await page.evaluate(() => document.getElementById('loading').classList.contains('hidden'));
@@ -206,6 +206,7 @@ async function main() {
     check(s.baskets[0].heights.some((column) => column[0] > 0), 'the front row of cells is filled', s.baskets[0].heights);
     check(s.trays[0].free.length === 3 - fromTray1, 'the first tray gave exactly the items placed', s.trays[0]);
     check(s.completion > 0 && s.stars >= 1, 'completion and stars follow', { completion: s.completion, stars: s.stars });
+    check(s.haptics.requests >= fromTray1, 'each placed item asked the browser for a vibration', s.haptics);
     await page.screenshot({ path: path.join(outDir, 'browser_play.png') });
 
     // Frame times during the stroke.
@@ -221,7 +222,8 @@ async function main() {
       intervalMeanMs: +mean(gaps).toFixed(2),
       intervalMaxMs: +Math.max(...gaps).toFixed(2),
     };
-    check(work.length > 0, `frame times during the stroke: ${JSON.stringify(strokeFigures)}`);
+    check(work.length >= 6, 'the stroke lasted its frames', strokeFigures);
+    console.log(`  frame times during the stroke: ${JSON.stringify(strokeFigures)}`);
 
     // Validate: the basket goes back to the shelf.
     await tap(await control('HUD/Validate'));
@@ -267,7 +269,7 @@ async function main() {
       15000,
     );
     const saved = s.stored;
-    check(true, `stored after the level: ${JSON.stringify(saved)}`);
+    console.log(`  stored after the level: ${JSON.stringify(saved)}`);
     s = await waitFor('the stored files copied to IndexedDB', (x) => x.storage && !x.storage.dirty && !x.storage.inFlight && x.storage.syncs > 0);
     check(!s.storage.error, 'storage reports no error', s.storage.error);
 
