@@ -9,17 +9,20 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "app/runtime/game_runtime.h"
 #include "app/web/page_hook.h"
 #include "backends/gl/gl_renderer.h"
+#include "backends/local/local_ads.h"
 #include "backends/web/web_audio.h"
 #include "backends/web/web_canvas.h"
 #include "backends/web/web_haptics.h"
 #include "backends/web/web_input.h"
 #include "backends/web/web_storage.h"
+#include "backends/web/web_url_opener.h"
 #include "engine/log/log.h"
 
 namespace {
@@ -34,6 +37,7 @@ constexpr const char* kContentFolder = "/content";  // packaged with the build
 struct WebGame {
   std::unique_ptr<backends::web::WebCanvas> canvas;
   backends::web::WebHaptics haptics;
+  backends::web::WebUrlOpener urlOpener;
   std::unique_ptr<backends::web::WebAudio> audio;
   std::optional<app::GameRuntime> runtime;
   backends::gl::GlRenderer renderer;
@@ -53,7 +57,29 @@ EM_JS(void, TidyshelfPageEvent, (const char* name), {
   const f = Module[UTF8ToString(name)];
   if (typeof f === "function") f();
 });
+// The page address's ?ads= (test, none or fail), malloc'ed, or null.
+EM_JS(char*, TidyshelfAdsParameter, (), {
+  const v = new URLSearchParams(location.search).get("ads");
+  if (!v) return 0;
+  const n = lengthBytesUTF8(v) + 1;
+  const p = _malloc(n);
+  stringToUTF8(v, p, n);
+  return p;
+});
 // clang-format on
+
+// As in the desktop window, players see the on-screen test ads; the page's
+// address may choose another mode (the browser test plays with none, as
+// replays do, so that it plays out the same every time).
+backends::local::AdsMode AdsMode() {
+  char* text = TidyshelfAdsParameter();
+  if (!text) return backends::local::AdsMode::Test;
+  const std::string name = text;
+  std::free(text);
+  if (auto mode = backends::local::ParseAdsMode(name)) return *mode;
+  engine::log::Error("Unknown ads mode \"{}\" in the page address; showing test ads", name);
+  return backends::local::AdsMode::Test;
+}
 
 void Frame() {
   WebGame& g = *Game();
@@ -102,6 +128,8 @@ void Start(const std::string& storageError) {
   options.contentDir = kContentFolder;
   options.screenSize = g.canvas->pixelSize();
   options.haptics = &g.haptics;
+  options.urlOpener = &g.urlOpener;
+  options.ads = AdsMode();
   options.audio = g.audio.get();
   g.runtime.emplace(options);
   if (!g.renderer.Init()) {

@@ -142,9 +142,12 @@ async function main() {
         type,
         touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
       });
+    // A press held `holdFrames` frames; 0 is a quick tap, down in one frame
+    // and up in the next whatever the frame rate (a tray takes a press of at
+    // most 0.2 s as a tap).
     async function tap(p, holdFrames = 2) {
       await touch('touchStart', p);
-      await frames(holdFrames);
+      if (holdFrames > 0) await frames(holdFrames);
       await touch('touchEnd', p);
       await frames(2);
     }
@@ -173,7 +176,8 @@ async function main() {
 
     console.log('browser test: the first level by touch on a 390x844 phone at pixel ratio 2');
     const loadStart = Date.now();
-    await page.goto(url);
+    // No ad is ever ready, as in replays: the level plays out the same every time.
+    await page.goto(url + '?ads=none');
     await page.waitForFunction(() => window.tidyshelfFirstFrameMs !== undefined, null, { timeout: 60000 });
     const firstFrameMs = await page.evaluate(() => window.tidyshelfFirstFrameMs);
     console.log(`  first frame ${Math.round(firstFrameMs)} ms after navigation (${Date.now() - loadStart} ms from goto)`);
@@ -197,7 +201,7 @@ async function main() {
     check(width >= 3, 'the basket of the first level is at least three cells wide', width);
 
     // Pick the first tray and drag along the basket's front row.
-    await tap(await aim({ tray: 1 }));
+    await tap(await aim({ tray: 1 }), 0);
     const row0 = await cells(1, [[0, 0], [1, 0], [2, 0]]);
     const stroke1 = await drag(row0);
     s = await state();
@@ -237,7 +241,7 @@ async function main() {
       }
       const tray = s.trays.findIndex((t) => t.free.length > 0) + 1;
       if (tray === 0) break;
-      await tap(await aim({ tray }));
+      await tap(await aim({ tray }), 0);
       const heights = s.baskets[0].heights;
       // Every cell of the basket that is not yet filled, row by row.
       const empty = [];
@@ -282,7 +286,11 @@ async function main() {
     check(s.trays.every((t) => t.free.length > 0), 'the next level is laid out, every tray full', s.trays);
     await page.screenshot({ path: path.join(outDir, 'browser_reload.png') });
 
-    const errors = consoleLines.filter((l) => /\[error\]|page error|abort/i.test(l));
+    // The remote configuration's local stand-in has no file in the browser
+    // either, and says so as on the desktop.
+    const errors = consoleLines.filter(
+      (l) => /\[error\]|page error|abort/i.test(l) && !l.includes('Remote configuration: no file given'),
+    );
     check(errors.length === 0, 'no error in the page console', errors);
     console.log(`  figures: first frame ${Math.round(firstFrameMs)} ms; stroke ${JSON.stringify(strokeFigures)}`);
     console.log(`  screenshots: ${path.join(outDir, 'browser_play.png')}, browser_complete.png, browser_reload.png`);
