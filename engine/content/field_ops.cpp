@@ -401,8 +401,9 @@ constexpr FieldOps kRecord{
       Value v;
       const auto& fields = *type.recordFields;
       for (const auto& [key, value] : j.items()) {
+        const std::string& name = key;  // lambdas may not capture a structured binding in clang 14
         auto it =
-            std::find_if(fields.begin(), fields.end(), [&](const RecordField& f) { return f.name == key; });
+            std::find_if(fields.begin(), fields.end(), [&](const RecordField& f) { return f.name == name; });
         if (it == fields.end()) scope.Fail(label + "." + key, "unknown field");
         v.items.push_back(ReadValue(it->type, value, scope, label + "." + key));
         v.fields.push_back(static_cast<size_t>(it - fields.begin()));
