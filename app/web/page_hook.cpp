@@ -148,7 +148,7 @@ EMSCRIPTEN_KEEPALIVE const char* tidyshelf_aim(int kind, int index, int x, int z
   target.cell = {x, z};
   engine::World& world = v.runtime->world();
   if (const std::string why = app::CheckTarget(world, target); !why.empty()) return Reply({{"error", why}});
-  const glm::vec2 pixel = app::Aim(world, target);
+  const glm::vec2 pixel = app::AimTarget(world, target);
   return Reply({{"pixel", {pixel.x, pixel.y}}});
 }
 
