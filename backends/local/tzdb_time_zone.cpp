@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 
+#ifndef __EMSCRIPTEN__
 #include <date/tz.h>
+#endif
 
 #include "engine/log/log.h"
 
@@ -14,7 +17,8 @@ namespace {
 using engine::DateTime;
 using std::chrono::seconds;
 
-// DateTime counts 100 ns ticks from 0001-01-01; the library counts from 1970.
+// DateTime counts 100 ns ticks from 0001-01-01; the C library and the tz
+// library count from 1970.
 constexpr std::int64_t kTicksAt1970 = 621'355'968'000'000'000;
 
 // Whole seconds since 1970, rounded down (also before 1970).
@@ -25,16 +29,22 @@ seconds SecondsSince1970(std::int64_t ticks) {
   return seconds(s);
 }
 
+}  // namespace
+
+#ifndef __EMSCRIPTEN__
+
+namespace {
+
+int Minutes(seconds offset) {
+  return static_cast<int>(offset.count() / 60);
+}
+
 date::sys_seconds SysSeconds(const DateTime& instant) {
   return date::sys_seconds(SecondsSince1970(instant.UtcTicks()));
 }
 
 date::local_seconds LocalSeconds(const DateTime& wallClock) {
   return date::local_seconds(SecondsSince1970(wallClock.Ticks()));
-}
-
-int Minutes(seconds offset) {
-  return static_cast<int>(offset.count() / 60);
 }
 
 }  // namespace
@@ -81,5 +91,49 @@ DateTime TzdbTimeZone::AtLocal(const DateTime& wallClock) const {
   }
   return DateTime(ticks, engine::DateTimeKind::Local, offset);
 }
+
+#else  // the browser build: no zone database, the browser's own rules
+
+namespace {
+
+// The C library's offset at `t`, which follows $TZ or the system's setting.
+int SystemOffsetMinutes(std::time_t t) {
+  std::tm local{};
+  localtime_r(&t, &local);
+  return static_cast<int>(local.tm_gmtoff / 60);
+}
+
+}  // namespace
+
+std::optional<TzdbTimeZone> TzdbTimeZone::Named(std::string_view name) {
+  if (name == "UTC") return TzdbTimeZone(nullptr, "UTC");
+  return std::nullopt;
+}
+
+TzdbTimeZone TzdbTimeZone::Current() {
+  TzdbTimeZone zone(nullptr, "local");
+  zone.systemRules_ = true;
+  return zone;
+}
+
+int TzdbTimeZone::OffsetMinutesAt(const DateTime& instant) const {
+  if (!systemRules_) return 0;
+  return SystemOffsetMinutes(static_cast<std::time_t>(SecondsSince1970(instant.UtcTicks()).count()));
+}
+
+DateTime TzdbTimeZone::AtLocal(const DateTime& wallClock) const {
+  if (!systemRules_) return DateTime(wallClock.Ticks(), engine::DateTimeKind::Local, 0);
+  // The offset of that day first, then the one in force at the moment it
+  // gives; a reading in a gap comes out after it, as on the desktop.
+  const std::int64_t wall = SecondsSince1970(wallClock.Ticks()).count();
+  std::time_t t = static_cast<std::time_t>(wall - SystemOffsetMinutes(static_cast<std::time_t>(wall)) * 60);
+  if (const int actual = SystemOffsetMinutes(t); static_cast<std::int64_t>(t) + actual * 60 != wall)
+    t = static_cast<std::time_t>(wall - actual * 60);
+  const int offset = SystemOffsetMinutes(t);
+  const std::int64_t shift = static_cast<std::int64_t>(t) + offset * 60 - wall;
+  return DateTime(wallClock.Ticks() + shift * DateTime::kTicksPerSecond, engine::DateTimeKind::Local, offset);
+}
+
+#endif
 
 }  // namespace backends::local

@@ -1,5 +1,7 @@
 // A time zone read from the system's zone database (/usr/share/zoneinfo)
-// through Howard Hinnant's tz library.
+// through Howard Hinnant's tz library. The browser build has no database:
+// there the device's zone follows the browser's own rules (through the C
+// library) and only "UTC" can be named.
 //
 //   auto berlin = backends::local::TzdbTimeZone::Named("Europe/Berlin");
 //   backends::local::TzdbTimeZone device = backends::local::TzdbTimeZone::Current();
@@ -38,6 +40,7 @@ class TzdbTimeZone : public game::TimeZone {
   // database, which lives as long as the process.
   const date::time_zone* zone_;
   std::string name_;
+  bool systemRules_ = false;  // the browser build's device zone
 };
 
 }  // namespace backends::local
