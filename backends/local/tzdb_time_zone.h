@@ -40,7 +40,7 @@ class TzdbTimeZone : public game::TimeZone {
   // database, which lives as long as the process.
   const date::time_zone* zone_;
   std::string name_;
-  bool systemRules_ = false;  // the browser build's device zone
+  [[maybe_unused]] bool systemRules_ = false;  // the browser build's device zone
 };
 
 }  // namespace backends::local
