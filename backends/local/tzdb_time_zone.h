@@ -37,8 +37,9 @@ class TzdbTimeZone : public game::TimeZone {
   TzdbTimeZone(const date::time_zone* zone, std::string name) : zone_(zone), name_(std::move(name)) {}
 
   // Null: UTC (no zone database at all); else owned by the library's
-  // database, which lives as long as the process.
-  const date::time_zone* zone_;
+  // database, which lives as long as the process. The browser build has
+  // none and uses systemRules_ instead; each build leaves the other unused.
+  [[maybe_unused]] const date::time_zone* zone_;
   std::string name_;
   [[maybe_unused]] bool systemRules_ = false;  // the browser build's device zone
 };
