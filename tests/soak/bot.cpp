@@ -37,6 +37,28 @@ using Cycle = game::GameManager::GameState;
 
 constexpr size_t kKeptBreaks = 20;
 constexpr int kTokenPrice = 100;  // what the refill button charges
+// A video plays for under two seconds here; its reward is paid a fifth of a
+// second after it ends.
+constexpr int kVideoFrames = 300;
+constexpr int kRewardFrames = 30;
+
+const char* ScreenName(Screen s) {
+  switch (s) {
+    case Screen::MENU:
+      return "the lobby";
+    case Screen::GAME:
+      return "the game screen";
+    case Screen::LEVELCOMPLETE:
+      return "the level-complete screen";
+    case Screen::GAMEOVER:
+      return "the game-over screen";
+    case Screen::SETTINGS:
+      return "the settings";
+    case Screen::SHOP:
+      return "the shop";
+  }
+  return "an unknown screen";
+}
 
 class Bot {
  public:
@@ -54,7 +76,14 @@ class Bot {
       return report_;
     }
     watch_.Attach(*lm);
+    const long long budget = FrameBudget(options_.levels);
     while (report_.levelsCompleted < options_.levels && report_.invariantBreaks == 0) {
+      if (report_.frames > budget) {
+        report_.outOfFrames = true;
+        Break(fmt::format("seed {}: out of frames ({} for {} levels) with {} complete, stuck {}", options_.seed, budget,
+                          options_.levels, report_.levelsCompleted, Where()));
+        break;
+      }
       if (levelFrames_ > options_.maxFramesPerLevel) Reset();
       Decide();
     }
@@ -66,7 +95,7 @@ class Bot {
 
   // One world frame: faults, the next scripted input, the checks.
   void Frame() {
-    if (options_.faults) options_.faults->BeforeFrame(world_, rng_);
+    if (options_.ads) options_.ads->BeforeFrame();
     script_.Step(world_, options_.dt);
     ++report_.frames;
     ++levelFrames_;
@@ -100,6 +129,19 @@ class Bot {
   bool WaitUntil(F done, int frames) {
     for (int i = 0; i < frames && !done(); ++i) Frame();
     return done();
+  }
+  // "on level 12 (normal), on the game screen, the level-complete card shown"
+  std::string Where() const {
+    const game::LevelManager* lm = game::LevelManager::Instance();
+    const game::UIManager* ui = game::UIManager::instance();
+    std::string where = lm ? fmt::format("on level {} ({})", lm->level,
+                                         lm->levelType == game::LevelManager::LevelType::Bonus     ? "bonus"
+                                         : lm->levelType == game::LevelManager::LevelType::Special ? "special"
+                                                                                                   : "normal")
+                           : std::string("with no level");
+    where += fmt::format(", on {}", ScreenName(game::UIManager::gameState));
+    if (ui && ui->complete && ui->complete->activeInHierarchy()) where += ", the level-complete card shown";
+    return where;
   }
   void Break(std::string what) {
     ++report_.invariantBreaks;
@@ -196,8 +238,8 @@ class Bot {
     if (!lobby) return Wait(5);
     // The lobby's popups cover its start button: a player answers them first.
     if (const auto* welcome = Shown<game::UIWelcome>(lobby->_welcome)) {
-      // The tripled claim needs an advertisement, which is not there.
-      if (Chance(0.3) && Press(welcome->btnClaimAds)) return Wait(2);
+      // The tripled claim asks for a video; the plain one is always there.
+      if (Chance(0.3) && AskVideo([&] { return Press(welcome->btnClaimAds); })) return;
       if (Press(welcome->btnClaim)) return Wait(2);
     }
     if (const auto* rate = Shown<game::UIRate>(lobby->_rate)) {
@@ -210,9 +252,9 @@ class Bot {
   void Collect(game::UIManager& ui) {
     const auto* card = ui.complete ? ui.complete->GetComponent<game::UIComplete>() : nullptr;
     if (!card) return Wait(10);
-    // The rewarded collect pays only through an advertisement; without one
-    // the card stays and the plain collect is pressed next.
-    if (Chance(0.3) && Press(card->btnClaimX3)) return Wait(2);
+    // The rewarded collect pays only through a video; without one the card
+    // stays and the plain collect is pressed next.
+    if (Chance(0.3) && AskVideo([&] { return Press(card->btnClaimX3); })) return;
     if (!Press(card->btnClaim)) Wait(10);
   }
 
@@ -223,8 +265,8 @@ class Bot {
     levelFrames_ = 0;
     const game::UIIngame* hud = game::UIIngame::instance();
     if (game::UIManager::IsGame() && hud && Press(hud->btnReset)) return;
-    Break(fmt::format("stuck for {} frames on screen {} with no reset to press", options_.maxFramesPerLevel,
-                      static_cast<int>(game::UIManager::gameState)));
+    Break(fmt::format("seed {}: stuck for {} frames {} with no reset to press", options_.seed,
+                      options_.maxFramesPerLevel, Where()));
   }
 
   void Puzzle(game::LevelManager& lm) {
@@ -239,9 +281,9 @@ class Bot {
     const game::UIIngame* hud = game::UIIngame::instance();
     if (hud && gm->numRemoveObject < 1 && Chance(0.3)) {
       // Out of tokens the refills show (over the shelf, too): one for coins
-      // when there are enough, else the advertisement, which is not there.
+      // when there are enough, else a video.
       if (gm->Money() >= kTokenPrice && Press(hud->btnBuyNumReverse)) return;
-      if (Chance(0.1) && Press(hud->btnBonusNumReverse)) return;
+      if (Chance(0.1) && AskVideo([&] { return Press(hud->btnBonusNumReverse); })) return;
     }
     if (Chance(0.03) && gm->numRemoveObject > 0 && basket->HavePlaceableObject() && hud && RemoveOne(*hud, *basket))
       return;
@@ -267,8 +309,14 @@ class Bot {
       if (!Reach(*b)) continue;
       (b->IsLock() ? locked : open).push_back(b);
     }
-    // A locked basket asks for an advertisement, which is not there.
-    if (Basket* l = Chance(0.05) ? Pick(locked) : nullptr) return Tap(*Reach(*l), 2);
+    // A locked basket opens for a video.
+    if (Basket* l = Chance(0.05) ? Pick(locked) : nullptr) {
+      AskVideo([&] {
+        Tap(*Reach(*l), 2);
+        return true;
+      });
+      return;
+    }
     std::vector<Basket*> candidates;
     for (Basket* b : open)
       if (!full_.count(b)) candidates.push_back(b);
@@ -360,6 +408,59 @@ class Bot {
     full_.insert(&basket);
     failures_ = 0;
     if (!bonus) Validate(gm);
+  }
+
+  // --- videos ---------------------------------------------------------------
+
+  // What a video may pay.
+  struct Purse {
+    int coins = 0, tokens = 0, locked = 0;
+  };
+  Purse Count() {
+    Purse p;
+    if (game::GameManager* gm = game::GameManager::Instance()) {
+      p.coins = gm->Money();
+      p.tokens = gm->numRemoveObject;
+    }
+    for (const Basket* b : Baskets()) p.locked += b->IsLock();
+    return p;
+  }
+
+  // Asks for a rewarded video through `press` (false: nothing to press),
+  // waits until the video and its reward are over, and checks that it paid if
+  // and only if it ran to its reward.
+  template <typename F>
+  bool AskVideo(F press) {
+    FaultingAds* ads = options_.ads;
+    const bool present = ads && ads->present();
+    const FaultingAds::Counts was = ads ? ads->counts() : FaultingAds::Counts{};
+    const Purse before = Count();
+    if (!press()) return false;
+    if (ads) WaitUntil([ads] { return !ads->showing(); }, kVideoFrames);
+    Wait(kRewardFrames);
+    const FaultingAds::Counts now = ads ? ads->counts() : FaultingAds::Counts{};
+    const Purse after = Count();
+    VideoCounts& v = report_.videos;
+    ++v.asked;
+    // Why a video must not pay, if it must not.
+    const auto unpaid = [](int& count, const char* why) {
+      ++count;
+      return why;
+    };
+    const char* why = !present ? unpaid(v.absent, "there was no service")
+                      : now.rewardedShows == was.rewardedShows ? unpaid(v.noneReady, "none was ready")
+                      : now.rewardedShowsFailed > was.rewardedShowsFailed ? unpaid(v.failed, "it failed to show")
+                      : now.rewardedClosedEarly > was.rewardedClosedEarly
+                          ? unpaid(v.closedEarly, "it was closed before its reward")
+                          : nullptr;
+    if (!why) ++v.paid;
+    const bool gained = after.coins > before.coins || after.tokens > before.tokens || after.locked < before.locked;
+    if (why && gained)
+      Break(fmt::format("a video paid although {} ({}): coins {} -> {}, remove tokens {} -> {}, locked baskets {} -> {}",
+                        why, Where(), before.coins, after.coins, before.tokens, after.tokens, before.locked,
+                        after.locked));
+    if (!why && !gained) Break(fmt::format("a video that ran to its reward paid nothing {}", Where()));
+    return true;
   }
 
   bool RemoveOne(const game::UIIngame& hud, Basket& basket) {

@@ -5,30 +5,31 @@
 // items to remove, the validate, remove, reset and collect buttons. Most of
 // its moves fill the lowest cells first; the rest are random (drags over
 // several cells, early validation, removal, taps on locked baskets, the
-// rewarded collect). After every frame it checks the puzzle's invariants
-// (tests/soak/invariants.h). One seed gives one run, frame for frame.
+// rewarded videos). After every frame it checks the puzzle's invariants
+// (tests/soak/invariants.h); after every video, that it paid only if it ran to
+// its reward. One seed gives one run, frame for frame.
 //
 //   app::GameRuntime runtime(options);  // a fresh data folder
+//   soak::FaultingAds ads(7);
+//   ads.Install(runtime.platform());
 //   runtime.Start();
-//   soak::SoakReport r = soak::RunSoak(runtime, {.seed = 7, .levels = 20});
+//   soak::SoakReport r = soak::RunSoak(runtime, {.seed = 7, .levels = 20, .ads = &ads});
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/runtime/game_runtime.h"
+#include "tests/soak/faulting_ads.h"
 
 namespace soak {
 
-// Faults plugged into a run, called before every frame: the place for an
-// advertising stand-in that fails or is absent at random, once there is one.
-class FaultInjector {
- public:
-  virtual ~FaultInjector() = default;
-  virtual void BeforeFrame(engine::World& world, std::mt19937& random) = 0;
-};
+// Frames a run may take per level it must complete, resets and popups
+// included (a level takes about 2,000): past levels × this, the bot is stuck
+// and the run ends with a break naming where.
+constexpr long long kFrameBudgetPerLevel = 10'000;
+constexpr long long FrameBudget(int levels) { return levels * kFrameBudgetPerLevel; }
 
 struct SoakOptions {
   std::uint32_t seed = 1;
@@ -36,7 +37,20 @@ struct SoakOptions {
   // A level not complete after this many frames is reset (counted as stuck).
   int maxFramesPerLevel = 60 * 120;
   float dt = 1.f / 60.f;
-  FaultInjector* faults = nullptr;
+  // The advertising stand-in, ticked before every frame; null: whatever the
+  // runtime has (no ad is ever ready).
+  FaultingAds* ads = nullptr;
+};
+
+// The rewarded videos the bot asked for, by how they ended. Only the paid
+// ones may pay (coins, remove tokens, an unlocked basket).
+struct VideoCounts {
+  int asked = 0;
+  int paid = 0;
+  int noneReady = 0;    // the service had none loaded
+  int absent = 0;       // there was no service
+  int failed = 0;       // it failed to show
+  int closedEarly = 0;  // closed before the reward
 };
 
 struct SoakReport {
@@ -46,6 +60,8 @@ struct SoakReport {
   long long placements = 0;
   long long removals = 0;
   int invariantBreaks = 0;
+  bool outOfFrames = false;  // the frame budget ran out: the last break says where
+  VideoCounts videos;
   std::vector<std::string> breaks;  // the first few, with the frame they came in
 };
 

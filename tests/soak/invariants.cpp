@@ -38,6 +38,7 @@ void PuzzleWatch::OnNewLevel() {
   reported_ = 0.f;
   reportedInLevel_ = false;
   items_ = -1;
+  traysCounted_ = false;
 }
 
 std::vector<std::string> PuzzleWatch::Check(engine::World& world) {
@@ -89,7 +90,11 @@ std::vector<std::string> PuzzleWatch::Check(engine::World& world) {
 
   // Completion: the mean over trays of the share of their items set.
   const auto trays = world.FindObjectsOfType<game::PlaceableObjectsBasket>(true);
-  if (game::LevelManager* lm = manager_.get(); lm && !trays.empty()) {
+  // A new level's trays count their items when they start, in the frame
+  // the level is built or, built late in a frame (by a reward), the next.
+  const bool counted = traysCounted_;
+  traysCounted_ = true;
+  if (game::LevelManager* lm = manager_.get(); lm && !trays.empty() && counted) {
     double sum = 0;
     for (const game::PlaceableObjectsBasket* tray : trays) {
       int free = 0;

@@ -49,6 +49,7 @@ class PuzzleWatch {
   float reported_ = 0.f;
   bool reportedInLevel_ = false;
   int items_ = -1;  // items of the level, counted at its first check
+  bool traysCounted_ = false;  // the level's trays have had a frame to start
 };
 
 }  // namespace soak
