@@ -432,10 +432,12 @@ class Bot {
   template <typename F>
   bool AskVideo(F press) {
     FaultingAds* ads = options_.ads;
-    const bool present = ads && ads->present();
     const FaultingAds::Counts was = ads ? ads->counts() : FaultingAds::Counts{};
     const Purse before = Count();
     if (!press()) return false;
+    // As at the touch's last frame, where the click came: the service may
+    // have come or gone while the finger was down.
+    const bool present = ads && ads->present();
     if (ads) WaitUntil([ads] { return !ads->showing(); }, kVideoFrames);
     Wait(kRewardFrames);
     const FaultingAds::Counts now = ads ? ads->counts() : FaultingAds::Counts{};
@@ -447,8 +449,8 @@ class Bot {
       ++count;
       return why;
     };
-    const char* why = !present ? unpaid(v.absent, "there was no service")
-                      : now.rewardedShows == was.rewardedShows ? unpaid(v.noneReady, "none was ready")
+    const char* why = now.rewardedShows == was.rewardedShows
+                          ? (present ? unpaid(v.noneReady, "none was ready") : unpaid(v.absent, "there was no service"))
                       : now.rewardedShowsFailed > was.rewardedShowsFailed ? unpaid(v.failed, "it failed to show")
                       : now.rewardedClosedEarly > was.rewardedClosedEarly
                           ? unpaid(v.closedEarly, "it was closed before its reward")

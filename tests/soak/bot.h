@@ -26,9 +26,10 @@
 namespace soak {
 
 // Frames a run may take per level it must complete, resets and popups
-// included (a level takes about 2,000): past levels × this, the bot is stuck
-// and the run ends with a break naming where.
-constexpr long long kFrameBudgetPerLevel = 10'000;
+// included (over a long run a level takes about 7,500, the first few far
+// fewer): past levels × this, the bot is stuck and the run ends with a break
+// naming where.
+constexpr long long kFrameBudgetPerLevel = 20'000;
 constexpr long long FrameBudget(int levels) { return levels * kFrameBudgetPerLevel; }
 
 struct SoakOptions {

@@ -45,6 +45,13 @@ void FaultingAds::Service::After(int frames, std::function<void()> report) {
   due_.push_back({frame_ + frames, std::move(report)});
 }
 
+void FaultingAds::Service::EndShow(int frames, std::function<void()> report) {
+  After(frames, [this, report = std::move(report)] {
+    --showsInFlight;
+    report();
+  });
+}
+
 bool FaultingAds::Service::Deliver(long long frame) {
   frame_ = frame;
   // Reports may ask for more; those come on a later frame.
@@ -95,17 +102,10 @@ void FaultingAds::Service::ShowInterstitial(const std::string& adUnitId) {
   ++showsInFlight;
   if (Chance(rates_.showFails)) {
     ++counts.interstitialShowsFailed;
-    After(1, [this] {
-      --showsInFlight;
-      ReportInterstitialDisplayFailed();
-    });
-    return;
+    return EndShow(1, [this] { ReportInterstitialDisplayFailed(); });
   }
   After(1, [this] { ReportInterstitialDisplayed(); });
-  After(Frames(20, 90), [this] {
-    --showsInFlight;
-    ReportInterstitialHidden();
-  });
+  EndShow(Frames(20, 90), [this] { ReportInterstitialHidden(); });
 }
 
 void FaultingAds::Service::ShowRewardedAd(const std::string& adUnitId) {
@@ -114,11 +114,7 @@ void FaultingAds::Service::ShowRewardedAd(const std::string& adUnitId) {
   ++showsInFlight;
   if (Chance(rates_.showFails)) {
     ++counts.rewardedShowsFailed;
-    After(1, [this] {
-      --showsInFlight;
-      ReportRewardedDisplayFailed();
-    });
-    return;
+    return EndShow(1, [this] { ReportRewardedDisplayFailed(); });
   }
   After(1, [this] { ReportRewardedDisplayed(); });
   const int watched = Frames(20, 90);
@@ -130,10 +126,7 @@ void FaultingAds::Service::ShowRewardedAd(const std::string& adUnitId) {
       ReportRewardedReward();
     });
   }
-  After(watched + 1, [this] {
-    --showsInFlight;
-    ReportRewardedHidden();
-  });
+  EndShow(watched + 1, [this] { ReportRewardedHidden(); });
 }
 
 void FaultingAds::Service::ShowBanner(const std::string& adUnitId) {

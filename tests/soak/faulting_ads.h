@@ -86,6 +86,8 @@ class FaultingAds {
       std::function<void()> report;
     };
     void After(int frames, std::function<void()> report);
+    // Ends the show in flight with `report`.
+    void EndShow(int frames, std::function<void()> report);
     // Answers a load after a second or two: loaded, or no fill.
     void Load(bool& loading, bool ready, std::function<void()> loaded, std::function<void()> failed);
 
