@@ -15,6 +15,7 @@ void RegisterGameTypes() {
   RegisterFlowTypes();
   RegisterScreenTypes();
   RegisterServiceTypes();
+  RegisterShopTypes();
 }
 
 void ResetClassState() {

@@ -11,7 +11,10 @@
 #include "game/flow/level_manager.h"
 #include "game/platform/platform.h"
 #include "game/services/ads_controller.h"
+#include "game/screens/ui_manager.h"
 #include "game/services/audio_controller.h"
+#include "game/shops/model_lists.h"
+#include "game/shops/ui_claim_fridge.h"
 
 namespace game {
 namespace {
@@ -62,6 +65,7 @@ void UIComplete::Start() {
 }
 
 void UIComplete::OnEnable() {
+  opening_.Begin();
   LoadOwnedFridges();
   StartCoroutine(IE_DelayShowBtnCollect());
   StartCoroutine(DelayShowStar());
@@ -70,14 +74,12 @@ void UIComplete::OnEnable() {
   UpdateCaption();
 }
 
+void UIComplete::OnDisable() {
+  opening_.Close();
+}
+
 void UIComplete::LoadOwnedFridges() {
-  engine::SaveStore* s = Platform::Of(world()) ? Platform::Of(world())->save : nullptr;
-  if (s && s->Exists(Utils::KEY_SHOP_FRIDGE)) {
-    listItemBought = s->LoadIntList(Utils::KEY_SHOP_FRIDGE);
-    return;
-  }
-  listItemBought = {0};
-  if (s) s->SaveIntList(Utils::KEY_SHOP_FRIDGE, listItemBought);
+  listItemBought = shops::LoadOwned(shops::SaveOf(*this), Utils::KEY_SHOP_FRIDGE);
 }
 
 engine::Task UIComplete::IE_DelayShowBtnCollect() {
@@ -105,11 +107,7 @@ void UIComplete::UpdateAccuracyBadge() {
   engine::PreferenceStore* prefs = Platform::Of(world()) ? Platform::Of(world())->prefs : nullptr;
   int b = prefs ? prefs->GetInt(KEY_BONUS_ITEM_WIN, 0) : 0;
 
-  std::vector<int> locked;
-  for (int id = 0; id < FRIDGE_COUNT; ++id) {
-    if (std::find(listItemBought.begin(), listItemBought.end(), id) == listItemBought.end())
-      locked.push_back(id);
-  }
+  const std::vector<int> locked = shops::Locked(listItemBought);
   if (!locked.empty() && std::find(locked.begin(), locked.end(), b) == locked.end()) {
     b = locked[static_cast<size_t>(world().random().Range(0, static_cast<int>(locked.size())))];
     if (prefs) {
@@ -171,15 +169,17 @@ void UIComplete::SetBonus(int index) {
 }
 
 void UIComplete::OnClaim() {
-  Collect(Utils::MONEY_COMPLETE);
+  if (!Collect(Utils::MONEY_COMPLETE)) return;
   AdsController::ShowAdUnit([] {}, "win", false);
 }
 
 void UIComplete::OnClaimX3() {
-  engine::Ref<UIComplete> self = this;
+  // Only a reward for this very showing pays: one that comes after the plain
+  // collect, or after the screen closed, pays nothing and moves nothing on.
+  const uint64_t ticket = opening_.ticket();
   AdsController::ShowRewardVideo(
-      [self] {
-        if (UIComplete* s = self.get()) s->OnRewardX3();
+      [self = engine::Ref<UIComplete>(this), ticket] {
+        if (UIComplete* s = self.get(); s && s->opening_.IsOpen(ticket)) s->OnRewardX3();
       },
       "collect_x3");
 }
@@ -188,14 +188,19 @@ void UIComplete::OnRewardX3() {
   Collect(currentMoney);
 }
 
-void UIComplete::Collect(int amount) {
+bool UIComplete::Collect(int amount) {
+  if (!opening_.End()) return false;
   StopSound(SoundKind::win);
   if (GameManager* gm = GameManager::Instance()) gm->AddMoney(amount);
   gameObject().SetActive(false);
-  // The claim-a-fridge offer is not in the game yet, so the collect moves
-  // straight on to the next level.
-  if (LevelManager* lm = LevelManager::Instance()) lm->NextLevel();
+  const UIManager* ui = UIManager::instance();
+  if (UIClaimFridge* offer = ui ? ui->UIClaimFridge() : nullptr; offer && offer->IsCanShow()) {
+    offer->gameObject().SetActive(true);
+  } else if (LevelManager* lm = LevelManager::Instance()) {
+    lm->NextLevel();
+  }
   PlaySound(SoundKind::button);
+  return true;
 }
 
 }  // namespace game

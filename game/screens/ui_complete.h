@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "game/core/popup_opening.h"
 
 namespace game {
 
@@ -52,6 +53,7 @@ class UIComplete : public engine::Component {
   // Runs the opening: owned list, button and star sequences, badge, pulse,
   // caption.
   void OnEnable() override;
+  void OnDisable() override;
   // Installs the two press handlers.
   void Start() override;
 
@@ -61,9 +63,12 @@ class UIComplete : public engine::Component {
   void LoadOwnedFridges();
   void UpdateAccuracyBadge();
   void UpdateCaption();
-  // Pays `amount`, closes the screen and moves on.
-  void Collect(int amount);
+  // Pays `amount`, closes the screen and moves on to the fridge offer or the
+  // next level; once per showing (false, with nothing done, afterwards).
+  bool Collect(int amount);
   void OnRewardX3();
+
+  PopupOpening opening_;
 };
 
 }  // namespace game
