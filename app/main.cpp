@@ -34,31 +34,40 @@ std::optional<glm::ivec2> ParseSize(const std::string& text) {
 int main(int argc, char** argv) {
   app::LaunchOptions launch;
   launch.launched = std::chrono::steady_clock::now();
+  launch.program = argc > 0 ? argv[0] : "tidyshelf";
 
   CLI::App app{"Tidy Shelf: a casual 3D packing puzzle"};
+  // Each option shows one short placeholder; what needs or excludes what is
+  // said in its description, so that every description starts in its column.
+  app.get_formatter()->column_width(26);
   std::string dataDir, content, size = "540x960";
   app::ScreenshotOptions shot;
-  app.add_option("--data-dir", dataDir, "Folder of the save store and preferences");
-  app.add_option("--content", content, "Content folder (default: the game's own)");
-  app.add_option("--size", size, "Window or picture size in pixels, WxH")
-      ->capture_default_str()
+  app.add_option("--data-dir", dataDir, "Folder of the save store and preferences")->option_text("DIR");
+  app.add_option("--content", content, "Content folder (default: the game's own)")->option_text("DIR");
+  app.add_option("--size", size, "Window or picture size in pixels (default 540x960)")
+      ->option_text("WxH")
       ->check(CLI::Validator(
           [](const std::string& s) { return ParseSize(s) ? std::string() : "expected WxH, e.g. 540x960"; },
           "WxH"));
   auto* shotOption = app.add_option("--screenshot", shot.file,
-                                    "Render offscreen (no display needed), write this PNG and exit");
-  app.add_option("--frames", shot.frames, "Frames of 1/60 s rendered before the screenshot")
-      ->capture_default_str()
-      ->check(CLI::PositiveNumber)
-      ->needs(shotOption);
+                                    "Render offscreen (no display needed), write this PNG and exit")
+                         ->option_text("FILE.png");
+  auto* framesOption =
+      app.add_option("--frames", shot.frames,
+                     "With --screenshot: frames of 1/60 s rendered before the picture (default 60)")
+          ->option_text("N")
+          ->check(CLI::PositiveNumber)
+          ->needs(shotOption);
   std::string replay;
-  auto* framesOption = app.get_option("--frames");
   app.add_option("--replay", replay,
-                 "Play a replay file headless and print the final state as JSON (with --screenshot: "
-                 "write the final frame as a PNG instead)")
+                 "Play a replay file headless and print the final state as JSON; with --screenshot, "
+                 "write its final frame as a PNG instead (not with --frames)")
+      ->option_text("FILE.json")
       ->excludes(framesOption);
-  app.add_option("--record", launch.record,
-                 "Record the player's input to this replay file, written when the game quits")
+  app.add_option(
+         "--record", launch.record,
+         "Record the player's input to this replay file, written when the game quits (not with --replay)")
+      ->option_text("FILE.json")
       ->excludes("--replay");
   std::string ads;
   app.add_option("--ads", ads,

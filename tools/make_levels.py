@@ -8,6 +8,7 @@ that every level has the same object structure. Run it after changing a
 design; the files it writes are committed.
 """
 import json
+import math
 import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "levels")
@@ -43,13 +44,33 @@ LEVELS = [
 ]
 
 
-# Height of the shelf per level kind. Bonus baskets are filled where they
-# stand, seen by the bonus camera, and the HUD's validate and remove buttons
-# (top corners) are up from the first touch on: at the normal height the outer
-# baskets' ends show under those buttons, where a touch presses the button
-# instead of filling. Lower, every cell shows between the buttons and the
-# tray row.
-SHELF_Y = {"normal": 2.5, "special": 2.5, "bonus": 0.5}
+# Where the shelf and the tray row stand, per level kind, for the game
+# scene's camera poses (content/scenes/game.json): both cameras look along -z,
+# so that world +x is the screen's left and the tray row, which runs towards
+# -x from its first tray, reads left to right and follows the finger. The
+# shelf shows in the middle band of the screen, between the HUD's top rows and
+# the tray row in the bottom third, where a drag scrolls the row.
+#
+# Normal and special levels: a basket in use flies to the working position in
+# front of the shelf, turned to face the camera, and covers the shelf while it
+# is filled. Bonus levels: the baskets are filled where they stand, seen almost
+# from above, so that every cell shows over its own floor; up to two rows.
+SHELF = {"normal": [0, 0, 0], "special": [0, 0, 0], "bonus": [0, 0, 0]}
+TRAYS = {"normal": [0, 5.85, 12.74], "special": [0, 5.85, 12.74], "bonus": [0, 1.47, 6.74]}
+# Widest row of bonus baskets (cells and gaps), so that the bonus camera frames
+# it with cells a finger can hit.
+BONUS_ROW = 9.0
+BASKET_GAP = 0.8
+
+# Items lie on their tray in rows, the first at the front left; a tray is sized
+# to its items, and the row's spacing leaves a gap between the widest trays.
+TRAY_ITEM_SCALE = 0.5
+TRAY_CELL = 0.55
+TRAY_PAD = 0.3
+TRAY_GAP = 0.6
+# Widest row of items on a tray: the row's spacing must keep the neighbours of
+# the tray in the middle on screen, where a tap selects them.
+TRAY_ROW = 2.8
 
 
 def obj(name, components=None, children=None, position=None, layer=None, active=True, rotation=None):
@@ -69,17 +90,20 @@ def obj(name, components=None, children=None, position=None, layer=None, active=
     return o
 
 
-def basket(root, index, width, depth, height, locked, x):
+def basket(root, index, width, depth, height, locked, position):
     name = f"Basket{index + 1}"
     path = f"{root}/Shelf/{name}"
+    # The lock hangs on the front wall, the side that faces the camera (+z).
+    front = depth * 0.5
     lock_children = [
         obj("Chain1", [{"type": "MeshRenderer", "mesh": "meshes/chain", "materials": ["materials/lock_metal"]},
-                       {"type": "Animator", "controller": "animators/chain1"}], position=[0, height * 0.5, -depth * 0.5 - 0.05]),
+                       {"type": "Animator", "controller": "animators/chain1"}], position=[0, height * 0.5, front + 0.05]),
         obj("Chain2", [{"type": "MeshRenderer", "mesh": "meshes/chain", "materials": ["materials/lock_metal"]},
-                       {"type": "Animator", "controller": "animators/chain2"}], position=[0, height * 0.5, -depth * 0.5 - 0.05],
+                       {"type": "Animator", "controller": "animators/chain2"}], position=[0, height * 0.5, front + 0.05],
             rotation=[0, 0, 90]),
         obj("Padlock", [{"type": "MeshRenderer", "mesh": "meshes/padlock", "materials": ["materials/lock_gold"]},
-                        {"type": "Animator", "controller": "animators/padlock"}], position=[0, height * 0.5, -depth * 0.5 - 0.15]),
+                        {"type": "Animator", "controller": "animators/padlock"}], position=[0, height * 0.5, front + 0.15],
+            rotation=[0, 180, 0]),
     ]
     components = [
         {"type": "BoxCollider", "center": [0, height * 0.5, 0], "size": [width + 0.2, height, depth + 0.2]},
@@ -99,10 +123,10 @@ def basket(root, index, width, depth, height, locked, x):
                                       "_chain2Animator": f"{path}/Lock/Chain2",
                                       "_lockAnimator": f"{path}/Lock/Padlock"}],
                             lock_children, active=False))
-    return obj(name, components, children, position=[x, 0, 0], layer="Basket")
+    return obj(name, components, children, position=position, layer="Basket")
 
 
-def item(root, tray_path, index, size, colour, slot):
+def item(root, tray_path, index, size, colour, slot, position):
     sx, sy, sz = size
     name = f"Item{index + 1}"
     path = f"{tray_path}/Items/{name}"
@@ -113,56 +137,121 @@ def item(root, tray_path, index, size, colour, slot):
     normal["position"] = [0, sy * inset * 0.5, 0]
     special = obj("Special", [{"type": "MeshRenderer", "mesh": "meshes/toy_bear", "materials": [f"materials/item_{colour}", "materials/toy_white"]}], active=False)
     special["scale"] = model_scale
-    return obj(name, [
+    it = obj(name, [
         {"type": "BoxCollider", "center": [0, sy * 0.5, 0], "size": [sx * inset, sy * inset, sz * inset]},
         {"type": "PlaceableObject", "id": slot % 9, "size": [sx, sy, sz], "normalModel": f"{path}/Normal", "specialModel": f"{path}/Special"},
-    ], [normal, special], position=[0, 0, 0], layer="PlaceableObject")
+    ], [normal, special], position=position, layer="PlaceableObject")
+    it["scale"] = [TRAY_ITEM_SCALE] * 3
+    return it
 
 
-def tray(root, index, items, colour):
+def tray_layout(items):
+    """Rows of items, the first row at the front (+z) and each row from the
+    left (+x): the fewest rows no wider than TRAY_ROW. Returns the item
+    centres and the tray's width and depth."""
+    best = None
+    for row_cells in range(int(TRAY_ROW / TRAY_CELL + 1e-6), 0, -1):
+        rows, row, used = [], [], 0
+        for i, (sx, _, sz) in enumerate(items):
+            if row and used + sx > row_cells:
+                rows.append(row)
+                row, used = [], 0
+            row.append(i)
+            used += sx
+        rows.append(row)
+        width = max(sum(items[i][0] for i in r) for r in rows) * TRAY_CELL
+        depth = sum(max(items[i][2] for i in r) for r in rows) * TRAY_CELL
+        if width <= TRAY_ROW + 1e-6 or row_cells == 1:
+            best = (rows, width, depth)
+            break
+    rows, width, depth = best
+    centres = [None] * len(items)
+    z = depth * 0.5
+    for r in rows:
+        row_depth = max(items[i][2] for i in r) * TRAY_CELL
+        x = sum(items[i][0] for i in r) * TRAY_CELL * 0.5
+        for i in r:
+            w = items[i][0] * TRAY_CELL
+            centres[i] = [round(x - w * 0.5, 3), 0.1, round(z - row_depth * 0.5, 3)]
+            x -= w
+        z -= row_depth
+    return centres, width + 2 * TRAY_PAD, depth + 2 * TRAY_PAD
+
+
+def tray(root, index, items, colour, space):
     name = f"Tray{index + 1}"
     path = f"{root}/Trays/{name}"
-    children_items = []
-    x = 0.0
-    # Items stand side by side on the tray, the first one at the front.
-    widths = [s[0] for s in items]
-    total = sum(widths) * 0.55
-    for i, size in enumerate(items):
-        it = item(root, path, i, size, colour, i)
-        it["position"] = [round(-total * 0.5 + x + size[0] * 0.275, 3), 0.1, 0]
-        it["scale"] = [0.5, 0.5, 0.5]
-        x += size[0] * 0.55
-        children_items.append(it)
+    centres, width, depth = tray_layout(items)
+    children_items = [item(root, path, i, size, colour, i, centres[i]) for i, size in enumerate(items)]
+    # The tray mesh is sized on a child of its own, so that its scale does not
+    # reach the items.
+    model = obj("Model", [{"type": "MeshRenderer", "mesh": "meshes/tray", "materials": ["materials/tray_cream"]}])
+    model["scale"] = [round(width / 2.6, 4), 1, round(depth / 2.6, 4)]
+    # Shown while the tray is selected: a rim of light around it.
+    glow = obj("Highlight", [{"type": "MeshRenderer", "mesh": "meshes/tray",
+                              "materials": ["materials/tray_highlight"]}], position=[0, -0.06, 0], active=False)
+    glow["scale"] = [round((width + 0.36) / 2.6, 4), 1, round((depth + 0.36) / 2.6, 4)]
     return obj(name, [
-        {"type": "BoxCollider", "center": [0, 0.2, 0], "size": [max(total, 2.0) + 0.4, 0.6, 2.0]},
-        {"type": "MeshRenderer", "mesh": "meshes/tray", "materials": ["materials/tray_cream"]},
-        {"type": "PlaceableObjectsBasket", "placeableObjectsContainer": f"{path}/Items"},
-    ], [obj("Items", children=children_items)], position=[index * 4.0, 0, 0], layer="Tray")
+        {"type": "BoxCollider", "center": [0, 0.2, 0], "size": [round(width, 3), 0.6, round(depth, 3)]},
+        {"type": "PlaceableObjectsBasket", "placeableObjectsContainer": f"{path}/Items", "highlight": f"{path}/Highlight"},
+    ], [model, glow, obj("Items", children=children_items)], position=[-index * space, 0, 0], layer="Tray")
+
+
+def shelf_rows(kind, baskets):
+    """The baskets' rows: one for normal and special levels; bonus baskets
+    fill rows up to BONUS_ROW wide, the first row at the back."""
+    if kind != "bonus":
+        return [list(range(len(baskets)))]
+    rows, row, used = [], [], 0.0
+    for i, b in enumerate(baskets):
+        extra = b[0] + (BASKET_GAP if row else 0.0)
+        if row and used + extra > BONUS_ROW:
+            rows.append(row)
+            row, used = [], 0.0
+            extra = b[0]
+        row.append(i)
+        used += extra
+    rows.append(row)
+    return rows
 
 
 def level(kind, name, baskets, trays):
     root = name.replace("_", " ").title().replace(" ", "")
-    widths = [b[0] for b in baskets]
-    gap = 0.8
-    span = sum(widths) + gap * (len(widths) - 1)
-    x = -span * 0.5
+    rows = shelf_rows(kind, baskets)
+    depths = [max(baskets[i][1] for i in r) for r in rows]
+    total_depth = sum(depths) + BASKET_GAP * (len(rows) - 1)
+    spans = [sum(baskets[i][0] for i in r) + BASKET_GAP * (len(r) - 1) for r in rows]
     shelf_children = []
-    for i, (w, d, h, locked) in enumerate(baskets):
-        shelf_children.append(basket(root, i, w, d, h, locked, x + w * 0.5))
-        x += w + gap
-    # The frame model (10 wide, 9 high, 4 deep) is fitted around the baskets
-    # on a child of its own, so that its scale does not reach the baskets.
+    z = -total_depth * 0.5
+    for r, d, span in zip(rows, depths, spans):
+        # Basket1 stands on the screen's left, which is world +x.
+        x = span * 0.5
+        for i in r:
+            w, dd, h, locked = baskets[i]
+            shelf_children.append(basket(root, i, w, dd, h, locked, [x - w * 0.5, 0, z + d * 0.5]))
+            x -= w + BASKET_GAP
+        z += d + BASKET_GAP
+    shelf_children.sort(key=lambda o: int(o["name"][len("Basket"):]))
+    # An open unit (10 wide, 9 high, 4 deep, no top) is fitted around the
+    # baskets on a child of its own, so that its scale does not reach them.
     tallest = max(b[2] for b in baskets)
-    depth = max(b[1] for b in baskets)
-    frame = obj("Frame", [{"type": "MeshRenderer", "mesh": "meshes/shelf_frame", "materials": ["materials/shelf_white"]}],
+    frame = obj("Frame", [{"type": "MeshRenderer", "mesh": "meshes/shelf_open", "materials": ["materials/shelf_white", "materials/shelf_back"]}],
                 position=[0, -0.25, 0])
-    frame["scale"] = [round((span + 1.2) / 10, 4), round((tallest + 1.0) / 9, 4), round((depth + 0.8) / 4, 4)]
-    shelf = obj("Shelf", children=[frame] + shelf_children, position=[0, SHELF_Y[kind], 0])
-    tray_objs = [tray(root, i, items, COLOURS[(i * 3 + len(name)) % len(COLOURS)]) for i, items in enumerate(trays)]
+    frame["scale"] = [round((max(spans) + 1.2) / 10, 4), round((tallest + 1.0) / 9, 4), round((total_depth + 0.8) / 4, 4)]
+    shelf = obj("Shelf", children=[frame] + shelf_children, position=SHELF[kind])
+    layouts = [tray_layout(items) for items in trays]
+    # A whole number of quarter units, so that whole tray spacings stay exact
+    # in single precision (the row's scroll rounds to them).
+    space = math.ceil((max(w for _, w, _ in layouts) + TRAY_GAP) * 4) / 4
+    tray_objs = [tray(root, i, items, COLOURS[(i * 3 + len(name)) % len(COLOURS)], space) for i, items in enumerate(trays)]
+    # The row opens with its first two trays either side of the middle, where
+    # a selected tray comes to stand; the first tap or drag brings it to whole
+    # tray spacings.
+    row_start = [TRAYS[kind][0] + space * 0.5, TRAYS[kind][1], TRAYS[kind][2]]
     return {"template": obj(root, [{"type": "BasketContainer"}],
-                            [shelf, obj("Trays", [{"type": "PlaceableObjectsBasketsParent", "sensitivity": 8.0, "_space": 4.0,
+                            [shelf, obj("Trays", [{"type": "PlaceableObjectsBasketsParent", "sensitivity": 8.0, "_space": space,
                                                             "placeableObjectsBasketMask": ["Tray"]}],
-                                        children=tray_objs, position=[0, -4.5, -1.5])])}
+                                        children=tray_objs, position=row_start)])}
 
 
 def dumps(data):

@@ -91,11 +91,12 @@ class TouchPlayer : public GameScene {
       const float x = AtTray(t).x;
       if (x > 60.f && x < screen.x - 60.f) return;
       const float y = screen.y * 0.06f;
-      // The row steps one tray per half screen of finger travel.
+      // The row follows the finger, one tray per half screen of travel: a
+      // swipe to the right brings in the trays on the left.
       if (x <= 60.f)
-        Drag({screen.x * 0.8f, y}, {screen.x * 0.2f, y}, 12);
-      else
         Drag({screen.x * 0.2f, y}, {screen.x * 0.8f, y}, 12);
+      else
+        Drag({screen.x * 0.8f, y}, {screen.x * 0.2f, y}, 12);
       Frames(30);
     }
     ADD_FAILURE() << "tray " << t->gameObject().name() << " never scrolled into view";
