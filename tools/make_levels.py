@@ -73,6 +73,13 @@ TRAY_GAP = 0.6
 TRAY_ROW = 2.8
 
 
+# The nine shelf-unit models (the fridge shop's, by number) and the nine toys
+# (the toy shop's, by number; an item of toy n shows toy n as its special
+# model). An open unit is made 10 wide, 9 high and 4 deep, a toy one cell.
+SHELF_UNITS = [f"templates/shelf_unit_{n}" for n in range(9)]
+TOYS = [f"templates/toy_{n}" for n in range(9)]
+
+
 def obj(name, components=None, children=None, position=None, layer=None, active=True, rotation=None):
     o = {"name": name}
     if not active:
@@ -135,11 +142,13 @@ def item(root, tray_path, index, size, colour, slot, position):
     normal = obj("Normal", [{"type": "MeshRenderer", "mesh": "meshes/box", "materials": [f"materials/item_{colour}", "materials/toy_white"]}])
     normal["scale"] = model_scale
     normal["position"] = [0, sy * inset * 0.5, 0]
-    special = obj("Special", [{"type": "MeshRenderer", "mesh": "meshes/toy_bear", "materials": [f"materials/item_{colour}", "materials/toy_white"]}], active=False)
-    special["scale"] = model_scale
+    # The special model is the toy of the item's number, shown while the toy
+    # shop has that toy chosen.
+    toy = slot % len(TOYS)
+    special = {"instance": TOYS[toy], "name": "Special", "active": False, "scale": model_scale}
     it = obj(name, [
         {"type": "BoxCollider", "center": [0, sy * 0.5, 0], "size": [sx * inset, sy * inset, sz * inset]},
-        {"type": "PlaceableObject", "id": slot % 9, "size": [sx, sy, sz], "normalModel": f"{path}/Normal", "specialModel": f"{path}/Special"},
+        {"type": "PlaceableObject", "id": toy, "size": [sx, sy, sz], "normalModel": f"{path}/Normal", "specialModel": f"{path}/Special"},
     ], [normal, special], position=position, layer="PlaceableObject")
     it["scale"] = [TRAY_ITEM_SCALE] * 3
     return it
@@ -197,6 +206,25 @@ def tray(root, index, items, colour, space):
     ], [model, glow, obj("Items", children=children_items)], position=[-index * space, 0, 0], layer="Tray")
 
 
+def shelf_unit(root, scale, slots):
+    """The shelf unit behind the baskets: its nine models, indexed like the
+    fridge shop's, the first one shown (the designer's default). Each model
+    is fitted around the baskets on a child of its own, so that its scale does
+    not reach them, and has one slot where each basket stands; the shelf
+    manager lays any model out like the default one."""
+    path = f"{root}/Shelf/ShelfUnit"
+    models = []
+    for n, unit in enumerate(SHELF_UNITS):
+        model_path = f"{path}/Model{n}"
+        body = {"instance": unit, "name": "Body", "scale": scale}
+        slot_objs = [obj(f"Slot{j + 1}", position=[p[0], p[1] + 0.25, p[2]]) for j, p in enumerate(slots)]
+        models.append(obj(f"Model{n}", [{"type": "ShelfPosition",
+                                         "tfShelf": [f"{model_path}/Slot{j + 1}" for j in range(len(slots))]}],
+                          [body] + slot_objs, active=n == 0))
+    return obj("ShelfUnit", [{"type": "ShelfManager", "shelfs": [f"{path}/Model{n}" for n in range(len(SHELF_UNITS))]}],
+               models, position=[0, -0.25, 0])
+
+
 def shelf_rows(kind, baskets):
     """The baskets' rows: one for normal and special levels; bonus baskets
     fill rows up to BONUS_ROW wide, the first row at the back."""
@@ -232,13 +260,10 @@ def level(kind, name, baskets, trays):
             x -= w + BASKET_GAP
         z += d + BASKET_GAP
     shelf_children.sort(key=lambda o: int(o["name"][len("Basket"):]))
-    # An open unit (10 wide, 9 high, 4 deep, no top) is fitted around the
-    # baskets on a child of its own, so that its scale does not reach them.
     tallest = max(b[2] for b in baskets)
-    frame = obj("Frame", [{"type": "MeshRenderer", "mesh": "meshes/shelf_open", "materials": ["materials/shelf_white", "materials/shelf_back"]}],
-                position=[0, -0.25, 0])
-    frame["scale"] = [round((max(spans) + 1.2) / 10, 4), round((tallest + 1.0) / 9, 4), round((total_depth + 0.8) / 4, 4)]
-    shelf = obj("Shelf", children=[frame] + shelf_children, position=SHELF[kind])
+    unit_scale = [round((max(spans) + 1.2) / 10, 4), round((tallest + 1.0) / 9, 4), round((total_depth + 0.8) / 4, 4)]
+    slots = [o["position"] for o in shelf_children]
+    shelf = obj("Shelf", children=[shelf_unit(root, unit_scale, slots)] + shelf_children, position=SHELF[kind])
     layouts = [tray_layout(items) for items in trays]
     # A whole number of quarter units, so that whole tray spacings stay exact
     # in single precision (the row's scroll rounds to them).

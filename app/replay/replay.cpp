@@ -15,6 +15,7 @@
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
+#include "engine/ui/rect_transform.h"
 #include "game/puzzle/touch_points.h"
 #include "game/screens/ui_manager.h"
 
@@ -85,12 +86,20 @@ ReplayTarget TargetOf(const json& v) {
   }
   if (!v.is_object())
     throw EntryError{
-        "a target must be [x, y], {\"basket\": n}, {\"tray\": n} or "
-        "{\"basket\": n, \"cell\": [x, z]}, got " +
+        "a target must be [x, y], {\"basket\": n}, {\"tray\": n}, "
+        "{\"basket\": n, \"cell\": [x, z]} or {\"widget\": \"path\"}, got " +
         v.dump()};
   for (const auto& [key, value] : v.items())
-    if (key != "basket" && key != "tray" && key != "cell")
+    if (key != "basket" && key != "tray" && key != "cell" && key != "widget")
       throw EntryError{"unknown target key \"" + key + "\""};
+  if (v.contains("widget")) {
+    if (v.size() != 1) throw EntryError{"a widget target has no other key"};
+    if (!v["widget"].is_string() || v["widget"].get<std::string>().empty())
+      throw EntryError{"\"widget\" must be the path of an interface widget, such as \"ShopToy/Buy\""};
+    t.kind = ReplayTarget::Kind::Widget;
+    t.widget = v["widget"].get<std::string>();
+    return t;
+  }
   const bool basket = v.contains("basket"), tray = v.contains("tray"), cell = v.contains("cell");
   if (basket == tray) throw EntryError{"a target names exactly one of \"basket\" and \"tray\""};
   if (tray) {
@@ -220,8 +229,20 @@ bool ChooseCounters(game::LevelManager& lm, const game::LevelManager::LevelTempl
   return false;
 }
 
+// The widget's rectangle, or null when the path names nothing with one.
+const engine::RectTransform* WidgetAt(engine::World& world, const std::string& path) {
+  const engine::GameObject* o = world.FindByPath(path);
+  return o ? o->GetComponent<engine::RectTransform>() : nullptr;
+}
+
 std::string CheckTarget(engine::World& world, const ReplayTarget& t) {
   switch (t.kind) {
+    case ReplayTarget::Kind::Widget: {
+      const engine::RectTransform* w = WidgetAt(world, t.widget);
+      if (!w) return "widget \"" + t.widget + "\" is not in the game scene";
+      if (!w->gameObject().activeInHierarchy()) return "widget \"" + t.widget + "\" is not shown";
+      return {};
+    }
     case ReplayTarget::Kind::Pixel: {
       const glm::vec2 size(world.screenSize());
       if (!(t.pixel.x >= 0.f && t.pixel.y >= 0.f && t.pixel.x < size.x && t.pixel.y < size.y))
@@ -255,6 +276,8 @@ std::string CheckTarget(engine::World& world, const ReplayTarget& t) {
 
 glm::vec2 Aim(engine::World& world, const ReplayTarget& t) {
   switch (t.kind) {
+    case ReplayTarget::Kind::Widget:
+      return WidgetAt(world, t.widget)->GetWorldCorners().Bounds().center();
     case ReplayTarget::Kind::Pixel:
       return t.pixel;
     case ReplayTarget::Kind::Tray:

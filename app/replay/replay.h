@@ -27,16 +27,17 @@
 
 namespace app {
 
-// Where a touch lands: a screen pixel, or a scene target (game::touch's
-// points) aimed through the main camera when the action runs. Baskets and
-// trays count from 1 in the level's order; cells are [x, z] of the basket's
-// grid.
+// Where a touch lands: a screen pixel, a scene target (game::touch's points)
+// aimed through the main camera when the action runs, or the middle of an
+// interface widget named by its path in the game scene. Baskets and trays
+// count from 1 in the level's order; cells are [x, z] of the basket's grid.
 struct ReplayTarget {
-  enum class Kind { Pixel, Basket, Cell, Tray };
+  enum class Kind { Pixel, Basket, Cell, Tray, Widget };
   Kind kind = Kind::Pixel;
   glm::vec2 pixel{0.f};
   int index = 0;
   glm::ivec2 cell{0};
+  std::string widget;  // "ShopToy/Buy"
 };
 
 struct ReplayAction {

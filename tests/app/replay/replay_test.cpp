@@ -157,7 +157,8 @@ TEST_F(ReplayTest, AThirdAndTwoThirdsMakeTwoStars) {
 }
 
 // The first level filled, Retry pressed during the win move, the level played
-// again, its payout collected: one level-complete card (its win sound), one
+// again, its payout collected, the fridge offer claimed and the grocery shop
+// closed: one level-complete card (its win sound), one
 // level advance, the second level in the lobby.
 TEST_F(ReplayTest, RetryDuringTheWinMoveGivesOneCardAndOneLevelAdvance) {
   const json s = Replayed("retry_during_the_win_move.json");
@@ -184,6 +185,9 @@ class ReplayIntoNextLevelTest : public ReplayTest {
     // The win move (3 s), then the collect button shows after 3 s more.
     doc["actions"].push_back({{"wait", 300}});
     doc["actions"].push_back({{"touch", {claim.x, claim.y}}});
+    // The free fridge offer, then the grocery shop, before the next level.
+    doc["actions"].push_back({{"touch", {{"widget", "ClaimFridge/Card/Claim"}}}});
+    doc["actions"].push_back({{"touch", {{"widget", "GloceryShop/Card/Close"}}}});
     doc["actions"].push_back({{"wait", 30}});
     doc["actions"].push_back({{"start", true}});
     return doc;
@@ -285,7 +289,14 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"level": "levels/level_01", "actions": [{"drag": {"basket": 1, "cells": [[0, 0]]}, "framesPerCell": 0}]})",
             "\"framesPerCell\" must be at least 1"},
         Refusal{"StartTakesTrue", R"({"level": "levels/level_01", "actions": [{"start": 1}]})",
-                "actions[0] (start): \"start\" takes true"}),
+                "actions[0] (start): \"start\" takes true"},
+        Refusal{"UnknownWidget", R"({"level": "levels/level_01", "actions": [{"touch": {"widget": "ShopToy/Buyy"}}]})",
+                "actions[0] (touch): widget \"ShopToy/Buyy\" is not in the game scene"},
+        Refusal{"HiddenWidget", R"({"level": "levels/level_01", "actions": [{"touch": {"widget": "ShopToy/Buy"}}]})",
+                "actions[0] (touch): widget \"ShopToy/Buy\" is not shown"},
+        Refusal{"WidgetAndBasket",
+                R"({"level": "levels/level_01", "actions": [{"touch": {"widget": "Lobby/Shop", "basket": 1}}]})",
+                "actions[0] (touch): a widget target has no other key"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplayFileTest, UnreadableAndMalformedFilesAreRefused) {

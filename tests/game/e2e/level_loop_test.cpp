@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/flow/camera_move.h"
+#include "game/flow/shelf_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/puzzle/basket.h"
@@ -23,6 +24,7 @@
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/touch_points.h"
 #include "game/screens/ui_complete.h"
+#include "game/shops/ui_claim_fridge.h"
 #include "tests/game/e2e/touch_player.h"
 
 namespace game::testing {
@@ -52,6 +54,14 @@ class LevelLoopTest : public TouchPlayer {
     BindManagers();
     ASSERT_TRUE(CameraMove::Instance());
   }
+  // The number of the shelf-unit model the level shows, or -1.
+  int ShownShelfModel() {
+    const ShelfManager* unit = world.FindObjectOfType<ShelfManager>();
+    if (!unit) return -1;
+    for (size_t i = 0; i < unit->shelfs.size(); ++i)
+      if (unit->shelfs[i]->activeSelf()) return static_cast<int>(i);
+    return -1;
+  }
 };
 
 // When, after the level-complete screen opened, each star was first punched
@@ -73,6 +83,7 @@ TEST_F(LevelLoopTest, SevenLevelsFromLobbyToCollect) {
     if (!won) won = Now();
   });
 
+  int claimed = -1;
   for (size_t n = 0; n < std::size(kCycle); ++n) {
     const Expected& e = kCycle[n];
     SCOPED_TRACE(std::string("level ") + std::to_string(n + 1) + " (" + e.caption + ")");
@@ -86,6 +97,9 @@ TEST_F(LevelLoopTest, SevenLevelsFromLobbyToCollect) {
     EXPECT_EQ(UIManager::gameState, UIManager::GameState::MENU);
     const glm::vec3 pose = e.kind == Kind::Bonus ? bonusPose : normalPose;
     EXPECT_LT(glm::distance(camera.position(), pose), 1e-4f);
+    // The model claimed after the first level stands on the second level's
+    // shelf only; the other levels show the model in use.
+    EXPECT_EQ(ShownShelfModel(), n == 1 ? claimed : 0);
 
     // The start button swaps the lobby for the HUD and lets touches through.
     Touch(Pixel(At("Lobby/Start")));
@@ -150,11 +164,31 @@ TEST_F(LevelLoopTest, SevenLevelsFromLobbyToCollect) {
       EXPECT_EQ(owned, (std::vector<int>{0, prize}));
     }
 
-    // Collect: 100 coins, then the lobby for the next level behind a 0.3 s overlay.
+    // Collect: 100 coins, then the fridge offer (free the first time, else
+    // declined once its button shows), then the grocery shop, closed; then
+    // the lobby for the next level behind a 0.3 s overlay.
     const int money = gm->Money();
     Touch(Pixel(At("Complete/Card/Claim")));
     EXPECT_EQ(gm->Money(), money + 100);
     EXPECT_FALSE(Shown("Complete"));
+    ASSERT_TRUE(Shown("ClaimFridge"));
+    EXPECT_EQ(Shown("ClaimFridge/Card/Claim/Video"), n > 0);
+    if (n == 0) {
+      Frames(200);
+      EXPECT_FALSE(Shown("ClaimFridge/Card/NoThanks")) << "the first offer cannot be declined";
+      Touch(Pixel(At("ClaimFridge/Card/Claim")));
+      claimed = UIClaimFridge::indexFridgeUsingTemp;
+      EXPECT_GT(claimed, 0);
+    } else {
+      EXPECT_FALSE(Shown("ClaimFridge/Card/NoThanks"));
+      ASSERT_TRUE(FramesUntil([&] { return Shown("ClaimFridge/Card/NoThanks"); }, 3.1f));
+      Touch(Pixel(At("ClaimFridge/Card/NoThanks")));
+    }
+    EXPECT_FALSE(Shown("ClaimFridge"));
+    ASSERT_TRUE(Shown("GloceryShop"));
+    EXPECT_TRUE(lm->isComplete) << "no level built before the last popup";
+    Touch(Pixel(At("GloceryShop/Card/Close")));
+    EXPECT_FALSE(Shown("GloceryShop"));
     EXPECT_TRUE(Shown("Lobby"));
     EXPECT_TRUE(Shown("Loading"));
     EXPECT_FALSE(lm->isComplete) << "the next level is built";
