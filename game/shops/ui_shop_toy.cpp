@@ -76,6 +76,8 @@ void UIShopToy::OnEnable() {
   } else {
     listItemChoosing = {0};
     if (store) store->SaveIntList(Utils::KEY_SHOP_TOY_CHOOSE, listItemChoosing);
+    // Toy 0 is now chosen where none was: the items follow at once.
+    GameManager::onSelectedSpecialModel.Raise();
   }
 
   // With nothing chosen the preview shows no toy.

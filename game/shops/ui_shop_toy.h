@@ -56,7 +56,8 @@ class UIShopToy : public engine::Component {
  protected:
   // Wires the buttons.
   void Start() override;
-  // Reloads both lists and redraws the grid.
+  // Reloads both lists and redraws the grid. The very first opening chooses
+  // toy 0 (and says so, like any change of the chosen toys).
   void OnEnable() override;
 
  private:

@@ -55,7 +55,11 @@ class UIShopToyTest : public ShopsFixture {
 
 TEST_F(UIShopToyTest, FirstOpeningOwnsAndChoosesToyZeroAndWritesBothLists) {
   ASSERT_FALSE(save.Exists(Utils::KEY_SHOP_TOY));
+  PlaceableObject* duck = AddItem(0);
+  EXPECT_FALSE(Special(duck)) << "no toy is chosen before the shop first opens";
   Open(shop);
+  EXPECT_TRUE(Special(duck)) << "toy 0 chosen: the item switches at once";
+  EXPECT_EQ(changes, 1);
   EXPECT_EQ(Stored(Utils::KEY_SHOP_TOY), std::vector<int>{0});
   EXPECT_EQ(Stored(Utils::KEY_SHOP_TOY_CHOOSE), std::vector<int>{0});
   EXPECT_EQ(ShownOwned(), std::vector<int>{0});
@@ -63,7 +67,9 @@ TEST_F(UIShopToyTest, FirstOpeningOwnsAndChoosesToyZeroAndWritesBothLists) {
   EXPECT_EQ(Previewed(), 0);
   EXPECT_EQ(shop->txtAds->text, "Free");
   EXPECT_TRUE(UnlockButtonsShown());
-  EXPECT_EQ(changes, 0) << "opening changes nothing";
+  Close(shop);
+  Open(shop);
+  EXPECT_EQ(changes, 1) << "a later opening changes nothing";
 }
 
 struct BuyCase {
@@ -78,7 +84,7 @@ TEST_P(ToyBuyTest, CoinsBuyARandomLockedToyThatIsChosenAndShownOnTheItemsAtOnce)
   std::vector<PlaceableObject*> items;
   for (int id = 0; id < kModels; ++id) items.push_back(AddItem(id));
   Open(shop);
-  Frame();
+  changes = 0;  // the first opening chose toy 0
   const int soundsBefore = ButtonSounds();
   shop->btnBuy->Press();
 
@@ -138,7 +144,7 @@ TEST_F(UIShopToyTest, TappingAChosenToyUnchoosesItButStillPreviewsIt) {
 
 TEST_F(UIShopToyTest, TappingALockedToyOrANumberOutsideTheShopDoesNothing) {
   Open(shop);
-  Frame();
+  changes = 0;
   const int sounds = ButtonSounds();
   shop->btnChooseItems[5]->Press();
   shop->ChooseItem(-1);
@@ -176,6 +182,7 @@ TEST_F(UIShopToyTest, TheNinthUnlockHidesBothButtonsNowAndOnLaterOpenings) {
 
 TEST_F(UIShopToyTest, AVideoUnlocksOneToyForItsRewardAndNoneWithoutOne) {
   Open(shop);
+  changes = 0;
   // No video ready: the facade's notice, nothing unlocked.
   shop->btnWatchAds->Press();
   Seconds(0.5, 1.f / 60.f);

@@ -1,0 +1,139 @@
+// The shops on the shipped game scene, by touch only: the fridge shop from
+// the lobby's furniture button swapping the shelf unit now and on the next
+// normal level, the toy shop from the shop button switching the items'
+// models, and the grocery shop after a collect selling a toy for coins.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/core/utils.h"
+#include "game/flow/shelf_manager.h"
+#include "game/shops/ui_claim_fridge.h"
+#include "tests/game/e2e/touch_player.h"
+
+namespace game::testing {
+namespace {
+
+class ShopsByTouchTest : public TouchPlayer {
+ protected:
+  void Start() {
+    Load();
+    BindManagers();
+  }
+  void Tap(const std::string& widget) {
+    ASSERT_TRUE(Shown(widget)) << widget << " is not shown";
+    Touch(Pixel(At(widget)));
+  }
+  // The number of the shelf-unit model the level shows, or -1.
+  int ShelfModel() {
+    const ShelfManager* unit = world.FindObjectOfType<ShelfManager>();
+    if (!unit) return -1;
+    for (size_t i = 0; i < unit->shelfs.size(); ++i)
+      if (unit->shelfs[i]->activeSelf()) return static_cast<int>(i);
+    return -1;
+  }
+  // Plays the level from the lobby and collects its 100 coins.
+  void PlayAndCollect() {
+    Tap("Lobby/Start");
+    PlayToCompletion();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(FramesUntil([&] { return Shown("Complete/Card/Claim"); }, 7.f));
+    Tap("Complete/Card/Claim");
+  }
+  std::vector<PlaceableObject*> ItemsOfToy(int id) {
+    std::vector<PlaceableObject*> out;
+    for (PlaceableObject* item : world.FindObjectsOfType<PlaceableObject>())
+      if (item->id == id) out.push_back(item);
+    return out;
+  }
+};
+
+TEST_F(ShopsByTouchTest, AFridgeModelBoughtInTheShopStandsOnTheShelfNowAndOnTheNextNormalLevel) {
+  save.SaveInt(Utils::KEY_MONEY, Utils::MONEY_TO_BUY_SHOP);
+  prefs.SetInt(UIClaimFridge::KEY_FIRST_CLAIM_VIP, 1);  // the offer can be declined
+  Start();
+  EXPECT_EQ(ShelfModel(), 0);
+  Tap("Lobby/Furniture");
+  ASSERT_TRUE(Shown("ShopFridge"));
+  Tap("ShopFridge/Buy");
+  EXPECT_EQ(gm->Money(), 0);
+  const std::vector<int> owned = save.LoadIntList(Utils::KEY_SHOP_FRIDGE);
+  ASSERT_EQ(owned.size(), 2u);
+  const int bought = owned[1];
+  EXPECT_EQ(save.LoadInt(Utils::KEY_SHOP_FRIDGE_CHOOSE), bought);
+  EXPECT_EQ(ShelfModel(), bought) << "the shelf follows the shop at once";
+  EXPECT_TRUE(Shown("ShopFridge/Preview/Model" + std::to_string(bought)));
+  Tap("ShopFridge/Close");
+  EXPECT_FALSE(Shown("ShopFridge"));
+
+  PlayAndCollect();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(FramesUntil([&] { return Shown("ClaimFridge/Card/NoThanks"); }, 3.2f));
+  Tap("ClaimFridge/Card/NoThanks");
+  Tap("GloceryShop/Card/Close");
+  Frames(2);
+  ASSERT_EQ(lm->levelType, Kind::Nomal);
+  EXPECT_EQ(ShelfModel(), bought);
+}
+
+TEST_F(ShopsByTouchTest, ChoosingAToySwitchesTheItemsOfItsNumberAtOnce) {
+  save.SaveIntList(Utils::KEY_SHOP_TOY, {0, 1});
+  save.SaveIntList(Utils::KEY_SHOP_TOY_CHOOSE, {});
+  Start();
+  const std::vector<PlaceableObject*> ducks = ItemsOfToy(0), cars = ItemsOfToy(1);
+  ASSERT_FALSE(ducks.empty());
+  ASSERT_FALSE(cars.empty());
+  for (PlaceableObject* item : cars) EXPECT_FALSE(item->specialModel->activeSelf());
+
+  Tap("Lobby/Shop");
+  ASSERT_TRUE(Shown("ShopToy"));
+  EXPECT_FALSE(Shown("ShopToy/Grid/Border1"));
+  Tap("ShopToy/Grid/Cell1");
+  EXPECT_TRUE(Shown("ShopToy/Grid/Border1"));
+  for (PlaceableObject* item : cars) {
+    EXPECT_TRUE(item->specialModel->activeSelf());
+    EXPECT_FALSE(item->normalModel->activeSelf());
+  }
+  for (PlaceableObject* item : ducks) EXPECT_FALSE(item->specialModel->activeSelf());
+  // A locked toy does nothing; tapping the chosen one again un-chooses it.
+  Tap("ShopToy/Grid/Cell5");
+  EXPECT_EQ(save.LoadIntList(Utils::KEY_SHOP_TOY_CHOOSE), std::vector<int>{1});
+  Tap("ShopToy/Grid/Cell1");
+  for (PlaceableObject* item : cars) EXPECT_TRUE(item->normalModel->activeSelf());
+  Tap("ShopToy/Close");
+  EXPECT_TRUE(Shown("Lobby"));
+}
+
+TEST_F(ShopsByTouchTest, TheGroceryShopSellsAToyForCoinsAfterTheFreeOffer) {
+  save.SaveInt(Utils::KEY_MONEY, 450);
+  Start();
+  PlayAndCollect();
+  if (HasFatalFailure()) return;
+  // The first offer is free: claimed, it leads to the grocery shop.
+  ASSERT_TRUE(Shown("ClaimFridge"));
+  EXPECT_FALSE(Shown("ClaimFridge/Card/Claim/Video"));
+  Tap("ClaimFridge/Card/Claim");
+  ASSERT_TRUE(Shown("GloceryShop"));
+  // 550 coins: every entry sells for coins; the first offers toy 1.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(Shown("GloceryShop/Card/Item" + std::to_string(i) + "/Buy"));
+    EXPECT_FALSE(Shown("GloceryShop/Card/Item" + std::to_string(i) + "/Claim"));
+  }
+  Tap("GloceryShop/Card/Item0/Buy");
+  EXPECT_EQ(gm->Money(), 50);
+  EXPECT_EQ(save.LoadIntList(Utils::KEY_SHOP_TOY), (std::vector<int>{0, 1}));
+  EXPECT_FALSE(Shown("GloceryShop"));
+  EXPECT_TRUE(Shown("Lobby"));
+  EXPECT_EQ(lm->level, 1) << "one level advance";
+
+  // The toy shop shows the toy owned, not chosen.
+  ASSERT_TRUE(FramesUntil([&] { return !Shown("Loading"); }, 1.f));
+  Tap("Lobby/Shop");
+  EXPECT_TRUE(Shown("ShopToy/Grid/Cell1/Icon"));
+  EXPECT_FALSE(Shown("ShopToy/Grid/Cell1/Lock"));
+  EXPECT_FALSE(Shown("ShopToy/Grid/Border1"));
+}
+
+}  // namespace
+}  // namespace game::testing
