@@ -13,7 +13,7 @@
 #include "game/services/ads_controller.h"
 #include "game/screens/ui_manager.h"
 #include "game/services/audio_controller.h"
-#include "game/shops/model_lists.h"
+#include "game/shops/shop_support.h"
 #include "game/shops/ui_claim_fridge.h"
 
 namespace game {

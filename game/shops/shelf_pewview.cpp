@@ -1,6 +1,6 @@
 #include "game/shops/shelf_pewview.h"
 
-#include "game/shops/model_lists.h"
+#include "game/shops/shop_support.h"
 
 namespace game {
 

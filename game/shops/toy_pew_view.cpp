@@ -1,6 +1,6 @@
 #include "game/shops/toy_pew_view.h"
 
-#include "game/shops/model_lists.h"
+#include "game/shops/shop_support.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "game/flow/level_manager.h"
 #include "game/screens/ui_manager.h"
 #include "game/services/ads_controller.h"
-#include "game/shops/model_lists.h"
+#include "game/shops/shop_support.h"
 #include "game/shops/ui_glocery_shop.h"
 
 namespace game {
@@ -42,7 +42,7 @@ void UIClaimFridge::OnEnable() {
     Finish(false);
     return;
   }
-  id = _lstItemNotUnlock[static_cast<size_t>(world().random().Range(0, static_cast<int>(_lstItemNotUnlock.size())))];
+  id = shops::PickOne(world(), _lstItemNotUnlock);
   if (engine::Image* picture = fridge.get(); picture && id >= 1 && static_cast<size_t>(id) <= fridges.size())
     picture->sprite = fridges[static_cast<size_t>(id - 1)];
 

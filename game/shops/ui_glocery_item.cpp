@@ -4,7 +4,7 @@
 #include "game/flow/game_manager.h"
 #include "game/screens/ui_manager.h"
 #include "game/services/ads_manager.h"
-#include "game/shops/model_lists.h"
+#include "game/shops/shop_support.h"
 #include "game/shops/ui_glocery_shop.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "game/core/utils.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
-#include "game/shops/model_lists.h"
+#include "game/shops/shop_support.h"
 #include "game/shops/ui_glocery_item.h"
 
 namespace game {

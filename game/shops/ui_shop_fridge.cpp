@@ -2,9 +2,7 @@
 
 #include "engine/storage/save_store.h"
 #include "game/core/utils.h"
-#include "game/flow/game_manager.h"
-#include "game/services/ads_controller.h"
-#include "game/shops/model_lists.h"
+#include "game/shops/shop_support.h"
 #include "game/shops/shelf_pewview.h"
 
 namespace game {
@@ -26,40 +24,7 @@ void UIShopFridge::Reflect(engine::TypeBuilder<UIShopFridge>& t) {
 }
 
 void UIShopFridge::Start() {
-  // The buttons may outlive the panel, so they hold it weakly.
-  engine::Ref<UIShopFridge> self = this;
-  if (engine::Button* b = btnWatchAds.get()) {
-    b->onClick.AddListener([self] {
-      AdsController::ShowRewardVideo(
-          [self] {
-            if (UIShopFridge* s = self.get()) {
-              s->WatchAds();
-              shops::PlayButtonSound();
-            }
-          },
-          "shop_fridge");
-    });
-  }
-  if (engine::Button* b = btnBuy.get()) {
-    b->onClick.AddListener([self] {
-      if (UIShopFridge* s = self.get()) s->BuyByMoney();
-      shops::PlayButtonSound();
-    });
-  }
-  if (engine::Button* b = btnClose.get()) {
-    b->onClick.AddListener([self] {
-      if (UIShopFridge* s = self.get()) s->Close();
-      shops::PlayButtonSound();
-    });
-  }
-  for (size_t i = 0; i < btnChooseItems.size(); ++i) {
-    if (engine::Button* b = btnChooseItems[i].get()) {
-      const int index = static_cast<int>(i);
-      b->onClick.AddListener([self, index] {
-        if (UIShopFridge* s = self.get()) s->ChooseItem(index);
-      });
-    }
-  }
+  shops::WireShopButtons(*this, "shop_fridge");
 }
 
 void UIShopFridge::OnEnable() {
@@ -96,9 +61,8 @@ void UIShopFridge::ChooseItem(int index) {
 }
 
 void UIShopFridge::Unlock() {
-  const std::vector<int> locked = shops::Locked(listItemBought);
-  if (locked.empty()) return;
-  const int id = locked[static_cast<size_t>(world().random().Range(0, static_cast<int>(locked.size())))];
+  const int id = shops::PickOne(world(), shops::Locked(listItemBought));
+  if (id < 0) return;
   listItemBought.push_back(id);
   // The possession is stored first; putting it in use writes the choice.
   if (engine::SaveStore* store = shops::SaveOf(*this)) store->SaveIntList(Utils::KEY_SHOP_FRIDGE, listItemBought);
@@ -108,11 +72,7 @@ void UIShopFridge::Unlock() {
 }
 
 void UIShopFridge::BuyByMoney() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || shops::Locked(listItemBought).empty() || gm->Money() < Utils::MONEY_TO_BUY_SHOP) return;
-  Unlock();
-  gm->MinusMoney(Utils::MONEY_TO_BUY_SHOP);
-  CheckButtonBuy();
+  if (shops::BuyUnlock(listItemBought, [this] { Unlock(); })) CheckButtonBuy();
 }
 
 void UIShopFridge::WatchAds() {
@@ -122,9 +82,7 @@ void UIShopFridge::WatchAds() {
 }
 
 void UIShopFridge::CheckButtonBuy() {
-  if (!shops::Locked(listItemBought).empty()) return;
-  if (engine::Button* b = btnWatchAds.get()) b->gameObject().SetActive(false);
-  if (engine::Button* b = btnBuy.get()) b->gameObject().SetActive(false);
+  shops::HideUnlockButtonsWhenAllOwned(listItemBought, btnWatchAds.get(), btnBuy.get());
 }
 
 void UIShopFridge::MoveBorder(int index) {
@@ -134,8 +92,5 @@ void UIShopFridge::MoveBorder(int index) {
   frame->transform().setLocalPosition(button->transform().localPosition());
 }
 
-void UIShopFridge::Close() {
-  gameObject().SetActive(false);
-}
 
 }  // namespace game

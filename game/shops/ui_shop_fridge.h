@@ -68,7 +68,6 @@ class UIShopFridge : public engine::Component {
  private:
   // Moves the frame onto the button of model `index`.
   void MoveBorder(int index);
-  void Close();
 };
 
 }  // namespace game

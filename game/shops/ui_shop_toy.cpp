@@ -5,8 +5,7 @@
 #include "engine/storage/save_store.h"
 #include "game/core/utils.h"
 #include "game/flow/game_manager.h"
-#include "game/services/ads_controller.h"
-#include "game/shops/model_lists.h"
+#include "game/shops/shop_support.h"
 #include "game/shops/toy_pew_view.h"
 
 namespace game {
@@ -28,40 +27,7 @@ void UIShopToy::Reflect(engine::TypeBuilder<UIShopToy>& t) {
 }
 
 void UIShopToy::Start() {
-  // The buttons may outlive the panel, so they hold it weakly.
-  engine::Ref<UIShopToy> self = this;
-  if (engine::Button* b = btnWatchAds.get()) {
-    b->onClick.AddListener([self] {
-      AdsController::ShowRewardVideo(
-          [self] {
-            if (UIShopToy* s = self.get()) {
-              s->WatchAds();
-              shops::PlayButtonSound();
-            }
-          },
-          "shop_toy");
-    });
-  }
-  if (engine::Button* b = btnBuy.get()) {
-    b->onClick.AddListener([self] {
-      if (UIShopToy* s = self.get()) s->BuyByMoney();
-      shops::PlayButtonSound();
-    });
-  }
-  if (engine::Button* b = btnClose.get()) {
-    b->onClick.AddListener([self] {
-      if (UIShopToy* s = self.get()) s->Close();
-      shops::PlayButtonSound();
-    });
-  }
-  for (size_t i = 0; i < btnChooseItems.size(); ++i) {
-    if (engine::Button* b = btnChooseItems[i].get()) {
-      const int index = static_cast<int>(i);
-      b->onClick.AddListener([self, index] {
-        if (UIShopToy* s = self.get()) s->ChooseItem(index);
-      });
-    }
-  }
+  shops::WireShopButtons(*this, "shop_toy");
 }
 
 void UIShopToy::OnEnable() {
@@ -109,9 +75,8 @@ void UIShopToy::ChooseItem(int index) {
 }
 
 void UIShopToy::UnlockToy() {
-  const std::vector<int> locked = shops::Locked(listItemBought);
-  if (locked.empty()) return;
-  const int id = locked[static_cast<size_t>(world().random().Range(0, static_cast<int>(locked.size())))];
+  const int id = shops::PickOne(world(), shops::Locked(listItemBought));
+  if (id < 0) return;
   listItemBought.push_back(id);
   // The possession is stored before anything else, the choice right after.
   if (engine::SaveStore* store = shops::SaveOf(*this)) store->SaveIntList(Utils::KEY_SHOP_TOY, listItemBought);
@@ -122,11 +87,7 @@ void UIShopToy::UnlockToy() {
 }
 
 void UIShopToy::BuyByMoney() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || shops::Locked(listItemBought).empty() || gm->Money() < Utils::MONEY_TO_BUY_SHOP) return;
-  UnlockToy();
-  gm->MinusMoney(Utils::MONEY_TO_BUY_SHOP);
-  CheckButtonBuy();
+  if (shops::BuyUnlock(listItemBought, [this] { UnlockToy(); })) CheckButtonBuy();
 }
 
 void UIShopToy::WatchAds() {
@@ -136,13 +97,8 @@ void UIShopToy::WatchAds() {
 }
 
 void UIShopToy::CheckButtonBuy() {
-  if (!shops::Locked(listItemBought).empty()) return;
-  if (engine::Button* b = btnWatchAds.get()) b->gameObject().SetActive(false);
-  if (engine::Button* b = btnBuy.get()) b->gameObject().SetActive(false);
+  shops::HideUnlockButtonsWhenAllOwned(listItemBought, btnWatchAds.get(), btnBuy.get());
 }
 
-void UIShopToy::Close() {
-  gameObject().SetActive(false);
-}
 
 }  // namespace game

@@ -60,8 +60,6 @@ class UIShopToy : public engine::Component {
   // toy 0 (and says so, like any change of the chosen toys).
   void OnEnable() override;
 
- private:
-  void Close();
 };
 
 }  // namespace game

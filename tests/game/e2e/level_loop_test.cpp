@@ -15,7 +15,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/flow/camera_move.h"
-#include "game/flow/shelf_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/puzzle/basket.h"
@@ -54,14 +53,6 @@ class LevelLoopTest : public TouchPlayer {
     BindManagers();
     ASSERT_TRUE(CameraMove::Instance());
   }
-  // The number of the shelf-unit model the level shows, or -1.
-  int ShownShelfModel() {
-    const ShelfManager* unit = world.FindObjectOfType<ShelfManager>();
-    if (!unit) return -1;
-    for (size_t i = 0; i < unit->shelfs.size(); ++i)
-      if (unit->shelfs[i]->activeSelf()) return static_cast<int>(i);
-    return -1;
-  }
 };
 
 // When, after the level-complete screen opened, each star was first punched
@@ -99,7 +90,7 @@ TEST_F(LevelLoopTest, SevenLevelsFromLobbyToCollect) {
     EXPECT_LT(glm::distance(camera.position(), pose), 1e-4f);
     // The model claimed after the first level stands on the second level's
     // shelf only; the other levels show the model in use.
-    EXPECT_EQ(ShownShelfModel(), n == 1 ? claimed : 0);
+    EXPECT_EQ(ShelfModelShown(), n == 1 ? claimed : 0);
 
     // The start button swaps the lobby for the HUD and lets touches through.
     Touch(Pixel(At("Lobby/Start")));

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "game/core/utils.h"
-#include "game/flow/shelf_manager.h"
 #include "game/shops/ui_claim_fridge.h"
 #include "tests/game/e2e/touch_player.h"
 
@@ -24,14 +23,6 @@ class ShopsByTouchTest : public TouchPlayer {
   void Tap(const std::string& widget) {
     ASSERT_TRUE(Shown(widget)) << widget << " is not shown";
     Touch(Pixel(At(widget)));
-  }
-  // The number of the shelf-unit model the level shows, or -1.
-  int ShelfModel() {
-    const ShelfManager* unit = world.FindObjectOfType<ShelfManager>();
-    if (!unit) return -1;
-    for (size_t i = 0; i < unit->shelfs.size(); ++i)
-      if (unit->shelfs[i]->activeSelf()) return static_cast<int>(i);
-    return -1;
   }
   // Plays the level from the lobby and collects its 100 coins.
   void PlayAndCollect() {
@@ -53,7 +44,7 @@ TEST_F(ShopsByTouchTest, AFridgeModelBoughtInTheShopStandsOnTheShelfNowAndOnTheN
   save.SaveInt(Utils::KEY_MONEY, Utils::MONEY_TO_BUY_SHOP);
   prefs.SetInt(UIClaimFridge::KEY_FIRST_CLAIM_VIP, 1);  // the offer can be declined
   Start();
-  EXPECT_EQ(ShelfModel(), 0);
+  EXPECT_EQ(ShelfModelShown(), 0);
   Tap("Lobby/Furniture");
   ASSERT_TRUE(Shown("ShopFridge"));
   Tap("ShopFridge/Buy");
@@ -62,7 +53,7 @@ TEST_F(ShopsByTouchTest, AFridgeModelBoughtInTheShopStandsOnTheShelfNowAndOnTheN
   ASSERT_EQ(owned.size(), 2u);
   const int bought = owned[1];
   EXPECT_EQ(save.LoadInt(Utils::KEY_SHOP_FRIDGE_CHOOSE), bought);
-  EXPECT_EQ(ShelfModel(), bought) << "the shelf follows the shop at once";
+  EXPECT_EQ(ShelfModelShown(), bought) << "the shelf follows the shop at once";
   EXPECT_TRUE(Shown("ShopFridge/Preview/Model" + std::to_string(bought)));
   Tap("ShopFridge/Close");
   EXPECT_FALSE(Shown("ShopFridge"));
@@ -74,7 +65,7 @@ TEST_F(ShopsByTouchTest, AFridgeModelBoughtInTheShopStandsOnTheShelfNowAndOnTheN
   Tap("GloceryShop/Card/Close");
   Frames(2);
   ASSERT_EQ(lm->levelType, Kind::Nomal);
-  EXPECT_EQ(ShelfModel(), bought);
+  EXPECT_EQ(ShelfModelShown(), bought);
 }
 
 TEST_F(ShopsByTouchTest, ChoosingAToySwitchesTheItemsOfItsNumberAtOnce) {

@@ -64,56 +64,55 @@ class ShopsFixture : public ServicesFixture {
     return o->AddComponent<engine::Button>();
   }
 
-  // The toy shop panel, inactive as the scene holds it: nine choose buttons
-  // with a picture, a lock and a frame each, and a preview of nine models.
-  UIShopToy* BuildToyShop() {
-    engine::GameObject* root = world.CreateObjectForBuild("ShopToy");
-    UIShopToy* shop = root->AddComponent<UIShopToy>();
+  // A shop panel, inactive as the scene holds it, with its unlock and close
+  // buttons and nine choose buttons on a grid, each with a picture and a lock
+  // (and, in the toy shop, a frame); `preview` gets one model per number.
+  template <typename Shop>
+  Shop* BuildPanel(const std::string& name, std::vector<engine::Ref<engine::GameObject>>& previewModels,
+                   engine::GameObject*& previewObject, std::vector<engine::Ref<engine::GameObject>>* borders) {
+    engine::GameObject* root = world.CreateObjectForBuild(name);
+    Shop* shop = root->template AddComponent<Shop>();
     shop->btnWatchAds = ButtonUnder(root, "WatchAds");
     shop->btnBuy = ButtonUnder(root, "Buy");
     shop->btnClose = ButtonUnder(root, "Close");
-    shop->txtAds = Child(&shop->btnWatchAds->gameObject(), "Caption")->AddComponent<engine::Text>();
-    engine::GameObject* previewObject = Child(root, "Preview");
-    ToyPewView* preview = previewObject->AddComponent<ToyPewView>();
+    engine::GameObject* caption = Child(root, "Caption");
+    shop->txtAds = caption->AddComponent<engine::Text>();
+    previewObject = Child(root, "Preview");
     for (int i = 0; i < kModels; ++i) {
-      engine::Button* cell = ButtonUnder(root, "Toy" + std::to_string(i));
-      shop->btnChooseItems.push_back(cell);
-      shop->icons.push_back(Child(&cell->gameObject(), "Icon"));
-      shop->locks.push_back(Child(&cell->gameObject(), "Lock"));
-      shop->borders.push_back(Child(&cell->gameObject(), "Border"));
-      preview->toys.push_back(Child(previewObject, "Model" + std::to_string(i)));
-    }
-    shop->toy = preview;
-    root->SetActive(false);
-    world.FinishBuild(*root);
-    return shop;
-  }
-
-  // The fridge shop panel, inactive: nine choose buttons laid out on a grid
-  // with a picture and a lock each, one frame, and a preview.
-  UIShopFridge* BuildFridgeShop() {
-    engine::GameObject* root = world.CreateObjectForBuild("ShopFridge");
-    UIShopFridge* shop = root->AddComponent<UIShopFridge>();
-    shop->btnWatchAds = ButtonUnder(root, "WatchAds");
-    shop->btnBuy = ButtonUnder(root, "Buy");
-    shop->btnClose = ButtonUnder(root, "Close");
-    shop->txtAds = Child(&shop->btnWatchAds->gameObject(), "Caption")->AddComponent<engine::Text>();
-    engine::GameObject* previewObject = Child(root, "Preview");
-    ShelfPewview* preview = previewObject->AddComponent<ShelfPewview>();
-    for (int i = 0; i < kModels; ++i) {
-      engine::Button* cell = ButtonUnder(root, "Fridge" + std::to_string(i));
+      engine::Button* cell = ButtonUnder(root, "Cell" + std::to_string(i));
       cell->transform().setLocalPosition({100.f * static_cast<float>(i % 3), -100.f * static_cast<float>(i / 3), 0});
       shop->btnChooseItems.push_back(cell);
       shop->icons.push_back(Child(&cell->gameObject(), "Icon"));
       shop->locks.push_back(Child(&cell->gameObject(), "Lock"));
-      preview->shelfs.push_back(Child(previewObject, "Model" + std::to_string(i)));
+      if (borders) borders->push_back(Child(&cell->gameObject(), "Border"));
+      previewModels.push_back(Child(previewObject, "Model" + std::to_string(i)));
     }
-    engine::GameObject* frame = Child(root, "Border");
-    shop->borders = frame->AddComponent<engine::RectTransform>();
-    shop->shelf = preview;
-    root->SetActive(false);
-    world.FinishBuild(*root);
     return shop;
+  }
+  UIShopToy* BuildToyShop() {
+    std::vector<engine::Ref<engine::GameObject>> models, borders;
+    engine::GameObject* previewObject = nullptr;
+    UIShopToy* shop = BuildPanel<UIShopToy>("ShopToy", models, previewObject, &borders);
+    shop->borders = borders;
+    shop->toy = previewObject->AddComponent<ToyPewView>();
+    shop->toy->toys = models;
+    return Finish(shop);
+  }
+  // The fridge shop's one frame is a sibling of the cells.
+  UIShopFridge* BuildFridgeShop() {
+    std::vector<engine::Ref<engine::GameObject>> models;
+    engine::GameObject* previewObject = nullptr;
+    UIShopFridge* shop = BuildPanel<UIShopFridge>("ShopFridge", models, previewObject, nullptr);
+    shop->borders = Child(&shop->gameObject(), "Border")->AddComponent<engine::RectTransform>();
+    shop->shelf = previewObject->AddComponent<ShelfPewview>();
+    shop->shelf->shelfs = models;
+    return Finish(shop);
+  }
+  template <typename Screen>
+  Screen* Finish(Screen* screen) {
+    screen->gameObject().SetActive(false);
+    world.FinishBuild(screen->gameObject());
+    return screen;
   }
 
   // The screen manager with the fridge offer and the grocery shop (three

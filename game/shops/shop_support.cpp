@@ -1,8 +1,9 @@
-#include "game/shops/model_lists.h"
+#include "game/shops/shop_support.h"
 
 #include <algorithm>
 
 #include "engine/storage/save_store.h"
+#include "game/flow/game_manager.h"
 #include "game/platform/platform.h"
 #include "game/services/audio_controller.h"
 
@@ -37,6 +38,11 @@ std::vector<int> Locked(const std::vector<int>& owned) {
   return locked;
 }
 
+int PickOne(engine::World& world, const std::vector<int>& list) {
+  if (list.empty()) return -1;
+  return list[static_cast<size_t>(world.random().Range(0, static_cast<int>(list.size())))];
+}
+
 engine::SaveStore* SaveOf(const engine::Component& c) {
   const Platform* p = Platform::Of(c.world());
   return p ? p->save : nullptr;
@@ -57,6 +63,20 @@ void SetShown(engine::GameObject* object, bool shown) {
 
 void PlayButtonSound() {
   if (AudioController* audio = AudioController::Instance()) audio->PlaySound(SoundKind::button);
+}
+
+bool BuyUnlock(const std::vector<int>& owned, const std::function<void()>& unlock) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || Locked(owned).empty() || gm->Money() < Utils::MONEY_TO_BUY_SHOP) return false;
+  unlock();
+  gm->MinusMoney(Utils::MONEY_TO_BUY_SHOP);
+  return true;
+}
+
+void HideUnlockButtonsWhenAllOwned(const std::vector<int>& owned, engine::Button* watchAds, engine::Button* buy) {
+  if (!Locked(owned).empty()) return;
+  if (watchAds) watchAds->gameObject().SetActive(false);
+  if (buy) buy->gameObject().SetActive(false);
 }
 
 }  // namespace game::shops
