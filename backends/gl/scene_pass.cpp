@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/scene/world.h"
+#include "engine/scene/component_list.h"
 
 namespace backends::gl {
 namespace {
@@ -104,6 +104,9 @@ ScenePass::~ScenePass() {
 bool ScenePass::Init() {
   if (!lit_.Build("lit", kLitVertex, kLitFragment)) return false;
   if (!background_.Build("background", kBackgroundVertex, kBackgroundFragment)) return false;
+  litAt_ = {lit_.Location("uViewProjection"), lit_.Location("uColor"),      lit_.Location("uEdgeColor"),
+            lit_.Location("uToLight"),        lit_.Location("uLightColor"), lit_.Location("uAmbient")};
+  backgroundAt_ = {background_.Location("uBottom"), background_.Location("uTop")};
   glGenVertexArrays(1, &backgroundVao_);
   glGenBuffers(1, &instanceBuffer_);
   return true;
@@ -154,26 +157,22 @@ ScenePass::GpuMesh& ScenePass::Upload(const std::shared_ptr<const engine::Mesh>&
 
 void ScenePass::Collect(const engine::World& world) {
   instances_.clear();
-  for (const auto& root : world.roots()) {
-    root->VisitDepthFirst(false, [&](const engine::GameObject& o) {
-      for (const auto& c : o.components()) {
-        const auto* r = dynamic_cast<const engine::MeshRenderer*>(c.get());
-        if (!r || !r->enabled() || !r->mesh) continue;
-        const GpuMesh& g = Upload(r->mesh);
-        const glm::mat4 model = o.transform().localToWorldMatrix();
-        for (uint32_t i = 0; i < g.ranges.size(); ++i) {
-          const engine::Material* m = r->material(static_cast<size_t>(g.ranges[i].materialSlot));
-          if (!m) m = &DefaultMaterial();
-          instances_.push_back({&g, i, m, m->color.a < 0.999f, model});
-        }
-      }
-      return true;
-    });
+  const auto* renderers = engine::ComponentList<engine::MeshRenderer>::Of(world);
+  if (!renderers) return;
+  for (const engine::MeshRenderer* r : renderers->items()) {
+    if (!r->mesh) continue;
+    const GpuMesh& g = Upload(r->mesh);
+    const glm::mat4 model = r->transform().localToWorldMatrix();
+    for (uint32_t i = 0; i < g.ranges.size(); ++i) {
+      const engine::Material* m = r->material(static_cast<size_t>(g.ranges[i].materialSlot));
+      if (!m) m = &DefaultMaterial();
+      instances_.push_back({&g, i, m, m->color.a < 0.999f, static_cast<uint32_t>(instances_.size()), model});
+    }
   }
   // Opaque first, then translucent; within each, one run per (mesh, range, material).
-  std::stable_sort(instances_.begin(), instances_.end(), [](const Instance& a, const Instance& b) {
-    return std::tie(a.translucent, a.mesh, a.range, a.material) <
-           std::tie(b.translucent, b.mesh, b.range, b.material);
+  std::sort(instances_.begin(), instances_.end(), [](const Instance& a, const Instance& b) {
+    return std::tie(a.translucent, a.mesh, a.range, a.material, a.order) <
+           std::tie(b.translucent, b.mesh, b.range, b.material, b.order);
   });
 }
 
@@ -191,8 +190,8 @@ void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& s
 
   glDisable(GL_DEPTH_TEST);
   background_.Use();
-  background_.Set("uBottom", BackgroundAt(backgroundColor, 0.f));
-  background_.Set("uTop", BackgroundAt(backgroundColor, 1.f));
+  GlProgram::Set(backgroundAt_.bottom, BackgroundAt(backgroundColor, 0.f));
+  GlProgram::Set(backgroundAt_.top, BackgroundAt(backgroundColor, 1.f));
   glBindVertexArray(backgroundVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
@@ -216,8 +215,7 @@ void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& s
 
   // The light shines along its object's forward axis; the default one comes
   // from above, behind the viewer's left shoulder.
-  const engine::Light* light = world.FindObjectOfType<engine::Light>();
-  if (light && !light->enabled()) light = nullptr;
+  const engine::Light* light = engine::Light::First(world);
   glm::vec3 toLight = -glm::normalize(glm::vec3(0.35f, -0.8f, 0.5f));
   glm::vec3 lightColor(0.9f), ambient(0.45f);
   if (light) {
@@ -229,10 +227,10 @@ void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& s
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   lit_.Use();
-  lit_.Set("uViewProjection", camera->ProjectionMatrix() * camera->ViewMatrix());
-  lit_.Set("uToLight", glm::normalize(toLight));
-  lit_.Set("uLightColor", lightColor);
-  lit_.Set("uAmbient", ambient);
+  GlProgram::Set(litAt_.viewProjection, camera->ProjectionMatrix() * camera->ViewMatrix());
+  GlProgram::Set(litAt_.toLight, glm::normalize(toLight));
+  GlProgram::Set(litAt_.lightColor, lightColor);
+  GlProgram::Set(litAt_.ambient, ambient);
 
   bool blending = false;
   for (size_t start = 0; start < instances_.size();) {
@@ -250,8 +248,8 @@ void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& s
     }
     const engine::Material& m = *first.material;
     const glm::vec3 color = Rgb(m.color);
-    lit_.Set("uColor", glm::vec4(color, m.color.a));
-    lit_.Set("uEdgeColor", m.secondColor ? Rgb(*m.secondColor) : color * 0.72f);
+    GlProgram::Set(litAt_.color, glm::vec4(color, m.color.a));
+    GlProgram::Set(litAt_.edgeColor, m.secondColor ? Rgb(*m.secondColor) : color * 0.72f);
 
     const MeshRange& range = first.mesh->ranges[first.range];
     glBindVertexArray(first.mesh->vao);

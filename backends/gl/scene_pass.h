@@ -1,7 +1,7 @@
 // The 3D view: a vertical background gradient from the main camera's
-// background colour, then every active, enabled mesh renderer, lit by the
-// scene's first active Light (a soft default one when there is none) plus its
-// ambient colour, depth-tested. Renderers sharing a (mesh, slot, material) are
+// background colour, then every active, enabled mesh renderer (the world's
+// list of them), lit by the scene's first enabled Light (a soft default one
+// when there is none) plus its ambient colour, depth-tested. Renderers sharing a (mesh, slot, material) are
 // drawn with one instanced call; translucent materials are drawn last without
 // writing depth.
 #pragma once
@@ -54,6 +54,7 @@ class ScenePass {
     uint32_t range;
     const engine::Material* material;
     bool translucent;
+    uint32_t order;  // renderers' list order breaks ties, so the sort needs no buffer
     glm::mat4 model;
   };
 
@@ -61,6 +62,12 @@ class ScenePass {
   void Collect(const engine::World& world);
 
   GlProgram lit_, background_;
+  struct {
+    GLint viewProjection = -1, color = -1, edgeColor = -1, toLight = -1, lightColor = -1, ambient = -1;
+  } litAt_;
+  struct {
+    GLint bottom = -1, top = -1;
+  } backgroundAt_;
   GLuint backgroundVao_ = 0, instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;

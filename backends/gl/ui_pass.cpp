@@ -10,7 +10,7 @@
 #include "engine/content/content_loader.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
-#include "engine/ui/canvas.h"
+#include "engine/ui/draw_order.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -108,6 +108,8 @@ UiPass::~UiPass() {
 
 bool UiPass::Init() {
   if (!program_.Build("interface", kVertex, kFragment)) return false;
+  screenAt_ = program_.Location("uScreen");
+  textureAt_ = program_.Location("uTexture");
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = UploadTexture(1, 1, white);
   glGenVertexArrays(1, &vao_);
@@ -188,13 +190,10 @@ UiPass::FontTexture* UiPass::FontFor(const engine::Font* font) {
 }
 
 void UiPass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& stats) {
-  std::vector<engine::Canvas*> canvases;
-  for (engine::Canvas* c : world.FindObjectsOfType<engine::Canvas>())
-    if (c->enabled()) canvases.push_back(c);
-  if (canvases.empty()) return;
-  std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  const engine::UiDrawOrder* order = engine::UiDrawOrder::Of(world);
+  if (!order) return;
+  const std::span<const engine::UiDrawOrder::Layer> layers = order->Layers();
+  if (layers.empty()) return;
 
   stats_ = &stats;
   glViewport(0, 0, size.x, size.y);
@@ -203,31 +202,19 @@ void UiPass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& stat
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   program_.Use();
-  program_.Set("uScreen", glm::vec2(size));
-  program_.Set("uTexture", 0);
+  GlProgram::Set(screenAt_, glm::vec2(size));
+  GlProgram::Set(textureAt_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
-  for (const engine::Canvas* canvas : canvases) DrawObject(canvas->gameObject(), true);
+  for (const engine::UiDrawOrder::Layer& layer : layers)
+    for (const engine::UiDrawOrder::Entry& e : layer.entries) {
+      if (e.image) DrawImage(*e.image);
+      if (e.text) DrawText(*e.text);
+    }
   Flush();
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   stats_ = nullptr;
-}
-
-void UiPass::DrawObject(const engine::GameObject& object, bool isRoot) {
-  if (!isRoot && object.GetComponent<engine::Canvas>()) return;  // drawn as a canvas of its own
-  for (const auto& c : object.components()) {
-    if (!c->enabled()) continue;
-    if (const auto* image = dynamic_cast<const engine::Image*>(c.get()))
-      DrawImage(*image);
-    else if (const auto* text = dynamic_cast<const engine::Text*>(c.get()))
-      DrawText(*text);
-  }
-  const engine::Transform& t = object.transform();
-  for (int i = 0; i < t.childCount(); ++i) {
-    const engine::GameObject& child = t.GetChild(i)->gameObject();
-    if (child.activeInHierarchy()) DrawObject(child, false);
-  }
 }
 
 void UiPass::DrawImage(const engine::Image& image) {

@@ -12,6 +12,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_types.h"
+#include "engine/content/field_ops.h"
 #include "engine/physics/physics.h"
 #include "engine/render/animation_clip.h"
 #include "engine/render/animator.h"
@@ -37,19 +38,6 @@ void RegisterEngineTypes() {
 
 namespace {
 
-std::string Got(const json& j) {
-  std::string s = j.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // One JSON object of an asset entry (or of a part, track or key inside it).
 // Every accessor names the property in its error, prefixed with where the
 // object sits in the entry ("parts[2].").
@@ -60,7 +48,7 @@ class Props {
     if (!j.is_object()) {
       std::string where = prefix_;
       if (!where.empty()) where.pop_back();  // the trailing '.'
-      throw ContentError({}, {}, where, "expected an object of properties, got " + Got(j));
+      throw ContentError({}, {}, where, "expected an object of properties, got " + content::Excerpt(j));
     }
     for (const auto& [key, value] : j.items())
       if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end())
@@ -80,7 +68,7 @@ class Props {
 
   std::string String(const char* key) const {
     const json& v = At(key);
-    if (!v.is_string()) Fail(key, "expected a string, got " + Got(v));
+    if (!v.is_string()) Fail(key, "expected a string, got " + content::Excerpt(v));
     return v.get<std::string>();
   }
   std::string NonEmptyString(const char* key) const {
@@ -92,25 +80,25 @@ class Props {
 
   float Number(const char* key) const {
     const json& v = At(key);
-    if (!v.is_number()) Fail(key, "expected a number, got " + Got(v));
+    if (!v.is_number()) Fail(key, "expected a number, got " + content::Excerpt(v));
     return v.get<float>();
   }
   float Positive(const char* key) const {
     const float f = Number(key);
-    if (!(f > 0.f)) Fail(key, "expected a number above 0, got " + Got(At(key)));
+    if (!(f > 0.f)) Fail(key, "expected a number above 0, got " + content::Excerpt(At(key)));
     return f;
   }
   bool Flag(const char* key, bool fallback) const {
     if (!Has(key)) return fallback;
     const json& v = At(key);
-    if (!v.is_boolean()) Fail(key, "expected true or false, got " + Got(v));
+    if (!v.is_boolean()) Fail(key, "expected true or false, got " + content::Excerpt(v));
     return v.get<bool>();
   }
   int NonNegativeInt(const char* key, int fallback) const {
     if (!Has(key)) return fallback;
     const json& v = At(key);
     if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1'000'000)
-      Fail(key, "expected a whole number from 0, got " + Got(v));
+      Fail(key, "expected a whole number from 0, got " + content::Excerpt(v));
     return v.get<int>();
   }
 
@@ -119,7 +107,7 @@ class Props {
     const json& v = At(key);
     if (!v.is_array() || v.size() != n ||
         !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); }))
-      Fail(key, "expected a list of " + std::to_string(n) + " numbers, got " + Got(v));
+      Fail(key, "expected a list of " + std::to_string(n) + " numbers, got " + content::Excerpt(v));
     glm::vec4 out(0.f);
     for (size_t i = 0; i < n; ++i) out[static_cast<int>(i)] = v[i].get<float>();
     return out;
@@ -133,28 +121,23 @@ class Props {
     const json& v = At(key);
     glm::vec4 c(1.f);
     if (v.is_string()) {
-      const std::string s = v.get<std::string>();
-      bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-      for (size_t i = 1; ok && i + 1 < s.size(); i += 2) {
-        const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-        ok = hi >= 0 && lo >= 0;
-        if (ok) c[static_cast<int>(i / 2)] = static_cast<float>(hi * 16 + lo) / 255.f;
-      }
-      if (!ok) Fail(key, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Got(v));
+      if (!content::ParseHexColor(v.get<std::string>(), c))
+        Fail(key, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + content::Excerpt(v));
     } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
       c = Numbers(key, v.size());
       if (v.size() == 3) c.w = 1.f;
       for (int i = 0; i < 4; ++i)
-        if (!(c[i] >= 0.f && c[i] <= 1.f)) Fail(key, "colour channels go from 0 to 1, got " + Got(v));
+        if (!(c[i] >= 0.f && c[i] <= 1.f))
+          Fail(key, "colour channels go from 0 to 1, got " + content::Excerpt(v));
     } else {
-      Fail(key, "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)], got " + Got(v));
+      Fail(key, "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)], got " + content::Excerpt(v));
     }
     return Color{c.x, c.y, c.z, c.w};
   }
 
   const json& List(const char* key) const {
     const json& v = At(key);
-    if (!v.is_array()) Fail(key, "expected a list, got " + Got(v));
+    if (!v.is_array()) Fail(key, "expected a list, got " + content::Excerpt(v));
     return v;
   }
 
@@ -285,7 +268,7 @@ std::shared_ptr<const AudioClip> ReadClip(const json& j, const std::string& name
     else if (s.is_object() && !s.empty())
       synth = s.dump();
     else
-      p.Fail("synth", "expected a description (a string or an object), got " + Got(s));
+      p.Fail("synth", "expected a description (a string or an object), got " + content::Excerpt(s));
   }
   return std::make_shared<const AudioClip>(name, length, std::move(file), std::move(synth));
 }
@@ -333,7 +316,7 @@ std::shared_ptr<const AnimationClip> ReadAnimation(const json& j, const std::str
         key.Fail("time", "keys must come in increasing time");
       if (track.property == AnimatedProperty::Active) {
         const json& v = key.At("value");
-        if (!v.is_boolean()) key.Fail("value", "an Active key is true or false, got " + Got(v));
+        if (!v.is_boolean()) key.Fail("value", "an Active key is true or false, got " + content::Excerpt(v));
         frame.value = glm::vec3(v.get<bool>() ? 1.f : 0.f);
       } else {
         frame.value = glm::vec3(key.Numbers("value", 3));
@@ -350,7 +333,7 @@ std::shared_ptr<const AnimatorController> ReadAnimator(const json& j, const std:
   Props p(j, {"bindings"});
   const json& map = p.At("bindings");
   if (!map.is_object() || map.empty())
-    p.Fail("bindings", "expected an object of parameters, each with its clips, got " + Got(map));
+    p.Fail("bindings", "expected an object of parameters, each with its clips, got " + content::Excerpt(map));
   std::vector<AnimatorBinding> bindings;
   for (const auto& [parameter, clips] : map.items()) {
     Props b(clips, {"whenTrue", "whenFalse"}, "bindings." + parameter + ".");

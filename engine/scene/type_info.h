@@ -53,6 +53,9 @@ enum class FieldKind {
   List,          // std::vector<E> of any kind above
   Record,        // a plain struct S declaring static Reflect(RecordBuilder<S>&)
 };
+// Content files read, write and dump each kind through its row in
+// engine/content/field_ops.cpp; a new kind goes last and gets a row there.
+inline constexpr size_t kFieldKindCount = static_cast<size_t>(FieldKind::Record) + 1;
 
 // A call bound in content: the argument-less method `method` of the component
 // registered as `component` on `target` (buttons' press listeners).

@@ -33,11 +33,8 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
 }
 
 void GameManager::Awake() {
-  if (!instance_) {
-    instance_ = this;
-  } else {
-    world().Destroy(&gameObject());
-  }
+  // A second manager still reads the stored values before it goes at the end of the frame.
+  instance_.Claim(*this);
   engine::SaveStore* s = Store(*this);
   isSoundOn = LoadBoolOr(s, Utils::KEY_SOUND, true);
   isMusicOn = LoadBoolOr(s, Utils::KEY_MUSIC, true);
@@ -51,21 +48,16 @@ void GameManager::Start() {
 }
 
 void GameManager::InitAction() {
-  ObjectRaycaster::onBasketPreparedForFilling.Subscribe(this, &GameManager::SetFillingBasketState);
-  ObjectRaycaster::onBasketStartedMoving.Subscribe(this, &GameManager::SetBasketMovingState);
-  ObjectRaycaster::onBasketBackOnShelf.Subscribe(this, &GameManager::SetWaitingForBasketState);
-  if (LevelManager* lm = LevelManager::Instance()) lm->onNextLevel.Subscribe(this, &GameManager::OnNextLevel);
-  subscribed_ = true;
+  connections +=
+      ObjectRaycaster::onBasketPreparedForFilling.Connect(this, &GameManager::SetFillingBasketState);
+  connections += ObjectRaycaster::onBasketStartedMoving.Connect(this, &GameManager::SetBasketMovingState);
+  connections += ObjectRaycaster::onBasketBackOnShelf.Connect(this, &GameManager::SetWaitingForBasketState);
+  if (LevelManager* lm = LevelManager::Instance())
+    connections += lm->onNextLevel.Connect(this, &GameManager::OnNextLevel);
 }
 
 void GameManager::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
-  if (!subscribed_) return;
-  ObjectRaycaster::onBasketPreparedForFilling.Unsubscribe(this, &GameManager::SetFillingBasketState);
-  ObjectRaycaster::onBasketStartedMoving.Unsubscribe(this, &GameManager::SetBasketMovingState);
-  ObjectRaycaster::onBasketBackOnShelf.Unsubscribe(this, &GameManager::SetWaitingForBasketState);
-  if (LevelManager* lm = LevelManager::Instance())
-    lm->onNextLevel.Unsubscribe(this, &GameManager::OnNextLevel);
+  instance_.Release(*this);
 }
 
 void GameManager::SetWaitingForBasketState() {

@@ -41,11 +41,8 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
 }
 
 void LevelManager::Awake() {
-  if (!instance_) {
-    instance_ = this;
-  } else {
-    world().Destroy(&gameObject());
-  }
+  // A second manager still reads the stored counters before it goes at the end of the frame.
+  instance_.Claim(*this);
   LoadData();
 }
 
@@ -54,7 +51,7 @@ void LevelManager::Start() {
 }
 
 void LevelManager::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  instance_.Release(*this);
 }
 
 int LevelManager::GetTotalLevel() const {

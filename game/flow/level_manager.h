@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/event.h"
+#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -93,7 +94,7 @@ class LevelManager : public engine::Component {
   // Clears the holder and builds `tpl` under it; null templates build nothing.
   void Build(const LevelTemplate& tpl);
 
-  static inline engine::Ref<LevelManager> instance_;
+  static inline engine::InstanceSlot<LevelManager, engine::SecondInstance::DestroyNew> instance_;
   LevelTemplate built_;
   friend void ResetFlowState();  // clears the instance
 };

@@ -22,13 +22,8 @@ void Basket::Reflect(engine::TypeBuilder<Basket>& t) {
 }
 
 void Basket::Awake() {
-  ObjectRaycaster::onFillingStateSet.Subscribe(this, &Basket::StopShakingObjects);
-  ObjectRaycaster::onBasketBackOnShelf.Subscribe(this, &Basket::StopShakingObjects);
-}
-
-void Basket::OnDestroy() {
-  ObjectRaycaster::onFillingStateSet.Unsubscribe(this, &Basket::StopShakingObjects);
-  ObjectRaycaster::onBasketBackOnShelf.Unsubscribe(this, &Basket::StopShakingObjects);
+  connections += ObjectRaycaster::onFillingStateSet.Connect(this, &Basket::StopShakingObjects);
+  connections += ObjectRaycaster::onBasketBackOnShelf.Connect(this, &Basket::StopShakingObjects);
 }
 
 void Basket::Start() {

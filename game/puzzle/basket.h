@@ -82,7 +82,6 @@ class Basket : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void OnUnlockRewarded();

@@ -46,38 +46,22 @@ void ObjectRaycaster::Reflect(engine::TypeBuilder<ObjectRaycaster>& t) {
 }
 
 void ObjectRaycaster::Awake() {
-  GameManager::onValidateBasketButtonClicked.Subscribe(
-      this, static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf));
-  GameManager::onRemovePlaceableObjectButtonClicked.Subscribe(this, &ObjectRaycaster::SwitchPlacingState);
-  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketSelected.Subscribe(
+  const auto backOnShelf = static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf);
+  connections += GameManager::onValidateBasketButtonClicked.Connect(this, backOnShelf);
+  connections +=
+      GameManager::onRemovePlaceableObjectButtonClicked.Connect(this, &ObjectRaycaster::SwitchPlacingState);
+  connections += PlaceableObjectsBasketsParent::onPlaceableObjectsBasketSelected.Connect(
       this, &ObjectRaycaster::PlaceableObjectsBasketSelectedCallback);
-  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected.Subscribe(
+  connections += PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected.Connect(
       this, &ObjectRaycaster::PlaceableObjectsBasketDeSelectedCallback);
-  CameraMove::OnCameraMove.Subscribe(this,
-                                     static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf));
+  connections += CameraMove::OnCameraMove.Connect(this, backOnShelf);
 }
 
 void ObjectRaycaster::Start() {
   mainCamera = engine::Camera::main(world());
   SetFillingState();
-  if (LevelManager* lm = LevelManager::Instance()) {
-    lm->onNextLevel.Subscribe(this, &ObjectRaycaster::OnNextLevel);
-    nextLevelSource_ = lm;
-  }
-}
-
-void ObjectRaycaster::OnDestroy() {
-  GameManager::onValidateBasketButtonClicked.Unsubscribe(
-      this, static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf));
-  GameManager::onRemovePlaceableObjectButtonClicked.Unsubscribe(this, &ObjectRaycaster::SwitchPlacingState);
-  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketSelected.Unsubscribe(
-      this, &ObjectRaycaster::PlaceableObjectsBasketSelectedCallback);
-  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected.Unsubscribe(
-      this, &ObjectRaycaster::PlaceableObjectsBasketDeSelectedCallback);
-  CameraMove::OnCameraMove.Unsubscribe(
-      this, static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf));
-  if (LevelManager* lm = nextLevelSource_.get())
-    lm->onNextLevel.Unsubscribe(this, &ObjectRaycaster::OnNextLevel);
+  if (LevelManager* lm = LevelManager::Instance())
+    connections += lm->onNextLevel.Connect(this, &ObjectRaycaster::OnNextLevel);
 }
 
 // --- per-frame dispatch ---

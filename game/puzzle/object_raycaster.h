@@ -119,13 +119,11 @@ class ObjectRaycaster : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   // True when an event system says the pointer is over the interface.
   bool PointerOverUI();
   // The level manager whose onNextLevel this controller follows.
-  engine::Ref<LevelManager> nextLevelSource_;
   engine::Camera* Cam();
   std::optional<engine::RaycastHit> CastPointer(engine::LayerMask mask);
 };

@@ -27,12 +27,7 @@ void PlaceableObject::Start() {
   initialLocalPosition = transform().localPosition();
   initialLocalRotation = transform().localRotation();
   UpdateModel();
-  links::SubscribeSpecialModel(this);
-  subscribed_ = true;
-}
-
-void PlaceableObject::OnDestroy() {
-  if (subscribed_) links::UnsubscribeSpecialModel(this);
+  connections += links::ConnectSpecialModel(this);
 }
 
 void PlaceableObject::UpdateModel() {

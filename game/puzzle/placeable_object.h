@@ -59,10 +59,8 @@ class PlaceableObject : public engine::Component {
  protected:
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
-  bool subscribed_ = false;
 };
 
 }  // namespace game

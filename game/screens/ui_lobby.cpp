@@ -33,14 +33,8 @@ void UILobby::Start() {
   // The start control's game action is a scene binding; here only its sound.
   Listen(_btnStartGame, {});
   UpdateLevel();
-  if (LevelManager* lm = LevelManager::Instance()) {
-    levelManager_ = lm;
-    lm->onNextLevel.Subscribe(this, &UILobby::UpdateLevel);
-  }
-}
-
-void UILobby::OnDestroy() {
-  if (LevelManager* lm = levelManager_.get()) lm->onNextLevel.Unsubscribe(this, &UILobby::UpdateLevel);
+  if (LevelManager* lm = LevelManager::Instance())
+    connections += lm->onNextLevel.Connect(this, &UILobby::UpdateLevel);
 }
 
 void UILobby::Listen(const engine::Ref<engine::Button>& button,

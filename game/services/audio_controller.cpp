@@ -62,8 +62,7 @@ void AudioController::Start() {
   if (MusicOn() && !bgMusics.empty())
     LoadMusic(static_cast<size_t>(world().random().Range(0, static_cast<int>(bgMusics.size()))));
   OnSoundChange(SoundOn());
-  CallbackManager::OnMusicChanged.Subscribe(this, &AudioController::OnMusicChangge);
-  subscribed_ = true;
+  connections += CallbackManager::OnMusicChanged.Connect(this, &AudioController::OnMusicChangge);
 }
 
 void AudioController::Update() {
@@ -73,7 +72,6 @@ void AudioController::Update() {
 
 void AudioController::OnDestroy() {
   Singleton::OnDestroy();
-  if (subscribed_) CallbackManager::OnMusicChanged.Unsubscribe(this, &AudioController::OnMusicChangge);
 }
 
 void AudioController::PlaySound(SoundKind kind) {

@@ -90,7 +90,6 @@ class AudioController : public engine::Singleton<AudioController> {
  private:
   // Loads bgMusics[i] into the player; false (logged) when there is no such clip or player.
   bool LoadMusic(size_t i);
-  bool subscribed_ = false;
 };
 
 }  // namespace game
