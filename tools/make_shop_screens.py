@@ -82,15 +82,16 @@ def dim():
 
 def cell_position(n):
     """Cell n of the 3 x 3 grid, row by row from the top left."""
-    return (-150 + 150 * (n % 3), 150 - 150 * (n // 3))
+    return (-148 + 148 * (n % 3), 145 - 145 * (n // 3))
 
 
 def unlock_buttons(price):
     """The coin and the video unlock buttons under the grid."""
-    coin = button("Buy", (-120, 70), (220, 84), GOLD, [
+    # Above the strip a banner advertisement covers along the bottom edge.
+    coin = button("Buy", (-120, 115), (220, 84), GOLD, [
         widget("Coin", (-62, 0), [rect(size=(44, 44)), image("sprites/icon_coin", raycast=False)]),
         label("Price", str(price), 34, position=(22, 0), box=(110, 60))], anchor=(0.5, 0))
-    video = button("WatchAds", (120, 70), (220, 84), GREEN, [
+    video = button("WatchAds", (120, 115), (220, 84), GREEN, [
         widget("Icon", (-62, 0), [rect(size=(52, 52)), image("sprites/icon_video", raycast=False)]),
         label("Caption", "Free", 34, position=(22, 0), box=(110, 60))], anchor=(0.5, 0))
     return coin, video
@@ -102,21 +103,21 @@ def shop_panel(root, title, component, sprites, preview_type, preview_field, per
     cells, grid_children, previews = [], [], []
     if not per_cell_border:
         # The one frame, drawn behind the cells and moved onto the one in use.
-        grid_children.append(widget("Border", cell_position(0), [rect(size=(146, 146)),
+        grid_children.append(widget("Border", cell_position(0), [rect(size=(142, 142)),
                                                                  image("sprites/card", GOLD, raycast=False)]))
     for n in range(9):
         if per_cell_border:
-            grid_children.append(widget(f"Border{n}", cell_position(n), [rect(size=(146, 146)),
+            grid_children.append(widget(f"Border{n}", cell_position(n), [rect(size=(142, 142)),
                                                                          image("sprites/card", GOLD, raycast=False)],
                                         active=False))
-        cell = button(f"Cell{n}", cell_position(n), (128, 128), "#FFFFFF", [
-            widget("Icon", (0, 0), [rect(size=(112, 112)), image(sprites[n], raycast=False)]),
-            widget("Lock", (0, 0), [rect(size=(128, 128)), image("sprites/card_locked", "#C9CED6", raycast=False)],
+        cell = button(f"Cell{n}", cell_position(n), (124, 124), "#FFFFFF", [
+            widget("Icon", (0, 0), [rect(size=(108, 108)), image(sprites[n], raycast=False)]),
+            widget("Lock", (0, 0), [rect(size=(124, 124)), image("sprites/card_locked", "#C9CED6", raycast=False)],
                    active=False),
         ], sprite="sprites/card")
         grid_children.append(cell)
         cells.append(f"{root}/Grid/Cell{n}")
-        previews.append(widget(f"Model{n}", (0, 0), [rect(size=(230, 230)), image(sprites[n], raycast=False)],
+        previews.append(widget(f"Model{n}", (0, 0), [rect(size=(220, 220)), image(sprites[n], raycast=False)],
                                active=n == 0))
     coin, video = unlock_buttons(300)
     fields = {
@@ -137,11 +138,11 @@ def shop_panel(root, title, component, sprites, preview_type, preview_field, per
         button("Close", (-16, -16), (76, 76), "#8E9AAF", [
             widget("Icon", (0, 0), [rect(size=(44, 44)), image("sprites/icon_close", raycast=False)])],
                anchor=(1, 1), pivot=(1, 1), sprite="sprites/button_round"),
-        widget("Stage", (0, -240), [rect((0.5, 1), (300, 250)), image("sprites/panel", "#FFFFFF", raycast=False)]),
-        widget("Preview", (0, -240), [rect((0.5, 1), (250, 250)),
+        widget("Stage", (0, -225), [rect((0.5, 1), (300, 240)), image("sprites/panel", "#FFFFFF", raycast=False)]),
+        widget("Preview", (0, -225), [rect((0.5, 1), (240, 240)),
                                       {"type": preview_type, preview_field[1]: [f"{root}/Preview/Model{n}" for n in range(9)]}],
                previews),
-        widget("Grid", (0, -130), [rect(size=(450, 450))], grid_children),
+        widget("Grid", (0, -95), [rect(size=(450, 440))], grid_children),
         coin, video,
     ]
     return {"template": {"name": root, "layer": "UI", "active": False, "components": [canvas(10), fields],
