@@ -12,10 +12,10 @@ import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "templates")
 
-# Pictures of the nine toys and the nine fridge models (sprites pictured from
-# the models), by number.
-TOY_SPRITES = [f"sprites/toy_{n}" for n in range(9)]
-FRIDGE_SPRITES = [f"sprites/fridge_{n}" for n in range(9)]
+# Pictures of the nine toys and the nine fridge models, by number. Until the
+# sprites pictured from the models exist, a plain card stands in for each.
+TOY_SPRITES = ["sprites/card" for n in range(9)]
+FRIDGE_SPRITES = ["sprites/card" for n in range(9)]
 
 BROWN = "#5A3E2B"
 GREEN = "#5CB85C"
