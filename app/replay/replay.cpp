@@ -18,6 +18,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/puzzle/touch_points.h"
 #include "game/screens/ui_manager.h"
+#include "game/shops/ui_claim_fridge.h"
+#include "game/shops/ui_glocery_shop.h"
 
 namespace app {
 namespace {
@@ -454,10 +456,15 @@ json DescribeState(engine::World& world, float completion) {
   out["isComplete"] = lm ? lm->isComplete : false;
   out["level"] = lm && lm->builtTemplate() ? json(lm->builtTemplate()->name()) : json(nullptr);
   json shown = json::array();
-  if (const game::UIManager* ui = game::UIManager::instance())
-    for (const auto* screen : {&ui->loading, &ui->lobby, &ui->ingame, &ui->complete})
+  if (const game::UIManager* ui = game::UIManager::instance()) {
+    for (const auto* screen : {&ui->loading, &ui->lobby, &ui->ingame, &ui->complete, &ui->shopToy, &ui->shopFridge})
       if (const engine::GameObject* o = screen->get(); o && o->activeInHierarchy())
         shown.push_back(o->name());
+    // The popups after a collect.
+    for (const engine::Component* popup : {static_cast<const engine::Component*>(ui->UIClaimFridge()),
+                                           static_cast<const engine::Component*>(ui->UIGloceryShop())})
+      if (popup && popup->gameObject().activeInHierarchy()) shown.push_back(popup->gameObject().name());
+  }
   out["screensShown"] = shown;
   out["basketInUse"] = nullptr;
   out["trayInUse"] = nullptr;

@@ -2,6 +2,7 @@
 // back to completion, and every kind of refusal as one line naming the entry.
 #include "app/replay/replay.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -219,6 +220,27 @@ TEST_F(ReplayIntoNextLevelTest, ATargetOutsideTheLevelInPlayIsRefused) {
   EXPECT_EQ(state.message(), "r.json: actions[" + std::to_string(at) +
                                  "] (touch): basket 3 is not in the level (it has 2 baskets)");
 }
+
+// The README's pictures of the shops and the offer come from these replays:
+// each ends with its screen open over the lobby or the finished level.
+class ReadmeReplayTest : public ReplayTest,
+                         public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(ReadmeReplayTest, EndsOnItsScreen) {
+  const auto [file, screen] = GetParam();
+  auto script = app::LoadReplay(std::string(TIDYSHELF_SOURCE_DIR "/docs/replays/") + file);
+  ASSERT_TRUE(script.ok()) << script.message();
+  auto state = app::RunReplay(script.value(), world, input, content);
+  ASSERT_TRUE(state.ok()) << state.message();
+  const json& shown = state.value()["screensShown"];
+  EXPECT_NE(std::find(shown.begin(), shown.end(), screen), shown.end()) << shown.dump();
+  EXPECT_EQ(state.value()["level"], "levels/level_01");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shops, ReadmeReplayTest,
+                         ::testing::Values(std::make_pair("toy_shop.json", "ShopToy"),
+                                           std::make_pair("fridge_shop.json", "ShopFridge"),
+                                           std::make_pair("fridge_offer.json", "ClaimFridge")));
 
 struct Refusal {
   const char* name;
