@@ -156,8 +156,8 @@ def claim_fridge():
         widget("Caption", (0, -110), [rect((0.5, 1), (420, 40)), text("for your next level", 26, BROWN)]),
         widget("Picture", (0, 20), [rect(size=(260, 260)), image(FRIDGE_SPRITES[1], raycast=False)]),
         button("Claim", (0, 150), (280, 92), GREEN, [
-            widget("Video", (-96, 0), [rect(size=(56, 56)), image("sprites/icon_video", raycast=False)], active=False),
-            label("Label", "Claim", 38, position=(16, 0), box=(180, 70))],
+            widget("Video", (-100, 0), [rect(size=(56, 56)), image("sprites/icon_video", raycast=False)], active=False),
+            label("Label", "Claim", 38, box=(180, 70))],
                anchor=(0.5, 0), calls=[call(root, "UIClaimFridge", "Claim_OnClick")]),
         button("NoThanks", (0, 60), (220, 60), GREY, [label("Label", "No, thanks", 26)], anchor=(0.5, 0),
                calls=[call(root, "UIClaimFridge", "NoThanks_OnClick")], active=False),
