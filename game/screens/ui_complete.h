@@ -1,7 +1,8 @@
 // The level-complete screen: reveals the level's stars one by one, names the
 // level, moves the accuracy badge toward a free fridge model, and offers the
 // plain collect (shown after 3 s) and the rewarded collect whose amount the
-// swinging pointer picks.
+// swinging pointer picks. A collect closes it and opens the screen manager's
+// fridge offer while a model is locked, else builds the next level.
 #pragma once
 
 #include <memory>

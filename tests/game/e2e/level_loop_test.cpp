@@ -1,8 +1,9 @@
 // The level loop of the shipped game scene, played by touch only: the lobby's
 // start button, a greedy player that fills every level through the trays and
 // baskets, the win move, the level-complete screen's timed reveal and its
-// collect button, and the lobby with its loading overlay for the next level,
-// over the kind cycle's first seven levels.
+// collect button, the fridge offer (claimed the first time, declined after)
+// and the grocery shop, and the lobby with its loading overlay for the next
+// level, over the kind cycle's first seven levels.
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
