@@ -9,13 +9,13 @@
 #include "backends/headless/scripted_input.h"
 #include "engine/content/template.h"
 #include "engine/log/log.h"
+#include "engine/ui/rect_transform.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/puzzle/basket.h"
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
-#include "engine/ui/rect_transform.h"
 #include "game/puzzle/touch_points.h"
 #include "game/screens/ui_manager.h"
 #include "game/shops/ui_claim_fridge.h"
@@ -457,7 +457,8 @@ json DescribeState(engine::World& world, float completion) {
   out["level"] = lm && lm->builtTemplate() ? json(lm->builtTemplate()->name()) : json(nullptr);
   json shown = json::array();
   if (const game::UIManager* ui = game::UIManager::instance()) {
-    for (const auto* screen : {&ui->loading, &ui->lobby, &ui->ingame, &ui->complete, &ui->shopToy, &ui->shopFridge})
+    for (const auto* screen :
+         {&ui->loading, &ui->lobby, &ui->ingame, &ui->complete, &ui->shopToy, &ui->shopFridge})
       if (const engine::GameObject* o = screen->get(); o && o->activeInHierarchy())
         shown.push_back(o->name());
     // The popups after a collect.

@@ -73,7 +73,8 @@ bool BuyUnlock(const std::vector<int>& owned, const std::function<void()>& unloc
   return true;
 }
 
-void HideUnlockButtonsWhenAllOwned(const std::vector<int>& owned, engine::Button* watchAds, engine::Button* buy) {
+void HideUnlockButtonsWhenAllOwned(const std::vector<int>& owned, engine::Button* watchAds,
+                                   engine::Button* buy) {
   if (!Locked(owned).empty()) return;
   if (watchAds) watchAds->gameObject().SetActive(false);
   if (buy) buy->gameObject().SetActive(false);

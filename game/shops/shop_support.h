@@ -25,7 +25,9 @@ namespace game::shops {
 // Nine models in each shop, numbered 0 to 8.
 inline constexpr int kModelCount = Utils::MAX_ITEM_TOY;
 
-inline bool IsModel(int id) { return id >= 0 && id < kModelCount; }
+inline bool IsModel(int id) {
+  return id >= 0 && id < kModelCount;
+}
 bool Contains(const std::vector<int>& list, int id);
 
 // `raw` without numbers outside 0..8 and without repeats, in first-seen order.
@@ -51,7 +53,7 @@ engine::PreferenceStore* PrefsOf(const engine::Component& c);
 template <typename T>
 T* Entry(const std::vector<engine::Ref<T>>& list, int index) {
   return IsModel(index) && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)].get()
-                                                                     : nullptr;
+                                                                    : nullptr;
 }
 
 // Activates objects[index] and deactivates every other entry; an index
@@ -69,7 +71,8 @@ void PlayButtonSound();
 bool BuyUnlock(const std::vector<int>& owned, const std::function<void()>& unlock);
 
 // Hides both unlock buttons once no model is locked; never shows them.
-void HideUnlockButtonsWhenAllOwned(const std::vector<int>& owned, engine::Button* watchAds, engine::Button* buy);
+void HideUnlockButtonsWhenAllOwned(const std::vector<int>& owned, engine::Button* watchAds,
+                                   engine::Button* buy);
 
 // The buttons of a shop panel (the toy shop and the fridge shop share them):
 // the video button asks for a rewarded video at `placement` whose reward runs

@@ -35,7 +35,8 @@ void UIGloceryShop::OnEnable() {
     entry->gameObject().SetActive(offered);
     if (!offered) continue;
     const int toy = _lstItemNotUnlock[slot];
-    entry->Init(toy, static_cast<size_t>(toy) < _sprites.size() ? _sprites[static_cast<size_t>(toy)] : nullptr);
+    entry->Init(toy,
+                static_cast<size_t>(toy) < _sprites.size() ? _sprites[static_cast<size_t>(toy)] : nullptr);
   }
 }
 
@@ -46,7 +47,8 @@ void UIGloceryShop::OnDisable() {
 void UIGloceryShop::UnlockItem(int id, int price) {
   if (!opening_.isOpen() || !shops::IsModel(id) || shops::Contains(listItemBought, id)) return;
   listItemBought.push_back(id);
-  if (engine::SaveStore* store = shops::SaveOf(*this)) store->SaveIntList(Utils::KEY_SHOP_TOY, listItemBought);
+  if (engine::SaveStore* store = shops::SaveOf(*this))
+    store->SaveIntList(Utils::KEY_SHOP_TOY, listItemBought);
   if (GameManager* gm = GameManager::Instance(); gm && price > 0) gm->MinusMoney(price);
   Finish();
 }

@@ -2,8 +2,8 @@
 
 #include "engine/storage/save_store.h"
 #include "game/core/utils.h"
-#include "game/shops/shop_support.h"
 #include "game/shops/shelf_pewview.h"
+#include "game/shops/shop_support.h"
 
 namespace game {
 
@@ -65,7 +65,8 @@ void UIShopFridge::Unlock() {
   if (id < 0) return;
   listItemBought.push_back(id);
   // The possession is stored first; putting it in use writes the choice.
-  if (engine::SaveStore* store = shops::SaveOf(*this)) store->SaveIntList(Utils::KEY_SHOP_FRIDGE, listItemBought);
+  if (engine::SaveStore* store = shops::SaveOf(*this))
+    store->SaveIntList(Utils::KEY_SHOP_FRIDGE, listItemBought);
   ChooseItem(id);
   shops::SetShown(shops::Entry(icons, id), true);
   shops::SetShown(shops::Entry(locks, id), false);
@@ -91,6 +92,5 @@ void UIShopFridge::MoveBorder(int index) {
   if (!frame || !button) return;
   frame->transform().setLocalPosition(button->transform().localPosition());
 }
-
 
 }  // namespace game

@@ -47,7 +47,8 @@ void UIShopToy::OnEnable() {
   }
 
   // With nothing chosen the preview shows no toy.
-  if (ToyPewView* preview = toy.get()) preview->ActiveToy(listItemChoosing.empty() ? -1 : listItemChoosing.front());
+  if (ToyPewView* preview = toy.get())
+    preview->ActiveToy(listItemChoosing.empty() ? -1 : listItemChoosing.front());
   for (int i = 0; i < shops::kModelCount; ++i) {
     const bool owned = shops::Contains(listItemBought, i);
     shops::SetShown(shops::Entry(icons, i), owned);
@@ -70,7 +71,8 @@ void UIShopToy::ChooseItem(int index) {
     listItemChoosing.erase(it);
   }
   shops::SetShown(shops::Entry(borders, index), chosen);
-  if (engine::SaveStore* store = shops::SaveOf(*this)) store->SaveIntList(Utils::KEY_SHOP_TOY_CHOOSE, listItemChoosing);
+  if (engine::SaveStore* store = shops::SaveOf(*this))
+    store->SaveIntList(Utils::KEY_SHOP_TOY_CHOOSE, listItemChoosing);
   GameManager::onSelectedSpecialModel.Raise();
 }
 
@@ -79,7 +81,8 @@ void UIShopToy::UnlockToy() {
   if (id < 0) return;
   listItemBought.push_back(id);
   // The possession is stored before anything else, the choice right after.
-  if (engine::SaveStore* store = shops::SaveOf(*this)) store->SaveIntList(Utils::KEY_SHOP_TOY, listItemBought);
+  if (engine::SaveStore* store = shops::SaveOf(*this))
+    store->SaveIntList(Utils::KEY_SHOP_TOY, listItemBought);
   ChooseItem(id);
   shops::SetShown(shops::Entry(borders, id), true);
   shops::SetShown(shops::Entry(icons, id), true);
@@ -99,6 +102,5 @@ void UIShopToy::WatchAds() {
 void UIShopToy::CheckButtonBuy() {
   shops::HideUnlockButtonsWhenAllOwned(listItemBought, btnWatchAds.get(), btnBuy.get());
 }
-
 
 }  // namespace game

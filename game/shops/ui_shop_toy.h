@@ -59,7 +59,6 @@ class UIShopToy : public engine::Component {
   // Reloads both lists and redraws the grid. The very first opening chooses
   // toy 0 (and says so, like any change of the chosen toys).
   void OnEnable() override;
-
 };
 
 }  // namespace game

@@ -312,13 +312,16 @@ INSTANTIATE_TEST_SUITE_P(
             "\"framesPerCell\" must be at least 1"},
         Refusal{"StartTakesTrue", R"({"level": "levels/level_01", "actions": [{"start": 1}]})",
                 "actions[0] (start): \"start\" takes true"},
-        Refusal{"UnknownWidget", R"({"level": "levels/level_01", "actions": [{"touch": {"widget": "ShopToy/Buyy"}}]})",
+        Refusal{"UnknownWidget",
+                R"({"level": "levels/level_01", "actions": [{"touch": {"widget": "ShopToy/Buyy"}}]})",
                 "actions[0] (touch): widget \"ShopToy/Buyy\" is not in the game scene"},
-        Refusal{"HiddenWidget", R"({"level": "levels/level_01", "actions": [{"touch": {"widget": "ShopToy/Buy"}}]})",
+        Refusal{"HiddenWidget",
+                R"({"level": "levels/level_01", "actions": [{"touch": {"widget": "ShopToy/Buy"}}]})",
                 "actions[0] (touch): widget \"ShopToy/Buy\" is not shown"},
-        Refusal{"WidgetAndBasket",
-                R"({"level": "levels/level_01", "actions": [{"touch": {"widget": "Lobby/Shop", "basket": 1}}]})",
-                "actions[0] (touch): a widget target has no other key"}),
+        Refusal{
+            "WidgetAndBasket",
+            R"({"level": "levels/level_01", "actions": [{"touch": {"widget": "Lobby/Shop", "basket": 1}}]})",
+            "actions[0] (touch): a widget target has no other key"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplayFileTest, UnreadableAndMalformedFilesAreRefused) {

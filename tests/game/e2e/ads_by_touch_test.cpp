@@ -13,9 +13,9 @@
 
 #include "backends/local/local_services.h"
 #include "engine/log/log.h"
+#include "game/core/utils.h"
 #include "game/flow/callback_manager.h"
 #include "game/platform/deployment_settings.h"
-#include "game/core/utils.h"
 #include "game/screens/ui_complete.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"

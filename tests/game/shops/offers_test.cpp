@@ -17,9 +17,7 @@ namespace {
 
 class OffersTest : public ShopsFixture {
  protected:
-  OffersTest() {
-    BuildOffers();
-  }
+  OffersTest() { BuildOffers(); }
 
   bool Offered() const { return offer->gameObject().activeSelf(); }
   bool Groceries() const { return grocery->gameObject().activeSelf(); }
@@ -155,13 +153,13 @@ TEST_P(GroceryShopTest, OffersTheThreeLowestLockedToysByCoinsOrByVideo) {
   EXPECT_EQ(offered, c.offered);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shops, GroceryShopTest,
-    ::testing::Values(GroceryCase{"Fresh", {0}, 0, {1, 2, 3}, false},
-                      GroceryCase{"SevenOwned", {0, 1, 3, 4, 5, 7, 8}, 499, {2, 6}, false},
-                      GroceryCase{"Rich", {0, 2}, 500, {1, 3, 4}, true},
-                      GroceryCase{"DamagedList", {5, 5, 42, -1}, 1000, {1, 2, 3}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shops, GroceryShopTest,
+                         ::testing::Values(GroceryCase{"Fresh", {0}, 0, {1, 2, 3}, false},
+                                           GroceryCase{
+                                               "SevenOwned", {0, 1, 3, 4, 5, 7, 8}, 499, {2, 6}, false},
+                                           GroceryCase{"Rich", {0, 2}, 500, {1, 3, 4}, true},
+                                           GroceryCase{"DamagedList", {5, 5, 42, -1}, 1000, {1, 2, 3}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OffersTest, BuyingAGroceryToyStoresItTakes500CoinsAndBuildsTheNextLevelOnce) {
   gm->SetMoney(500);

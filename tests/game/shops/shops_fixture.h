@@ -69,7 +69,8 @@ class ShopsFixture : public ServicesFixture {
   // (and, in the toy shop, a frame); `preview` gets one model per number.
   template <typename Shop>
   Shop* BuildPanel(const std::string& name, std::vector<engine::Ref<engine::GameObject>>& previewModels,
-                   engine::GameObject*& previewObject, std::vector<engine::Ref<engine::GameObject>>* borders) {
+                   engine::GameObject*& previewObject,
+                   std::vector<engine::Ref<engine::GameObject>>* borders) {
     engine::GameObject* root = world.CreateObjectForBuild(name);
     Shop* shop = root->template AddComponent<Shop>();
     shop->btnWatchAds = ButtonUnder(root, "WatchAds");
@@ -80,7 +81,8 @@ class ShopsFixture : public ServicesFixture {
     previewObject = Child(root, "Preview");
     for (int i = 0; i < kModels; ++i) {
       engine::Button* cell = ButtonUnder(root, "Cell" + std::to_string(i));
-      cell->transform().setLocalPosition({100.f * static_cast<float>(i % 3), -100.f * static_cast<float>(i / 3), 0});
+      cell->transform().setLocalPosition(
+          {100.f * static_cast<float>(i % 3), -100.f * static_cast<float>(i / 3), 0});
       shop->btnChooseItems.push_back(cell);
       shop->icons.push_back(Child(&cell->gameObject(), "Icon"));
       shop->locks.push_back(Child(&cell->gameObject(), "Lock"));
@@ -122,7 +124,8 @@ class ShopsFixture : public ServicesFixture {
     offer = offerObject->AddComponent<UIClaimFridge>();
     offer->fridge = Child(offerObject, "Picture")->AddComponent<engine::Image>();
     for (int m = 1; m < kModels; ++m)
-      offer->fridges.push_back(std::make_shared<engine::Sprite>("fridge_" + std::to_string(m), glm::vec2(64.f)));
+      offer->fridges.push_back(
+          std::make_shared<engine::Sprite>("fridge_" + std::to_string(m), glm::vec2(64.f)));
     offer->_btnNoThanks = &ButtonUnder(offerObject, "NoThanks")->gameObject();
     engine::Button* claim = ButtonUnder(offerObject, "Claim");
     claim->onClick.AddListener([this] { offer->Claim_OnClick(); });
@@ -133,7 +136,8 @@ class ShopsFixture : public ServicesFixture {
     engine::GameObject* shopObject = world.CreateObjectForBuild("Grocery");
     grocery = shopObject->AddComponent<UIGloceryShop>();
     for (int t = 0; t < kModels; ++t)
-      grocery->_sprites.push_back(std::make_shared<engine::Sprite>("toy_" + std::to_string(t), glm::vec2(80.f)));
+      grocery->_sprites.push_back(
+          std::make_shared<engine::Sprite>("toy_" + std::to_string(t), glm::vec2(80.f)));
     for (int i = 0; i < 3; ++i) {
       engine::GameObject* entryObject = Child(shopObject, "Item" + std::to_string(i));
       UIGloceryItem* entry = entryObject->AddComponent<UIGloceryItem>();

@@ -19,7 +19,9 @@ namespace {
 
 class UIShopFridgeTest : public ShopsFixture {
  protected:
-  UIShopFridgeTest() { Listen(UIShopFridge::onSelectFridge, [this](int m) { selected.push_back(m); }); }
+  UIShopFridgeTest() {
+    Listen(UIShopFridge::onSelectFridge, [this](int m) { selected.push_back(m); });
+  }
 
   std::vector<int> ShownOwned() const {
     std::vector<int> out;

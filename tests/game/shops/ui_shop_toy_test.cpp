@@ -16,7 +16,9 @@ namespace {
 
 class UIShopToyTest : public ShopsFixture {
  protected:
-  UIShopToyTest() { Listen(GameManager::onSelectedSpecialModel, [this] { ++changes; }); }
+  UIShopToyTest() {
+    Listen(GameManager::onSelectedSpecialModel, [this] { ++changes; });
+  }
 
   // Which toys the grid shows as owned (picture, no lock) and as chosen.
   std::vector<int> ShownOwned() const {
@@ -244,14 +246,13 @@ TEST_P(DamagedToyListsTest, ReadAsSetsOfValidToysAndUnlockOnlyLockedOnes) {
   EXPECT_EQ(chosen.size(), c.readChosen.size() + static_cast<size_t>(locked)) << "every unlock chosen once";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, DamagedToyListsTest,
-    ::testing::Values(DamagedCase{"Empty", {}, {}, {0}, {}},
-                      DamagedCase{"Duplicates", {0, 3, 3, 0, 3}, {3, 3}, {0, 3}, {3}},
-                      DamagedCase{"OutOfRange", {42, 5, 9}, {42, 5}, {0, 5}, {5}},
-                      DamagedCase{"Negative", {-1, 0, 2}, {-1, 2, 7}, {0, 2}, {2}},
-                      DamagedCase{"ChosenButLocked", {0}, {0, 6}, {0}, {0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, DamagedToyListsTest,
+                         ::testing::Values(DamagedCase{"Empty", {}, {}, {0}, {}},
+                                           DamagedCase{"Duplicates", {0, 3, 3, 0, 3}, {3, 3}, {0, 3}, {3}},
+                                           DamagedCase{"OutOfRange", {42, 5, 9}, {42, 5}, {0, 5}, {5}},
+                                           DamagedCase{"Negative", {-1, 0, 2}, {-1, 2, 7}, {0, 2}, {2}},
+                                           DamagedCase{"ChosenButLocked", {0}, {0, 6}, {0}, {0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game::testing
