@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: play test deps bench format
+.PHONY: play test deps bench format levels level-pictures
 
 deps:
 	@bash scripts/deps.sh
@@ -25,6 +25,22 @@ bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
+
+# The level designer's loop: templates from tools/level_designs.py, the
+# checker, and the solver writing each level's proof replay.
+levels: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tidyshelf
+	/usr/bin/python3 tools/make_levels.py
+	./build/release/app/tidyshelf --check-levels
+	./build/release/app/tidyshelf --solve-levels --proofs content/levels/proofs
+
+# The contact sheet, the difficulty chart and the measures in docs/levels/.
+level-pictures: deps
+	@bash scripts/deps.sh pictures
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tidyshelf
+	/usr/bin/python3 tools/level_pictures.py build/release/app/tidyshelf
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -12,6 +12,11 @@ PACKAGES=(
   fonts-dejavu-core
 )
 
+# `deps.sh pictures`: also what tools/level_pictures.py draws with.
+if [ "${1:-}" = "pictures" ]; then
+  PACKAGES+=(python3-matplotlib python3-pil)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -276,7 +276,9 @@ std::string CheckTarget(engine::World& world, const ReplayTarget& t) {
   return {};
 }
 
-glm::vec2 Aim(engine::World& world, const ReplayTarget& t) {
+}  // namespace
+
+glm::vec2 AimTarget(engine::World& world, const ReplayTarget& t) {
   switch (t.kind) {
     case ReplayTarget::Kind::Widget:
       return WidgetAt(world, t.widget)->GetWorldCorners().Bounds().center();
@@ -293,6 +295,8 @@ glm::vec2 Aim(engine::World& world, const ReplayTarget& t) {
   }
   return {0.f, 0.f};
 }
+
+namespace {
 
 std::string PathBelow(const engine::GameObject& o, int levels) {
   std::string path = o.name();
@@ -363,83 +367,101 @@ engine::Result<ReplayScript> LoadReplay(const std::filesystem::path& path) {
 
 ReplayResult RunReplay(const ReplayScript& script, engine::World& world, engine::Input& input,
                        engine::ContentLoader& content) {
-  if (!std::filesystem::exists(content.PathOf(script.level)))
+  ReplaySession session(world, input, content);
+  if (auto opened = session.Open(script); !opened) return opened.error();
+  for (size_t i = 0; i < script.actions.size(); ++i) {
+    // Against the level in play now: an earlier action may have moved on to
+    // the next level.
+    if (auto checked = session.Check(script, i); !checked) return checked.error();
+    if (auto played = session.Play(script, i); !played) return played.error();
+  }
+  return session.State();
+}
+
+ReplaySession::ReplaySession(engine::World& world, engine::Input& input, engine::ContentLoader& content)
+    : world_(world), content_(content), scripted_(input) {}
+
+ReplaySession::~ReplaySession() = default;
+
+engine::Result<> ReplaySession::Open(const ReplayScript& script) {
+  if (!std::filesystem::exists(content_.PathOf(script.level)))
     return Error(script.file, "level", {},
-                 "unknown level \"" + script.level + "\" (no " + content.DisplayOf(script.level) + ")");
+                 "unknown level \"" + script.level + "\" (no " + content_.DisplayOf(script.level) + ")");
   // The refusal is this tool's one line; the loader's own log line would repeat it.
   const bool console = engine::log::ConsoleEnabled();
   engine::log::SetConsoleEnabled(false);
-  auto wanted = content.ParseTemplate(script.level);
+  auto wanted = content_.ParseTemplate(script.level);
   engine::log::SetConsoleEnabled(console);
   if (!wanted)
     return Error(script.file, "level", {}, "level \"" + script.level + "\" is refused: " + wanted.message());
-  if (world.sceneCount() <= kGameSceneIndex)
+  if (world_.sceneCount() <= kGameSceneIndex)
     return Error(script.file, {}, {}, "the build list has no game scene (index 1)");
-  world.LoadSceneNow(kGameSceneIndex);
+  world_.LoadSceneNow(kGameSceneIndex);
   game::LevelManager* lm = game::LevelManager::Instance();
   if (!lm) return Error(script.file, {}, {}, "the game scene has no LevelManager");
   // Before the first frame, when the manager builds its level from these.
   if (!ChooseCounters(*lm, wanted.value()))
     return Error(script.file, "level", {}, "\"" + script.level + "\" is not in the game scene's level lists");
 
-  float completion = 0.f;
-  const engine::SubscriptionId sub = lm->onPercentCompleteChange.Subscribe(
-      std::function<void(float)>([&completion](float p) { completion = p; }));
-  struct Unsubscribe {
-    engine::Ref<game::LevelManager> lm;
-    engine::SubscriptionId id;
-    ~Unsubscribe() {
-      if (game::LevelManager* m = lm.get()) m->onPercentCompleteChange.Unsubscribe(id);
-    }
-  } unsubscribe{lm, sub};
-
-  ScriptedInput scripted(input);
+  completion_ = 0.f;
+  completionConnection_ =
+      lm->onPercentCompleteChange.Connect(std::function<void(float)>([this](float p) { completion_ = p; }));
   // The level is built in the first frame and settles in the next.
-  scripted.Wait(2).Run(world, script.dt);
+  scripted_.Wait(2).Run(world_, script.dt);
+  return {};
+}
 
-  for (size_t i = 0; i < script.actions.size(); ++i) {
-    const ReplayAction& a = script.actions[i];
-    const std::string entry = Entry(i, ActionName(a.kind));
-    // Against the level in play now: an earlier action may have moved on to
-    // the next level.
-    for (const ReplayTarget& t : a.points)
-      if (std::string why = CheckTarget(world, t); !why.empty()) return Error(script.file, entry, {}, why);
-    switch (a.kind) {
-      case ReplayAction::Kind::Start: {
-        // The lobby's start control: the game screen, and the HUD for the lobby.
-        game::UIManager* ui = game::UIManager::instance();
-        if (!ui) return Error(script.file, entry, {}, "the game scene has no UIManager");
-        ui->StartGame();
-        break;
-      }
-      case ReplayAction::Kind::Validate:
-      case ReplayAction::Kind::Remove: {
-        game::GameManager* gm = game::GameManager::Instance();
-        if (!gm) return Error(script.file, entry, {}, "the game scene has no GameManager");
-        if (a.kind == ReplayAction::Kind::Validate)
-          gm->ValidateBasketButtonCallback();
-        else
-          gm->RemovePlaceableObjectButtonCallback();
-        break;
-      }
-      case ReplayAction::Kind::Wait:
-        scripted.Wait(a.frames).Run(world, script.dt);
-        break;
-      case ReplayAction::Kind::Touch:
-        scripted.Down(Aim(world, a.points[0])).Hold(a.hold).Up().Run(world, script.dt);
-        break;
-      case ReplayAction::Kind::Drag: {
-        // Aimed now, so that a basket that flew in is aimed where it stands.
-        std::vector<glm::vec2> pixels;
-        for (const ReplayTarget& t : a.points) pixels.push_back(Aim(world, t));
-        scripted.Down(pixels[0]);
-        for (size_t p = 1; p < pixels.size(); ++p) scripted.MoveTo(pixels[p], a.framesPerCell);
-        scripted.Hold(a.hold).Up().Run(world, script.dt);
-        break;
-      }
+engine::Result<> ReplaySession::Check(const ReplayScript& script, size_t index) {
+  const ReplayAction& a = script.actions[index];
+  for (const ReplayTarget& t : a.points)
+    if (std::string why = CheckTarget(world_, t); !why.empty())
+      return Error(script.file, Entry(index, ActionName(a.kind)), {}, why);
+  return {};
+}
+
+engine::Result<> ReplaySession::Play(const ReplayScript& script, size_t index) {
+  const ReplayAction& a = script.actions[index];
+  const std::string entry = Entry(index, ActionName(a.kind));
+  ScriptedInput& scripted = scripted_;
+  switch (a.kind) {
+    case ReplayAction::Kind::Start: {
+      // The lobby's start control: the game screen, and the HUD for the lobby.
+      game::UIManager* ui = game::UIManager::instance();
+      if (!ui) return Error(script.file, entry, {}, "the game scene has no UIManager");
+      ui->StartGame();
+      break;
+    }
+    case ReplayAction::Kind::Validate:
+    case ReplayAction::Kind::Remove: {
+      game::GameManager* gm = game::GameManager::Instance();
+      if (!gm) return Error(script.file, entry, {}, "the game scene has no GameManager");
+      if (a.kind == ReplayAction::Kind::Validate)
+        gm->ValidateBasketButtonCallback();
+      else
+        gm->RemovePlaceableObjectButtonCallback();
+      break;
+    }
+    case ReplayAction::Kind::Wait:
+      scripted.Wait(a.frames).Run(world_, script.dt);
+      break;
+    case ReplayAction::Kind::Touch:
+      scripted.Down(AimTarget(world_, a.points[0])).Hold(a.hold).Up().Run(world_, script.dt);
+      break;
+    case ReplayAction::Kind::Drag: {
+      // Aimed now, so that a basket that flew in is aimed where it stands.
+      std::vector<glm::vec2> pixels;
+      for (const ReplayTarget& t : a.points) pixels.push_back(AimTarget(world_, t));
+      scripted.Down(pixels[0]);
+      for (size_t p = 1; p < pixels.size(); ++p) scripted.MoveTo(pixels[p], a.framesPerCell);
+      scripted.Hold(a.hold).Up().Run(world_, script.dt);
+      break;
     }
   }
-  return DescribeState(world, completion);
+  return {};
+}
+
+json ReplaySession::State() {
+  return DescribeState(world_, completion_);
 }
 
 json DescribeState(engine::World& world, float completion) {
