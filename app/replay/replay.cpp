@@ -175,7 +175,7 @@ ReplayAction ActionOf(const json& entry, std::string& verbOut) {
       if (!arg["cells"].is_array() || arg["cells"].empty())
         throw EntryError{"\"cells\" must be a non-empty list"};
       for (const json& c : arg["cells"])
-        a.points.push_back({ReplayTarget::Kind::Cell, {0.f, 0.f}, basket, CellOf(c), {}});
+        a.points.push_back({ReplayTarget::Kind::Cell, {0.f, 0.f}, basket, CellOf(c)});
     } else if (arg.is_array() && !arg.empty() && !arg[0].is_number()) {
       for (const json& p : arg) a.points.push_back(TargetOf(p));
     } else {

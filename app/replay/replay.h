@@ -39,7 +39,7 @@ struct ReplayTarget {
   glm::vec2 pixel{0.f};
   int index = 0;
   glm::ivec2 cell{0};
-  std::string widget;  // "ShopToy/Buy"
+  std::string widget = {};  // "ShopToy/Buy"
 };
 
 struct ReplayAction {
