@@ -1,7 +1,6 @@
 #include "app/replay/replay.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
 
 #include <fmt/format.h>
@@ -9,6 +8,7 @@
 #include "backends/headless/scripted_input.h"
 #include "engine/content/template.h"
 #include "engine/log/log.h"
+#include "engine/storage/json_file.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
@@ -29,9 +29,6 @@ using Error = engine::ContentError;
 using backends::headless::ScriptedInput;
 
 constexpr int kGameSceneIndex = 1;
-// Longest wait or hold in one entry: an hour of frames at 60 Hz, so a typo
-// cannot keep the tool running for days.
-constexpr int kMaxFrames = 60 * 60 * 60;
 
 const char* ActionName(ReplayAction::Kind kind) {
   switch (kind) {
@@ -61,28 +58,40 @@ struct EntryError {
 };
 
 int FrameCount(const json& v, const char* key) {
-  if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > kMaxFrames)
+  const auto frames = engine::JsonInt(v, 0, kMaxReplayFrames);
+  if (!frames)
     throw EntryError{std::string("\"") + key + "\" must be a whole number of frames from 0 to " +
-                     std::to_string(kMaxFrames)};
-  return v.get<int>();
+                     std::to_string(kMaxReplayFrames) + ", got " + engine::ShortJson(v)};
+  return *frames;
 }
 
 glm::ivec2 CellOf(const json& v) {
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
-    throw EntryError{"a cell must be [x, z] with whole numbers, got " + v.dump()};
-  return {v[0].get<int>(), v[1].get<int>()};
+  // Beyond an int no basket has the cell; refused here rather than wrapped.
+  const auto x = v.is_array() && v.size() == 2 ? engine::JsonInt(v[0]) : std::nullopt;
+  const auto z = v.is_array() && v.size() == 2 ? engine::JsonInt(v[1]) : std::nullopt;
+  if (!x || !z) throw EntryError{"a cell must be [x, z] with whole numbers, got " + engine::ShortJson(v)};
+  return {*x, *z};
 }
 
 int IndexOf(const json& v, const char* key) {
-  if (!v.is_number_integer()) throw EntryError{std::string("\"") + key + "\" must be a whole number from 1"};
-  return v.get<int>();  // range is checked against the level
+  // Within an int, never wrapped; which ones the level has is checked against it.
+  const auto index = engine::JsonInt(v);
+  if (!index)
+    throw EntryError{std::string("\"") + key + "\" must be a whole number from 1, got " + engine::ShortJson(v)};
+  return *index;
 }
+
+bool IsPixel(const json& v) {
+  return v.is_number() && std::abs(v.get<double>()) <= 1e9;
+}
+
+constexpr size_t kMaxWidgetPath = 200;
 
 ReplayTarget TargetOf(const json& v) {
   ReplayTarget t;
   if (v.is_array()) {
-    if (v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-      throw EntryError{"a screen point must be [x, y] in pixels, got " + v.dump()};
+    if (v.size() != 2 || !IsPixel(v[0]) || !IsPixel(v[1]))
+      throw EntryError{"a screen point must be [x, y] in pixels, got " + engine::ShortJson(v)};
     t.pixel = {v[0].get<float>(), v[1].get<float>()};
     return t;
   }
@@ -90,13 +99,15 @@ ReplayTarget TargetOf(const json& v) {
     throw EntryError{
         "a target must be [x, y], {\"basket\": n}, {\"tray\": n}, "
         "{\"basket\": n, \"cell\": [x, z]} or {\"widget\": \"path\"}, got " +
-        v.dump()};
+        engine::ShortJson(v)};
   for (const auto& [key, value] : v.items())
     if (key != "basket" && key != "tray" && key != "cell" && key != "widget")
       throw EntryError{"unknown target key \"" + key + "\""};
   if (v.contains("widget")) {
     if (v.size() != 1) throw EntryError{"a widget target has no other key"};
-    if (!v["widget"].is_string() || v["widget"].get<std::string>().empty())
+    // A scene path is short; a longer one would only lengthen the error line.
+    if (!v["widget"].is_string() || v["widget"].get<std::string>().empty() ||
+        v["widget"].get<std::string>().size() > kMaxWidgetPath)
       throw EntryError{"\"widget\" must be the path of an interface widget, such as \"ShopToy/Buy\""};
     t.kind = ReplayTarget::Kind::Widget;
     t.widget = v["widget"].get<std::string>();
@@ -133,7 +144,7 @@ void RequireTrue(const json& v, const char* verb) {
 
 ReplayAction ActionOf(const json& entry, std::string& verbOut) {
   static const std::set<std::string> verbs{"start", "touch", "drag", "wait", "validate", "remove"};
-  if (!entry.is_object()) throw EntryError{"an action must be an object, got " + entry.dump()};
+  if (!entry.is_object()) throw EntryError{"an action must be an object, got " + engine::ShortJson(entry)};
   std::vector<std::string> found;
   for (const auto& [key, value] : entry.items())
     if (verbs.count(key)) found.push_back(key);
@@ -174,9 +185,13 @@ ReplayAction ActionOf(const json& entry, std::string& verbOut) {
       const int basket = IndexOf(arg["basket"], "basket");
       if (!arg["cells"].is_array() || arg["cells"].empty())
         throw EntryError{"\"cells\" must be a non-empty list"};
+      if (arg["cells"].size() > kMaxDragPoints)
+        throw EntryError{"a drag has at most " + std::to_string(kMaxDragPoints) + " points"};
       for (const json& c : arg["cells"])
         a.points.push_back({ReplayTarget::Kind::Cell, {0.f, 0.f}, basket, CellOf(c)});
     } else if (arg.is_array() && !arg.empty() && !arg[0].is_number()) {
+      if (arg.size() > kMaxDragPoints)
+        throw EntryError{"a drag has at most " + std::to_string(kMaxDragPoints) + " points"};
       for (const json& p : arg) a.points.push_back(TargetOf(p));
     } else {
       throw EntryError{
@@ -189,6 +204,20 @@ ReplayAction ActionOf(const json& entry, std::string& verbOut) {
     if (entry.contains("hold")) a.hold = FrameCount(entry["hold"], "hold");
   }
   return a;
+}
+
+// Frames an action plays: touches and drags press, move, hold and lift.
+long long FramesOf(const ReplayAction& a) {
+  switch (a.kind) {
+    case ReplayAction::Kind::Wait:
+      return a.frames;
+    case ReplayAction::Kind::Touch:
+      return 2LL + a.hold;
+    case ReplayAction::Kind::Drag:
+      return 2LL + a.hold + static_cast<long long>(a.points.size() - 1) * a.framesPerCell;
+    default:
+      return 0;
+  }
 }
 
 // --- the scene ---------------------------------------------------------------
@@ -336,12 +365,13 @@ engine::Result<ReplayScript> ParseReplay(const json& doc, const std::string& fil
     const json& dt = doc["dt"];
     if (!dt.is_number() || !(dt.get<double>() > 0.0) || dt.get<double>() > 1.0)
       return Error(file, "dt", {},
-                   "must be a frame length in seconds above 0 and at most 1, got " + dt.dump());
+                   "must be a frame length in seconds above 0 and at most 1, got " + engine::ShortJson(dt));
     s.dt = dt.get<float>();
   }
   if (!doc.contains("actions") || !doc["actions"].is_array())
     return Error(file, "actions", {}, "must be a list of actions");
   const json& actions = doc["actions"];
+  long long frames = 0;
   for (size_t i = 0; i < actions.size(); ++i) {
     std::string verb;
     try {
@@ -349,20 +379,22 @@ engine::Result<ReplayScript> ParseReplay(const json& doc, const std::string& fil
     } catch (const EntryError& e) {
       return Error(file, Entry(i, verb), {}, e.reason);
     }
+    // Every entry is bounded; their sum is too, so that a file of many long
+    // waits cannot keep the tool busy for hours.
+    frames += FramesOf(s.actions.back());
+    if (frames > kMaxReplayFrames)
+      return Error(file, Entry(i, verb), {},
+                   "the replay would run more than " + std::to_string(kMaxReplayFrames) + " frames");
   }
   return s;
 }
 
 engine::Result<ReplayScript> LoadReplay(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  if (!in) return Error(path.string(), {}, {}, "cannot be read");
-  json doc;
-  try {
-    doc = json::parse(in);
-  } catch (const json::parse_error& e) {
-    return Error(path.string(), {}, {}, std::string("not valid JSON: ") + e.what());
-  }
-  return ParseReplay(doc, path.string());
+  const engine::FileText text = engine::ReadFileText(path, engine::kReplayJson.maxBytes);
+  if (!text.ok()) return Error(path.string(), {}, {}, "cannot be read: " + text.error);
+  engine::JsonRead doc = engine::ParseJson(text.text, engine::kReplayJson);
+  if (!doc.ok()) return Error(path.string(), {}, {}, "not valid JSON: " + doc.error);
+  return ParseReplay(doc.value, path.string());
 }
 
 ReplayResult RunReplay(const ReplayScript& script, engine::World& world, engine::Input& input,
@@ -396,7 +428,24 @@ engine::Result<> ReplaySession::Open(const ReplayScript& script) {
     return Error(script.file, "level", {}, "level \"" + script.level + "\" is refused: " + wanted.message());
   if (world_.sceneCount() <= kGameSceneIndex)
     return Error(script.file, {}, {}, "the build list has no game scene (index 1)");
-  world_.LoadSceneNow(kGameSceneIndex);
+  // A refused scene is this tool's one line too: what the load logs is held
+  // back, and written out only when the scene loads.
+  std::vector<engine::LogEntry> held;
+  {
+    engine::LogCapture capture;
+    engine::log::SetConsoleEnabled(false);
+    world_.LoadSceneNow(kGameSceneIndex);
+    engine::log::SetConsoleEnabled(console);
+    held = capture.entries();
+  }
+  if (const auto& refused = content_.refusedScene())
+    return Error(script.file, {}, {}, std::string("the game scene is refused: ") + refused->what());
+  for (const engine::LogEntry& e : held) {
+    if (e.level == engine::LogLevel::Error)
+      engine::log::Error(std::string_view(e.text));
+    else
+      engine::log::Info(std::string_view(e.text));
+  }
   game::LevelManager* lm = game::LevelManager::Instance();
   if (!lm) return Error(script.file, {}, {}, "the game scene has no LevelManager");
   // Before the first frame, when the manager builds its level from these.

@@ -29,6 +29,11 @@
 
 namespace app {
 
+// What one replay may ask for: frames in all (ten minutes at 60 Hz) and
+// points of one drag.
+inline constexpr int kMaxReplayFrames = 60 * 60 * 10;
+inline constexpr size_t kMaxDragPoints = 10'000;
+
 // Where a touch lands: a screen pixel, a scene target (game::touch's points)
 // aimed through the main camera when the action runs, or the middle of an
 // interface widget named by its path in the game scene. Baskets and trays

@@ -100,7 +100,9 @@ GLuint UploadTexture(int width, int height, const uint8_t* rgba) {
 
 UiPass::~UiPass() {
   for (auto& [key, entry] : sprites_) glDeleteTextures(1, &entry.second);
-  for (auto& [key, font] : fonts_) glDeleteTextures(1, &font->texture);
+  // A font that could not be read has no entry.
+  for (auto& [key, font] : fonts_)
+    if (font) glDeleteTextures(1, &font->texture);
   if (white_) glDeleteTextures(1, &white_);
   if (buffer_) glDeleteBuffers(1, &buffer_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -170,7 +172,10 @@ GLuint UiPass::SpriteTexture(const std::shared_ptr<const engine::Sprite>& sprite
 UiPass::FontTexture* UiPass::FontFor(const engine::Font* font) {
   const std::string file = font && !font->file().empty() ? font->file() : FontAtlas::kDefaultFile;
   auto it = fonts_.find(file);
-  if (it != fonts_.end()) return it->second.get();
+  if (it != fonts_.end()) {
+    if (it->second || file == FontAtlas::kDefaultFile) return it->second.get();
+    return FontFor(nullptr);
+  }
   auto entry = std::make_unique<FontTexture>();
   if (!entry->atlas.Load(file)) {
     fonts_.emplace(file, nullptr);  // logged once; fall back to the system font

@@ -4,12 +4,12 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <map>
-#include <sstream>
 
 #include "engine/content/field_ops.h"
 #include "engine/log/log.h"
+#include "engine/storage/json_file.h"
 
 namespace engine {
 
@@ -20,21 +20,26 @@ using nlohmann::json;
 
 namespace {
 
-std::string ReadText(const std::string& path, bool& found) {
-  std::ifstream in(path, std::ios::binary);
-  found = static_cast<bool>(in);
-  if (!found) return {};
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+// A content file's text; `found` is false when there is none. A file that
+// cannot be taken in (a folder, a device, too large) is refused.
+std::string ReadText(const std::string& path, const std::string& displayName, bool& found) {
+  FileText file = ReadFileText(path, kContentJson.maxBytes);
+  found = !file.missing;
+  if (!file.ok() && found) throw ContentError(displayName, {}, {}, file.error);
+  return std::move(file.text);
 }
 
-json ParseJson(const std::string& text, const std::string& displayName) {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw ContentError(displayName, {}, {}, std::string("bad JSON: ") + e.what());
-  }
+json ParseContentJson(const std::string& text, const std::string& displayName) {
+  JsonRead read = ParseJson(text, kContentJson);
+  if (!read.ok()) throw ContentError(displayName, {}, {}, "bad JSON: " + read.error);
+  return std::move(read.value);
+}
+
+// Field values in a parsed value, list items and record fields included.
+size_t CountValues(const Value& v) {
+  size_t n = 1;
+  for (const Value& item : v.items) n += CountValues(item);
+  return n;
 }
 
 bool ValidName(const std::string& name) {
@@ -65,8 +70,7 @@ class ContentLoader::Parser {
     Node n;
     n.parent = parent;
     if (j.contains("name")) {
-      if (!j["name"].is_string())
-        Fail(parent, where + "name", "expected a string, got " + Excerpt(j["name"]));
+      if (!j["name"].is_string()) Fail(parent, where + "/name", "expected a string, got " + Excerpt(j["name"]));
       n.name = j["name"].get<std::string>();
     } else {
       n.name = "GameObject";
@@ -104,6 +108,14 @@ class ContentLoader::Parser {
   }
 
   int Add(Node n, bool own) {
+    // Instances of instances multiply: a small file may not ask for millions.
+    if (nodes.size() >= kMaxTemplateObjects)
+      Fail(n.parent, {}, "more than " + std::to_string(kMaxTemplateObjects) + " objects, instances included");
+    for (const auto& spec : n.components)
+      for (const auto& f : spec.fields) values_ += CountValues(f.value);
+    if (values_ > kMaxTemplateValues)
+      Fail(n.parent, {},
+           "more than " + std::to_string(kMaxTemplateValues) + " field values, instances included");
     nodes.push_back(std::move(n));
     own_.push_back(own);
     return static_cast<int>(nodes.size()) - 1;
@@ -163,11 +175,12 @@ class ContentLoader::Parser {
 
   int ParseLayer(const json& j, int self, const std::string& field) const {
     if (j.is_number_integer()) {
-      const int layer = j.get<int>();
-      if (layer >= 0 && layer < 32) return layer;
+      if (auto layer = JsonInt(j, 0, 31)) return *layer;
     } else if (j.is_string()) {
       if (auto layer = L_.layers_.Find(j.get<std::string>())) return *layer;
-      Fail(self, field, "unknown layer name " + Excerpt(j));
+      Fail(self, field,
+           "unknown layer name " + Excerpt(j) +
+               (L_.layersRead_ ? "" : " (there is no " + L_.DisplayOf("layers") + " naming layers)"));
     }
     Fail(self, field, "expected a layer number from 0 to 31 or a layer name, got " + Excerpt(j));
   }
@@ -176,7 +189,7 @@ class ContentLoader::Parser {
     static const std::set<std::string> keys = {"instance", "name",     "active", "layer",
                                                "position", "rotation", "scale"};
     const json& ref = j["instance"];
-    if (!ref.is_string()) Fail(parent, where + "instance", "expected a template name, got " + Excerpt(ref));
+    if (!ref.is_string()) Fail(parent, where + "/instance", "expected a template name, got " + Excerpt(ref));
     const std::string name = ref.get<std::string>();
     std::shared_ptr<const Template> tmpl;
     try {
@@ -199,7 +212,7 @@ class ContentLoader::Parser {
       const int idx = Add(std::move(n), false);
       if (self < 0) self = idx;
     }
-    if (self < 0) Fail(parent, where + "instance", "template \"" + name + "\" has no object");
+    if (self < 0) Fail(parent, where + "/instance", "template \"" + name + "\" has no object");
     if (j.contains("name")) {
       if (!j["name"].is_string()) Fail(self, "name", "expected a string, got " + Excerpt(j["name"]));
       nodes[static_cast<size_t>(self)].name = j["name"].get<std::string>();
@@ -302,12 +315,14 @@ class ContentLoader::Parser {
   ContentLoader& L_;
   std::string file_;
   std::vector<bool> own_;  // objects written in this file, not copied from an instance
+  size_t values_ = 0;      // field values of every object so far
 };
 
 // --- the loader ------------------------------------------------------------
 
 ContentLoader::ContentLoader(std::string root, const TypeRegistry& types)
     : root_(root.empty() ? DefaultRoot() : std::move(root)), types_(types) {
+  assets_.SetContentRoot(root_);
   assets_.SetLazySource<Template>("templates",
                                   [this](const std::string& name) { return LoadTemplateFile(name); });
 }
@@ -329,11 +344,12 @@ std::string ContentLoader::DisplayOf(const std::string& name) const {
 
 Result<> ContentLoader::LoadLayers() {
   const std::string display = DisplayOf("layers");
-  bool found = false;
-  const std::string text = ReadText(PathOf("layers"), found);
-  if (!found) return {};
   try {
-    layers_.Read(ParseJson(text, display), display);
+    bool found = false;
+    const std::string text = ReadText(PathOf("layers"), display, found);
+    if (!found) return {};
+    layers_.Read(ParseContentJson(text, display), display);
+    layersRead_ = true;
     return {};
   } catch (const ContentError& e) {
     log::Error("{}", e.what());
@@ -357,7 +373,7 @@ Result<> ContentLoader::LoadAssetFiles() {
 std::shared_ptr<const Template> ContentLoader::ParseDocument(const std::string& text,
                                                              const std::string& displayName,
                                                              const std::string& assetName, bool scene) {
-  const json doc = ParseJson(text, displayName);
+  const json doc = ParseContentJson(text, displayName);
   const char* key = scene ? "objects" : "template";
   if (!doc.is_object() || doc.size() != 1 || !doc.contains(key))
     throw ContentError(displayName, {}, {},
@@ -379,7 +395,7 @@ std::shared_ptr<const Template> ContentLoader::LoadTemplateFile(const std::strin
   if (!ValidName(name)) throw ContentError("bad template name \"" + name + "\"");
   if (loading_.count(name)) throw ContentError("template \"" + name + "\" contains an instance of itself");
   bool found = false;
-  const std::string text = ReadText(PathOf(name), found);
+  const std::string text = ReadText(PathOf(name), DisplayOf(name), found);
   if (!found) throw ContentError("no template \"" + name + "\" (" + DisplayOf(name) + " not found)");
   loading_.insert(name);
   struct Done {
@@ -428,10 +444,12 @@ Result<std::vector<GameObject*>> ContentLoader::LoadSceneText(World& world, cons
 
 Result<std::vector<GameObject*>> ContentLoader::LoadScene(World& world, const std::string& name) {
   const std::string display = DisplayOf(name);
-  bool found = false;
-  const std::string text = ReadText(PathOf(name), found);
-  if (!found || !ValidName(name)) {
-    ContentError e(display, {}, {}, "scene file not found");
+  std::string text;
+  try {
+    bool found = false;
+    if (ValidName(name)) text = ReadText(PathOf(name), display, found);
+    if (!found) throw ContentError(display, {}, {}, "scene file not found");
+  } catch (const ContentError& e) {
     log::Error("{}", e.what());
     return e;
   }
@@ -442,19 +460,25 @@ Result<std::vector<World::SceneBuilder>> ContentLoader::BuildList(const std::str
   const std::string display = DisplayOf(name);
   try {
     bool found = false;
-    const std::string text = ReadText(PathOf(name), found);
+    const std::string text = ReadText(PathOf(name), display, found);
     if (!found) throw ContentError(display, {}, {}, "build list not found");
-    const json doc = ParseJson(text, display);
+    const json doc = ParseContentJson(text, display);
     if (!doc.is_array()) throw ContentError(display, {}, {}, "expected a list of scene names");
     std::vector<World::SceneBuilder> builders;
     for (size_t i = 0; i < doc.size(); ++i) {
-      const std::string where = "[" + std::to_string(i) + "]";
+      std::string where = "[";  // appended: GCC 12 -O3 warns falsely on "[" + ...
+      where += std::to_string(i);
+      where += "]";
       if (!doc[i].is_string())
         throw ContentError(display, {}, where, "expected a scene name, got " + Excerpt(doc[i]));
       const std::string scene = doc[i].get<std::string>();
       if (!ValidName(scene) || !std::filesystem::exists(PathOf(scene)))
         throw ContentError(display, {}, where, "no scene file " + DisplayOf(scene));
-      builders.push_back([this, scene](World& w) { (void)LoadScene(w, scene); });
+      // A refused scene leaves the world empty; the game's modes read the
+      // refusal and stop with it.
+      builders.push_back([this, scene](World& w) {
+        if (auto loaded = LoadScene(w, scene); !loaded) refusedScene_ = loaded.error();
+      });
     }
     return builders;
   } catch (const ContentError& e) {

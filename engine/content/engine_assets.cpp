@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +21,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_types.h"
+#include "engine/storage/json_file.h"
 #include "engine/ui/font.h"
+#include "engine/ui/font_check.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_types.h"
 
@@ -37,6 +40,14 @@ void RegisterEngineTypes() {
 }
 
 namespace {
+
+std::string Got(const json& j) {
+  return ShortJson(j);
+}
+
+bool FitsFloat(const json& j) {
+  return j.is_number() && std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
 // One JSON object of an asset entry (or of a part, track or key inside it).
 // Every accessor names the property in its error, prefixed with where the
@@ -80,7 +91,7 @@ class Props {
 
   float Number(const char* key) const {
     const json& v = At(key);
-    if (!v.is_number()) Fail(key, "expected a number, got " + content::Excerpt(v));
+    if (!FitsFloat(v)) Fail(key, "expected a number, got " + Got(v));
     return v.get<float>();
   }
   float Positive(const char* key) const {
@@ -97,17 +108,16 @@ class Props {
   int NonNegativeInt(const char* key, int fallback) const {
     if (!Has(key)) return fallback;
     const json& v = At(key);
-    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1'000'000)
-      Fail(key, "expected a whole number from 0, got " + content::Excerpt(v));
-    return v.get<int>();
+    const auto n = JsonInt(v, 0, 1'000'000);
+    if (!n) Fail(key, "expected a whole number from 0, got " + Got(v));
+    return *n;
   }
 
   // A list of `n` numbers.
   glm::vec4 Numbers(const char* key, size_t n) const {
     const json& v = At(key);
-    if (!v.is_array() || v.size() != n ||
-        !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); }))
-      Fail(key, "expected a list of " + std::to_string(n) + " numbers, got " + content::Excerpt(v));
+    if (!v.is_array() || v.size() != n || !std::all_of(v.begin(), v.end(), FitsFloat))
+      Fail(key, "expected a list of " + std::to_string(n) + " numbers, got " + Got(v));
     glm::vec4 out(0.f);
     for (size_t i = 0; i < n; ++i) out[static_cast<int>(i)] = v[i].get<float>();
     return out;
@@ -146,17 +156,36 @@ class Props {
   std::string prefix_;
 };
 
+// A file that an asset names: a relative path inside the content folder,
+// turned into the path it is read from. Absolute paths and ".." would let
+// content reach any file of the machine.
+std::string ContentFile(const Props& p, const char* key, const AssetCatalogue& catalogue) {
+  const std::string file = p.NonEmptyString(key);
+  bool inside = file.front() != '/' && file.find('\\') == std::string::npos &&
+                file.find('\0') == std::string::npos;
+  for (size_t start = 0; inside && start <= file.size();) {
+    const size_t slash = std::min(file.find('/', start), file.size());
+    inside = file.compare(start, slash - start, "..") != 0;
+    start = slash + 1;
+  }
+  if (!inside)
+    p.Fail(key, "expected a file inside the content folder (no absolute path, no \"..\"), got " +
+                    Got(json(file)));
+  return catalogue.contentRoot().empty() ? file : catalogue.contentRoot() + "/" + file;
+}
+
 std::string Index(const std::string& where, size_t i) {
   return where + "[" + std::to_string(i) + "].";
 }
 
 // --- materials -----------------------------------------------------------
 
-std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& name, AssetCatalogue&) {
+std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& name, AssetCatalogue& catalogue) {
   Props p(j, {"color", "texture", "secondColor"});
   std::optional<Color> second;
   if (p.Has("secondColor")) second = p.ColorValue("secondColor");
-  return std::make_shared<const Material>(name, p.ColorValue("color"), p.OptionalString("texture"), second);
+  const std::string texture = p.Has("texture") ? ContentFile(p, "texture", catalogue) : std::string();
+  return std::make_shared<const Material>(name, p.ColorValue("color"), texture, second);
 }
 
 // --- meshes --------------------------------------------------------------
@@ -231,10 +260,12 @@ std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, Ass
 
 // --- sprites and fonts -----------------------------------------------------
 
-std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name, AssetCatalogue&) {
+std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name, AssetCatalogue& catalogue) {
   Props p(j, {"nativeSize", "border", "file"});
   const glm::vec2 size(p.Numbers("nativeSize", 2));
   if (!(size.x > 0.f && size.y > 0.f)) p.Fail("nativeSize", "width and height must be above 0");
+  if (size.x > Sprite::kMaxSize || size.y > Sprite::kMaxSize)
+    p.Fail("nativeSize", "width and height are at most " + std::to_string(static_cast<int>(Sprite::kMaxSize)));
   glm::vec4 border(0.f);
   if (p.Has("border")) {
     border = p.Numbers("border", 4);
@@ -243,23 +274,48 @@ std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name,
     if (border.x + border.z > size.x || border.y + border.w > size.y)
       p.Fail("border", "left + right and bottom + top must fit in the native size");
   }
-  return std::make_shared<const Sprite>(name, size, border, p.OptionalString("file"));
+  const std::string file = p.Has("file") ? ContentFile(p, "file", catalogue) : std::string();
+  return std::make_shared<const Sprite>(name, size, border, file);
 }
 
-std::shared_ptr<const Font> ReadFont(const json& j, const std::string& name, AssetCatalogue&) {
-  Props p(j, {"file"});
-  return std::make_shared<const Font>(name, p.NonEmptyString("file"));
+// A font file in the content folder, or the platform's own typeface; either is
+// checked whole now, so that no renderer ever meets a file it cannot read.
+std::shared_ptr<const Font> ReadFont(const json& j, const std::string& name, AssetCatalogue& catalogue) {
+  Props p(j, {"file", "system"});
+  std::string file;
+  const char* key = "file";
+  if (p.Has("system")) {
+    key = "system";
+    if (p.Has("file")) p.Fail("system", "give one of file and system");
+    if (p.String("system") != Font::kSystemName)
+      p.Fail("system", std::string("the system font is \"") + Font::kSystemName + "\", got " + Got(p.At("system")));
+    file = Font::kSystemFile;
+  } else {
+    if (!p.Has("file"))
+      p.Fail("file", std::string("missing (a font file in the content folder, or \"system\": \"") +
+                         Font::kSystemName + "\")");
+    file = ContentFile(p, "file", catalogue);
+  }
+  const FileText data = ReadFileText(file, kMaxFontBytes);
+  if (!data.ok()) p.Fail(key, file + " " + data.error);
+  const std::string why = CheckTrueType(
+      std::span(reinterpret_cast<const unsigned char*>(data.text.data()), data.text.size()));
+  if (!why.empty()) p.Fail(key, file + " is not a usable font: " + why);
+  return std::make_shared<const Font>(name, file);
 }
 
 // --- audio clips -----------------------------------------------------------
 
-std::shared_ptr<const AudioClip> ReadClip(const json& j, const std::string& name, AssetCatalogue&) {
+std::shared_ptr<const AudioClip> ReadClip(const json& j, const std::string& name, AssetCatalogue& catalogue) {
   Props p(j, {"length", "file", "synth"});
   const float length = p.Positive("length");
+  if (length > AudioClip::kMaxLength)
+    p.Fail("length", "at most " + std::to_string(static_cast<int>(AudioClip::kMaxLength)) + " seconds, got " +
+                         Got(p.At("length")));
   if (p.Has("file") == p.Has("synth")) p.Fail("file", "give exactly one of file and synth");
   std::string file, synth;
   if (p.Has("file")) {
-    file = p.NonEmptyString("file");
+    file = ContentFile(p, "file", catalogue);
   } else {
     // The backend reads the description; an object is kept as its JSON text.
     const json& s = p.At("synth");

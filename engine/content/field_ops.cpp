@@ -1,6 +1,7 @@
 #include "engine/content/field_ops.h"
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -9,21 +10,21 @@
 #include <set>
 
 #include "engine/content/content_error.h"
+#include "engine/storage/json_file.h"
 #include "engine/scene/game_object.h"
 
 namespace engine::content {
 
 using nlohmann::json;
 
-std::string Excerpt(const json& j) {
-  std::string s = j.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
+std::string Excerpt(const json& j) { return ShortJson(j); }
+
+bool FitsFloat(const json& j) {
+  return j.is_number() && std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 glm::vec4 ReadNumbers(const json& j, size_t n, const ParseScope& scope, const std::string& label) {
-  if (!j.is_array() || j.size() != n ||
-      !std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); }))
+  if (!j.is_array() || j.size() != n || !std::all_of(j.begin(), j.end(), FitsFloat))
     scope.Fail(label, "expected a list of " + std::to_string(n) + " numbers, got " + Excerpt(j));
   glm::vec4 v(0.f);
   for (size_t i = 0; i < n; ++i) v[static_cast<int>(i)] = j[i].get<float>();
@@ -62,6 +63,19 @@ namespace {
 
 bool IsInteger(const json& e) {
   return e.is_number_integer() || (e.is_number_float() && std::floor(e.get<double>()) == e.get<double>());
+}
+
+bool InRange(const FieldType& type, const json& e) {
+  return IsInteger(e) && e.get<double>() >= static_cast<double>(type.min) &&
+         e.get<double>() <= static_cast<double>(type.max);
+}
+
+// "integers from 1 to 16"; just `what` for a field that takes any int
+// unless `always`.
+std::string RangeText(const FieldType& type, const std::string& what = "an integer", bool always = true) {
+  const bool any = type.min == std::numeric_limits<int>::min() && type.max == std::numeric_limits<int>::max();
+  if (any && !always) return what;
+  return what + " from " + std::to_string(type.min) + " to " + std::to_string(type.max);
 }
 
 // Shortest decimal that reads back as the same float, so dumps stay readable.
@@ -124,9 +138,10 @@ constexpr FieldOps VectorOps(FieldKind kind) {
 template <typename V, int N>
 constexpr FieldOps IntVectorOps(FieldKind kind) {
   return {kind,
-          [](const FieldType&, const json& j, const ParseScope& scope, const std::string& label) {
-            if (!j.is_array() || j.size() != N || !std::all_of(j.begin(), j.end(), IsInteger))
-              Expected(scope, label, "a list of " + std::to_string(N) + " integers", j);
+          [](const FieldType& type, const json& j, const ParseScope& scope, const std::string& label) {
+            if (!j.is_array() || j.size() != N ||
+                !std::all_of(j.begin(), j.end(), [&](const json& e) { return InRange(type, e); }))
+              Expected(scope, label, "a list of " + std::to_string(N) + " " + RangeText(type, "integers", false), j);
             Value v;
             for (int i = 0; i < N; ++i) v.ivec[i] = j[static_cast<size_t>(i)].get<int>();
             return v;
@@ -143,8 +158,9 @@ constexpr FieldOps IntVectorOps(FieldKind kind) {
 
 constexpr FieldOps kInt{
     FieldKind::Int,
-    [](const FieldType&, const json& j, const ParseScope& scope, const std::string& label) {
+    [](const FieldType& type, const json& j, const ParseScope& scope, const std::string& label) {
       if (!IsInteger(j)) Expected(scope, label, "an integer", j);
+      if (!InRange(type, j)) Expected(scope, label, RangeText(type), j);
       Value v;
       v.number = j.get<double>();
       return v;
@@ -157,7 +173,7 @@ constexpr FieldOps kInt{
 constexpr FieldOps kFloat{
     FieldKind::Float,
     [](const FieldType&, const json& j, const ParseScope& scope, const std::string& label) {
-      if (!j.is_number()) Expected(scope, label, "a number", j);
+      if (!FitsFloat(j)) Expected(scope, label, "a number", j);
       Value v;
       v.number = j.get<double>();
       return v;

@@ -12,6 +12,9 @@ namespace engine {
 
 class Sprite : public Asset {
  public:
+  // Largest width and height in pixels that content may give.
+  static constexpr float kMaxSize = 8192.f;
+
   Sprite(std::string name, glm::vec2 nativeSize, glm::vec4 border = glm::vec4(0.f), std::string file = {})
       : Asset(std::move(name)), nativeSize_(nativeSize), border_(border), file_(std::move(file)) {}
 

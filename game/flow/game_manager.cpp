@@ -1,6 +1,9 @@
 #include "game/flow/game_manager.h"
 
+#include <algorithm>
+
 #include "engine/storage/save_store.h"
+#include "game/core/stored_counter.h"
 #include "game/core/utils.h"
 #include "game/flow/callback_manager.h"
 #include "game/flow/level_manager.h"
@@ -39,7 +42,7 @@ void GameManager::Awake() {
   isSoundOn = LoadBoolOr(s, Utils::KEY_SOUND, true);
   isMusicOn = LoadBoolOr(s, Utils::KEY_MUSIC, true);
   isHapticOn = LoadBoolOr(s, Utils::KEY_HAPTIC, true);
-  numRemoveObject = s && s->Exists(key_remove) ? s->LoadInt(key_remove) : 5;
+  numRemoveObject = LoadCount(s, key_remove, 5);
 }
 
 void GameManager::Start() {
@@ -82,7 +85,7 @@ int GameManager::Money() {
   if (_money != -1) return _money;
   engine::SaveStore* s = Store(*this);
   if (s && s->Exists(Utils::KEY_MONEY)) {
-    _money = s->LoadInt(Utils::KEY_MONEY);
+    _money = LoadCount(s, Utils::KEY_MONEY, 0);
   } else {
     _money = 0;
     if (s) s->SaveInt(Utils::KEY_MONEY, 0);
@@ -91,6 +94,7 @@ int GameManager::Money() {
 }
 
 void GameManager::SetMoney(int value) {
+  value = std::max(value, 0);
   _money = value;
   CallbackManager::OnMoneyChanged.Raise(value);
   // A handler may have changed the balance again; store what it is now.
@@ -99,11 +103,11 @@ void GameManager::SetMoney(int value) {
 
 void GameManager::AddMoney(int amount) {
   if (amount == 0) return;
-  SetMoney(Money() + amount);
+  SetMoney(AddCount(Money(), amount));
 }
 
 bool GameManager::MinusMoney(int amount) {
-  if (Money() < amount) return false;
+  if (amount < 0 || Money() < amount) return false;
   SetMoney(Money() - amount);
   return true;
 }
@@ -113,14 +117,14 @@ void GameManager::SaveRemoveCount() {
 }
 
 void GameManager::OnRemove() {
-  numRemoveObject -= 1;
+  numRemoveObject = AddCount(numRemoveObject, -1);
   onSetRemoveState.Raise();
   SaveRemoveCount();
   if (numRemoveObject <= 0) onActiveRemoveBonus.Raise();
 }
 
 void GameManager::OnRemoveBonusRewarded() {
-  numRemoveObject += 3;
+  numRemoveObject = AddCount(numRemoveObject, 3);
   SaveRemoveCount();
   onWatchAdsToClaimReverseNum.Raise();
 }
@@ -138,7 +142,7 @@ void GameManager::BuyRemoveBonus() {
   constexpr int kPrice = 100;
   if (Money() < kPrice) return;
   MinusMoney(kPrice);
-  numRemoveObject += 1;
+  numRemoveObject = AddCount(numRemoveObject, 1);
   SaveRemoveCount();
   onWatchAdsToClaimReverseNum.Raise();
 }

@@ -56,7 +56,8 @@ class LevelManager : public engine::Component {
   static void Reflect(engine::TypeBuilder<LevelManager>& t);
 
   int GetTotalLevel() const;
-  int GetTotalCurrentLevel() const { return level + levelBonus + levelSpecial; }
+  // The three counters' sum (held at the largest int).
+  int GetTotalCurrentLevel() const;
   int GetCurrentLevel() const { return level; }
   int GetCurrentLevelBonus() const { return levelBonus; }
 

@@ -12,9 +12,9 @@
 namespace game {
 
 void Basket::Reflect(engine::TypeBuilder<Basket>& t) {
-  t.Field("width", &Basket::width)
-      .Field("depth", &Basket::depth)
-      .Field("height", &Basket::height)
+  t.Field("width", &Basket::width, engine::IntRange{1, kMaxCells})
+      .Field("depth", &Basket::depth, engine::IntRange{1, kMaxCells})
+      .Field("height", &Basket::height, engine::IntRange{1, kMaxHeight})
       .Field("placeableObjectsParent", &Basket::placeableObjectsParent)
       .Field("colliderForSelection", &Basket::colliderForSelection)
       .Field("_isLock", &Basket::_isLock)

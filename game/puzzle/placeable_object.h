@@ -15,6 +15,10 @@ namespace game {
 
 class PlaceableObject : public engine::Component {
  public:
+  // Largest size along each axis, in cells and height units: what the
+  // largest basket holds.
+  static constexpr int kMaxSize = 16;
+
   // Toy number, matched against the toys chosen in the toy shop.
   int id = -1;
   engine::Ref<engine::GameObject> normalModel;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/core/stored_counter.h"
 #include "game/flow/level_manager.h"
 #include "game/services/audio_controller.h"
 
@@ -54,7 +55,7 @@ void UILobby::UpdateLevel() {
   if (!label || !lm) return;
   switch (lm->levelType) {
     case LevelManager::LevelType::Nomal:
-      label->text = "Level " + std::to_string(lm->level + 1);
+      label->text = "Level " + std::to_string(AddCount(lm->level, 1));
       break;
     case LevelManager::LevelType::Bonus:
       label->text = "Level Bonus";

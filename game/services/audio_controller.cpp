@@ -24,7 +24,7 @@ bool MusicOn() {
 }  // namespace
 
 void Sound::Reflect(engine::RecordBuilder<Sound>& r) {
-  r.Field("num", &Sound::num).Field("clip", &Sound::clip).Field("source", &Sound::source);
+  r.Field("num", &Sound::num, engine::IntRange{0, kMaxSources}).Field("clip", &Sound::clip).Field("source", &Sound::source);
 }
 
 void AudioController::Reflect(engine::TypeBuilder<AudioController>& t) {

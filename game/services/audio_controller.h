@@ -43,6 +43,8 @@ namespace game {
 // One entry of the effect table: pool size and clip; `source` is empty in the
 // scene's table and set on the pooled copies.
 struct Sound {
+  // Sources made for one sound kind: how many may play at once.
+  static constexpr int kMaxSources = 32;
   int num = 1;
   std::shared_ptr<const engine::AudioClip> clip;
   engine::Ref<engine::AudioSource> source;

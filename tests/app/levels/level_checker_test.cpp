@@ -148,12 +148,13 @@ TEST_F(LevelCheckerTest, EachRuleRefusesItsBrokenLevelInOneLine) {
        "SmallLevel/Trays/Tray1/Items/Item2: layer: a touch cannot take the item out again: it needs a "
        "collider on "
        "the item layer (it has one on \"Tray\")"},
+      // The loader's field range refuses it before the checker's own rule runs.
       {"an item of no size",
        [](json& d) {
          Component(At(d, "Trays/Tray1/Items/Item1"), "PlaceableObject")["size"] = {1, 0, 1};
        },
-       "SmallLevel/Trays/Tray1/Items/Item1: PlaceableObject.size: every side must be at least 1, got [1, 0, "
-       "1]"},
+       "SmallLevel/Trays/Tray1/Items/Item1: PlaceableObject.size: expected a list of 3 integers from 1 to 16, "
+       "got [1,0,1]"},
       {"an item larger than every unlocked basket",
        [](json& d) {
          Component(At(d, "Trays/Tray1/Items/Item1"), "PlaceableObject")["size"] = {1, 1, 3};
