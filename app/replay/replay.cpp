@@ -266,6 +266,8 @@ const engine::RectTransform* WidgetAt(engine::World& world, const std::string& p
   return o ? o->GetComponent<engine::RectTransform>() : nullptr;
 }
 
+}  // namespace
+
 std::string CheckTarget(engine::World& world, const ReplayTarget& t) {
   switch (t.kind) {
     case ReplayTarget::Kind::Widget: {
@@ -304,8 +306,6 @@ std::string CheckTarget(engine::World& world, const ReplayTarget& t) {
   }
   return {};
 }
-
-}  // namespace
 
 glm::vec2 AimTarget(engine::World& world, const ReplayTarget& t) {
   switch (t.kind) {

@@ -110,9 +110,14 @@ class ReplaySession {
   engine::Connection completionConnection_;
 };
 
+// Why a target is not in the level in play now (basket 9 of two, a cell
+// outside the grid, a pixel off the screen, a widget missing or hidden), or
+// empty when it is.
+std::string CheckTarget(engine::World& world, const ReplayTarget& target);
+
 // Where a target is touched through the main camera now, at the points of
-// game::touch (a cell's top, a basket's opening, a tray). The target must be
-// in the level in play (see Check).
+// game::touch (a cell's top, a basket's opening, a tray), or the middle of a
+// widget. The target must be in the level in play (see CheckTarget).
 glm::vec2 AimTarget(engine::World& world, const ReplayTarget& target);
 
 // The state that a replay prints, read from the scene as it is now.
