@@ -4,6 +4,7 @@
 #include "game/flow/register_flow.h"
 #include "game/puzzle/register_puzzle.h"
 #include "game/screens/register_screens.h"
+#include "game/services/notification_config.h"
 #include "game/services/register_services.h"
 #include "game/shops/register_shops.h"
 
@@ -16,6 +17,10 @@ void RegisterGameTypes() {
   RegisterScreenTypes();
   RegisterServiceTypes();
   RegisterShopTypes();
+}
+
+void RegisterGameAssetKinds(engine::ContentLoader& content) {
+  NotificationConfig::RegisterKind(content);
 }
 
 void ResetClassState() {

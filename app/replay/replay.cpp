@@ -17,6 +17,7 @@
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/touch_points.h"
+#include "game/screens/ui_lobby.h"
 #include "game/screens/ui_manager.h"
 #include "game/shops/ui_claim_fridge.h"
 #include "game/shops/ui_glocery_shop.h"
@@ -77,7 +78,8 @@ int IndexOf(const json& v, const char* key) {
   // Within an int, never wrapped; which ones the level has is checked against it.
   const auto index = engine::JsonInt(v);
   if (!index)
-    throw EntryError{std::string("\"") + key + "\" must be a whole number from 1, got " + engine::ShortJson(v)};
+    throw EntryError{std::string("\"") + key + "\" must be a whole number from 1, got " +
+                     engine::ShortJson(v)};
   return *index;
 }
 
@@ -537,6 +539,10 @@ json DescribeState(engine::World& world, float completion) {
                                            static_cast<const engine::Component*>(ui->UIGloceryShop())})
       if (popup && popup->gameObject().activeInHierarchy()) shown.push_back(popup->gameObject().name());
   }
+  // The lobby's popups.
+  if (const game::UILobby* lobby = world.FindObjectOfType<game::UILobby>())
+    for (const auto* popup : {&lobby->_setting, &lobby->_welcome, &lobby->_rate})
+      if (const engine::GameObject* o = popup->get(); o && o->activeInHierarchy()) shown.push_back(o->name());
   out["screensShown"] = shown;
   out["basketInUse"] = nullptr;
   out["trayInUse"] = nullptr;

@@ -4,9 +4,15 @@
 #include "game/screens/level_bonus_collider.h"
 #include "game/screens/point_bonus.h"
 #include "game/screens/ui_complete.h"
+#include "game/screens/ui_gold.h"
 #include "game/screens/ui_ingame.h"
 #include "game/screens/ui_lobby.h"
 #include "game/screens/ui_manager.h"
+#include "game/screens/ui_preview.h"
+#include "game/screens/ui_rate.h"
+#include "game/screens/ui_setting.h"
+#include "game/screens/ui_welcome.h"
+#include "game/screens/welcome_tracker.h"
 
 namespace game {
 
@@ -18,6 +24,12 @@ void RegisterScreenTypes() {
   registry.Register<UIComplete>("UIComplete");
   registry.Register<PointBonus>("PointBonus");
   registry.Register<LevelBonusCollider>("LevelBonusCollider");
+  registry.Register<UIWelcome>("UIWelcome");
+  registry.Register<UIRate>("UIRate");
+  registry.Register<WelcomeTracker>("WelcomeTracker");
+  registry.Register<UISetting>("UISetting");
+  registry.Register<UIGold>("UIGold");
+  registry.Register<UIPreview>("UIPreview");
 }
 
 void ResetScreenState() {

@@ -3,6 +3,7 @@
 #include "app/replay/replay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <set>
 
@@ -221,26 +222,41 @@ TEST_F(ReplayIntoNextLevelTest, ATargetOutsideTheLevelInPlayIsRefused) {
                                  "] (touch): basket 3 is not in the level (it has 2 baskets)");
 }
 
-// The README's pictures of the shops and the offer come from these replays:
-// each ends with its screen open over the lobby or the finished level.
-class ReadmeReplayTest : public ReplayTest,
-                         public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+// The README's pictures of the shops, the offer and the lobby's popups come
+// from these replays: each ends with its screen open on the level it names.
+struct ReadmeReplay {
+  const char* file;
+  const char* screen;
+  const char* level;
+};
+
+class ReadmeReplayTest : public ReplayTest, public ::testing::WithParamInterface<ReadmeReplay> {};
 
 TEST_P(ReadmeReplayTest, EndsOnItsScreen) {
-  const auto [file, screen] = GetParam();
-  auto script = app::LoadReplay(std::string(TIDYSHELF_SOURCE_DIR "/docs/replays/") + file);
+  const ReadmeReplay& r = GetParam();
+  auto script = app::LoadReplay(std::string(TIDYSHELF_SOURCE_DIR "/docs/replays/") + r.file);
   ASSERT_TRUE(script.ok()) << script.message();
   auto state = app::RunReplay(script.value(), world, input, content);
   ASSERT_TRUE(state.ok()) << state.message();
   const json& shown = state.value()["screensShown"];
-  EXPECT_NE(std::find(shown.begin(), shown.end(), screen), shown.end()) << shown.dump();
-  EXPECT_EQ(state.value()["level"], "levels/level_01");
+  EXPECT_NE(std::find(shown.begin(), shown.end(), r.screen), shown.end()) << shown.dump();
+  EXPECT_EQ(state.value()["level"], r.level);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shops, ReadmeReplayTest,
-                         ::testing::Values(std::make_pair("toy_shop.json", "ShopToy"),
-                                           std::make_pair("fridge_shop.json", "ShopFridge"),
-                                           std::make_pair("fridge_offer.json", "ClaimFridge")));
+INSTANTIATE_TEST_SUITE_P(Readme, ReadmeReplayTest,
+                         ::testing::Values(ReadmeReplay{"toy_shop.json", "ShopToy", "levels/level_01"},
+                                           ReadmeReplay{"fridge_shop.json", "ShopFridge", "levels/level_01"},
+                                           ReadmeReplay{"fridge_offer.json", "ClaimFridge",
+                                                        "levels/level_01"},
+                                           ReadmeReplay{"settings_popup.json", "Settings", "levels/level_01"},
+                                           // Through the fridge offer and the grocery shop, the next level.
+                                           ReadmeReplay{"rate_prompt.json", "Rate", "levels/level_06"}),
+                         [](const ::testing::TestParamInfo<ReadmeReplay>& info) {
+                           std::string name;
+                           for (const char* c = info.param.file; *c && *c != '.'; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 struct Refusal {
   const char* name;
@@ -326,23 +342,28 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"BasketBeyondAnInt",
                 R"({"level": "levels/level_01", "actions": [{"touch": {"basket": 4294967297}}]})",
                 "actions[0] (touch): \"basket\" must be a whole number from 1, got 4294967297"},
-        Refusal{"TrayBeyondAnInt", R"({"level": "levels/level_01", "actions": [{"touch": {"tray": 4294967299}}]})",
+        Refusal{"TrayBeyondAnInt",
+                R"({"level": "levels/level_01", "actions": [{"touch": {"tray": 4294967299}}]})",
                 "actions[0] (touch): \"tray\" must be a whole number from 1, got 4294967299"},
-        Refusal{"CellBeyondAnInt",
-                R"({"level": "levels/level_01", "actions": [{"touch": {"basket": 1, "cell": [4294967296, 0]}}]})",
-                "actions[0] (touch): a cell must be [x, z] with whole numbers, got [4294967296,0]"},
+        Refusal{
+            "CellBeyondAnInt",
+            R"({"level": "levels/level_01", "actions": [{"touch": {"basket": 1, "cell": [4294967296, 0]}}]})",
+            "actions[0] (touch): a cell must be [x, z] with whole numbers, got [4294967296,0]"},
         Refusal{"PointBeyondTheScreensOfAnyMachine",
                 R"({"level": "levels/level_01", "actions": [{"touch": [1e300, 10]}]})",
                 "actions[0] (touch): a screen point must be [x, y] in pixels, got [1e+300,10]"},
         // Small files that would ask for hours of frames are refused before playing.
-        Refusal{"ManyLongWaits",
-                R"({"level": "levels/level_01", "actions": [{"wait": 30000}, {"wait": 30000}, {"wait": 30000}]})",
-                "actions[1] (wait): the replay would run more than 36000 frames"},
-        Refusal{"LongHold", R"({"level": "levels/level_01", "actions": [{"touch": [1, 1], "hold": 2147483647}]})",
+        Refusal{
+            "ManyLongWaits",
+            R"({"level": "levels/level_01", "actions": [{"wait": 30000}, {"wait": 30000}, {"wait": 30000}]})",
+            "actions[1] (wait): the replay would run more than 36000 frames"},
+        Refusal{"LongHold",
+                R"({"level": "levels/level_01", "actions": [{"touch": [1, 1], "hold": 2147483647}]})",
                 "\"hold\" must be a whole number of frames from 0 to 36000"},
-        Refusal{"DragOfManySlowSteps",
-                R"({"level": "levels/level_01", "actions": [{"drag": [[1, 1], [2, 2], [3, 3]], "framesPerCell": 36000}]})",
-                "actions[0] (drag): the replay would run more than 36000 frames"}),
+        Refusal{
+            "DragOfManySlowSteps",
+            R"({"level": "levels/level_01", "actions": [{"drag": [[1, 1], [2, 2], [3, 3]], "framesPerCell": 36000}]})",
+            "actions[0] (drag): the replay would run more than 36000 frames"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReplayTest, AnOverlongWidgetPathIsRefusedWithoutEchoingIt) {
@@ -372,7 +393,8 @@ TEST(ReplayFileTest, FilesThatAreNoReplaysAreRefusedInOneLine) {
   engine::testing::TempFolder folder;
   const auto& dir = folder.path();
   folder.Write("overflow.json", R"({"level": "levels/level_01", "dt": 1e400, "actions": []})");
-  folder.Write("deep.json", R"({"level": "l", "actions": )" + std::string(1000, '[') + std::string(1000, ']') + "}");
+  folder.Write("deep.json",
+               R"({"level": "l", "actions": )" + std::string(1000, '[') + std::string(1000, ']') + "}");
   folder.Write("newline.json", R"({"level": "l", "actions": [{"wait": 1, "a\nb": 2}]})");
   std::string points;
   for (int i = 0; i < 10'001; ++i) points += (i ? ",[1,1]" : "[1,1]");

@@ -15,6 +15,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/utils.h"
 #include "game/flow/camera_move.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
@@ -92,6 +93,15 @@ TEST_F(LevelLoopTest, SevenLevelsFromLobbyToCollect) {
     // The model claimed after the first level stands on the second level's
     // shelf only; the other levels show the model in use.
     EXPECT_EQ(ShelfModelShown(), n == 1 ? claimed : 0);
+
+    // The rating prompt comes with the lobby after the fifth collected level;
+    // "later" puts it off for five more.
+    EXPECT_EQ(Shown("Rate"), n == 5);
+    if (Shown("Rate")) {
+      Touch(Pixel(At("Rate/Card/Later")));
+      EXPECT_FALSE(Shown("Rate"));
+      EXPECT_EQ(save.LoadInt(Utils::KEY_RATE_NEVER), static_cast<int>(RateState::Later));
+    }
 
     // The start button swaps the lobby for the HUD and lets touches through.
     Touch(Pixel(At("Lobby/Start")));
