@@ -1,14 +1,16 @@
 // The renderer's frame on the machine's GL (llvmpipe on CI, through SDL's
-// offscreen driver): the first shipped level seen by a portrait camera, with a
-// small interface over it (a bar, stars, buttons, two labels). Each iteration
-// renders one frame and waits for the GL to finish it. Counters: draw calls
-// and triangles per frame, and the mesh renderers drawn.
+// offscreen driver): a shipped level (the first, the smallest, and the eighth,
+// the largest) seen by a portrait camera, with a small interface over it (a
+// bar, stars, buttons, two labels). Each iteration renders one frame and waits
+// for the GL to finish it. Counters: draw calls and triangles per frame, and
+// the mesh renderers drawn.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "backends/gl/gl_renderer.h"
 #include "engine/content/content_loader.h"
@@ -94,8 +96,9 @@ void AddHud(engine::World& world) {
   title->color = {0.2f, 0.25f, 0.35f, 1.f};
 }
 
-void BM_RenderFirstLevel(benchmark::State& state) {
-  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+void BM_RenderLevel(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
   engine::log::SetConsoleEnabled(false);
   Offscreen context(w, h);
   if (!context.gl) {
@@ -110,9 +113,10 @@ void BM_RenderFirstLevel(benchmark::State& state) {
   engine::ContentLoader content;
   engine::RegisterEngineAssetKinds(content.assets());
   const bool assets = content.LoadLayers().ok() && content.LoadAssetFiles().ok();
-  auto parsed = content.ParseTemplate("levels/level_01");
+  const std::string name = "levels/level_0" + std::to_string(level);
+  auto parsed = content.ParseTemplate(name);
   if (!assets || !parsed.ok()) {
-    state.SkipWithError("level_01 does not load");
+    state.SkipWithError((name + " does not load").c_str());
     return;
   }
   engine::GameObject* cam = world.CreateObject("Main Camera");
@@ -144,7 +148,12 @@ void BM_RenderFirstLevel(benchmark::State& state) {
   state.counters["mesh_renderers"] = s.meshInstances;
   engine::log::SetConsoleEnabled(true);
 }
-BENCHMARK(BM_RenderFirstLevel)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderLevel)
+    ->ArgNames({"level", "w", "h"})
+    ->Args({1, 540, 960})
+    ->Args({8, 540, 960})
+    ->Args({1, 1080, 1920})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
