@@ -1,5 +1,6 @@
 // tidyshelf: the game. Reads the command line and hands over to one mode:
-// the window (default), an offscreen screenshot or a headless replay. Modes live beside the
+// the window (default), an offscreen screenshot, a headless replay or the
+// models' contact sheet. Modes live beside the
 // backends they use; each takes the same LaunchOptions.
 #include <charconv>
 #include <chrono>
@@ -8,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/contact_sheet.h"
 #include "app/replay.h"
 #include "backends/sdl/game_modes.h"
 
@@ -58,12 +60,19 @@ int main(int argc, char** argv) {
   app.add_option("--record", launch.record,
                  "Record the player's input to this replay file, written when the game quits")
       ->excludes("--replay");
+  std::string contactSheet;
+  app.add_option("--contact-sheet", contactSheet,
+                 "Render every grocery, toy and shelf-unit model side by side into this PNG and exit")
+      ->excludes("--replay")
+      ->excludes("--record")
+      ->excludes(shotOption);
   CLI11_PARSE(app, argc, argv);
 
   if (!dataDir.empty()) launch.runtime.dataDir = dataDir;
   launch.runtime.contentDir = content;
   launch.runtime.screenSize = *ParseSize(size);
 
+  if (!contactSheet.empty()) return app::RunContactSheet(launch, contactSheet);
   if (!replay.empty()) return app::RunReplay(launch, replay, shot.file.empty() ? nullptr : &shot);
   if (!shot.file.empty()) return sdl::RunScreenshot(launch, shot);
   return sdl::RunWindow(launch);

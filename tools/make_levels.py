@@ -8,11 +8,12 @@ that every level has the same object structure. Run it after changing a
 design; the files it writes are committed.
 """
 import json
+import math
 import os
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "levels")
+from make_models import CHAIN_LENGTHS, GROCERIES, TOYS
 
-COLOURS = ["red", "orange", "yellow", "green", "teal", "blue", "purple", "pink"]
+ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "levels")
 
 # (kind, name, baskets [(width, depth, height, locked)], trays [[(sx, sy, sz), ...]])
 LEVELS = [
@@ -69,18 +70,38 @@ def obj(name, components=None, children=None, position=None, layer=None, active=
     return o
 
 
+def chain_mesh(length):
+    """The shortest chain model at least `length` long (the longest one otherwise)."""
+    fit = [n for n in CHAIN_LENGTHS if n >= length]
+    return f"meshes/chain_{fit[0] if fit else CHAIN_LENGTHS[-1]}"
+
+
+def lock(width, height):
+    """Two chains crossing over a basket's front at the angle their opening
+    animation starts from, and a padlock where they cross."""
+    slope = math.radians(30)
+    length = min(width / math.cos(slope), height / math.sin(slope)) + 0.6
+    chain = chain_mesh(length)
+    steel = ["materials/chain_steel"]
+    return [
+        obj("Chain1", [{"type": "MeshRenderer", "mesh": chain, "materials": steel},
+                       {"type": "Animator", "controller": "animators/chain1"}], position=[0, 0, -0.2],
+            rotation=[0, 0, 30]),
+        obj("Chain2", [{"type": "MeshRenderer", "mesh": chain, "materials": steel},
+                       {"type": "Animator", "controller": "animators/chain2"}], position=[0, 0, -0.25],
+            rotation=[0, 0, -30]),
+        obj("Padlock", [{"type": "MeshRenderer", "mesh": "meshes/padlock",
+                         "materials": ["materials/padlock_gold", "materials/keyhole_dark"]},
+                        {"type": "Animator", "controller": "animators/padlock"}],
+            [obj("Shackle", [{"type": "MeshRenderer", "mesh": "meshes/padlock_shackle", "materials": steel}])],
+            position=[0, 0, -0.3]),
+    ]
+
+
 def basket(root, index, width, depth, height, locked, x):
     name = f"Basket{index + 1}"
     path = f"{root}/Shelf/{name}"
-    lock_children = [
-        obj("Chain1", [{"type": "MeshRenderer", "mesh": "meshes/chain", "materials": ["materials/lock_metal"]},
-                       {"type": "Animator", "controller": "animators/chain1"}], position=[0, height * 0.5, -depth * 0.5 - 0.05]),
-        obj("Chain2", [{"type": "MeshRenderer", "mesh": "meshes/chain", "materials": ["materials/lock_metal"]},
-                       {"type": "Animator", "controller": "animators/chain2"}], position=[0, height * 0.5, -depth * 0.5 - 0.05],
-            rotation=[0, 0, 90]),
-        obj("Padlock", [{"type": "MeshRenderer", "mesh": "meshes/padlock", "materials": ["materials/lock_gold"]},
-                        {"type": "Animator", "controller": "animators/padlock"}], position=[0, height * 0.5, -depth * 0.5 - 0.15]),
-    ]
+    lock_children = lock(width, height)
     components = [
         {"type": "BoxCollider", "center": [0, height * 0.5, 0], "size": [width + 0.2, height, depth + 0.2]},
         {"type": "BoxCollider", "center": [0, height, 0], "size": [width, 0.05, depth]},
@@ -89,37 +110,47 @@ def basket(root, index, width, depth, height, locked, x):
          "_isLock": locked, "_rewardedBox": f"{path}/Lock" if locked else None},
     ]
     model = obj("Model", [{"type": "MeshRenderer", "mesh": "meshes/basket_3x3",
-                           "materials": ["materials/basket_wood", "materials/floor_wood"]}])
+                           "materials": ["materials/basket_wicker", "materials/basket_floor",
+                                         "materials/basket_rim"]}])
     # The model is made for a 3x3 basket 2.2 high; it is stretched to size,
     # its rim at the basket's height limit.
     model["scale"] = [round(width / 3, 4), round(height / 2.2, 4), round(depth / 3, 4)]
     children = [model, obj("Items")]
     if locked:
+        # The lock hangs on the basket's front face; its chains cross there.
         children.append(obj("Lock", [{"type": "RewardedBox", "_chain1Animator": f"{path}/Lock/Chain1",
                                       "_chain2Animator": f"{path}/Lock/Chain2",
                                       "_lockAnimator": f"{path}/Lock/Padlock"}],
-                            lock_children, active=False))
+                            lock_children, active=False, position=[0, height * 0.5, -depth * 0.5]))
     return obj(name, components, children, position=[x, 0, 0], layer="Basket")
 
 
-def item(root, tray_path, index, size, colour, slot):
+def grocery(size, pick):
+    """The grocery model for an item of `size`: one of those that fit it."""
+    kinds = GROCERIES.get(tuple(size))
+    if not kinds:
+        raise SystemExit(f"no grocery model fits an item of size {tuple(size)}: add one in tools/make_models.py")
+    return kinds[pick % len(kinds)]
+
+
+def item(root, tray_path, index, size, pick, slot):
     sx, sy, sz = size
     name = f"Item{index + 1}"
     path = f"{tray_path}/Items/{name}"
     inset = 0.92
-    model_scale = [sx * inset, sy * inset, sz * inset]
-    normal = obj("Normal", [{"type": "MeshRenderer", "mesh": "meshes/box", "materials": [f"materials/item_{colour}", "materials/toy_white"]}])
-    normal["scale"] = model_scale
-    normal["position"] = [0, sy * inset * 0.5, 0]
-    special = obj("Special", [{"type": "MeshRenderer", "mesh": "meshes/toy_bear", "materials": [f"materials/item_{colour}", "materials/toy_white"]}], active=False)
-    special["scale"] = model_scale
+    toy = slot % len(TOYS)
+    # The grocery fills the item's cells; the toy (made for one cell) is as
+    # large as the item's smallest side allows.
+    normal = {"instance": f"templates/grocery_{grocery(size, pick)}", "name": "Normal"}
+    special = {"instance": f"templates/toy_{toy}", "name": "Special", "active": False,
+               "scale": [min(size)] * 3}
     return obj(name, [
         {"type": "BoxCollider", "center": [0, sy * 0.5, 0], "size": [sx * inset, sy * inset, sz * inset]},
-        {"type": "PlaceableObject", "id": slot % 9, "size": [sx, sy, sz], "normalModel": f"{path}/Normal", "specialModel": f"{path}/Special"},
+        {"type": "PlaceableObject", "id": toy, "size": [sx, sy, sz], "normalModel": f"{path}/Normal", "specialModel": f"{path}/Special"},
     ], [normal, special], position=[0, 0, 0], layer="PlaceableObject")
 
 
-def tray(root, index, items, colour):
+def tray(root, index, items, pick):
     name = f"Tray{index + 1}"
     path = f"{root}/Trays/{name}"
     children_items = []
@@ -128,7 +159,7 @@ def tray(root, index, items, colour):
     widths = [s[0] for s in items]
     total = sum(widths) * 0.55
     for i, size in enumerate(items):
-        it = item(root, path, i, size, colour, i)
+        it = item(root, path, i, size, pick, i)
         it["position"] = [round(-total * 0.5 + x + size[0] * 0.275, 3), 0.1, 0]
         it["scale"] = [0.5, 0.5, 0.5]
         x += size[0] * 0.55
@@ -154,15 +185,23 @@ def level(kind, name, baskets, trays):
     # on a child of its own, so that its scale does not reach the baskets.
     tallest = max(b[2] for b in baskets)
     depth = max(b[1] for b in baskets)
-    frame = obj("Frame", [{"type": "MeshRenderer", "mesh": "meshes/shelf_frame", "materials": ["materials/shelf_white"]}],
-                position=[0, -0.25, 0])
-    frame["scale"] = [round((span + 1.2) / 10, 4), round((tallest + 1.0) / 9, 4), round((depth + 0.8) / 4, 4)]
+    # The default shelf unit (made 10 wide, 9 high, 4 deep); the baskets stand
+    # on its bottom board.
+    frame = {"instance": "templates/shelf_unit_0", "name": "Frame", "position": [0, 0, 0],
+             "scale": [round((span + 1.2) / 10, 4), round((tallest + 1.0) / 9, 4), round((depth + 0.8) / 4, 4)]}
     shelf = obj("Shelf", children=[frame] + shelf_children, position=[0, SHELF_Y[kind], 0])
-    tray_objs = [tray(root, i, items, COLOURS[(i * 3 + len(name)) % len(COLOURS)]) for i, items in enumerate(trays)]
+    # Each tray holds one kind of grocery, the kinds changing from tray to tray and level to level.
+    number = sum(ord(c) for c in name)
+    tray_objs = [tray(root, i, items, number + i) for i, items in enumerate(trays)]
+    trays_at = [0, -4.5, -1.5]
+    # The tray row stands on a kitchen counter that follows it.
+    counter = obj("Counter", [{"type": "MeshRenderer", "mesh": "meshes/counter",
+                               "materials": ["materials/counter_top", "materials/counter_front"]}],
+                  position=trays_at)
     return {"template": obj(root, [{"type": "BasketContainer"}],
                             [shelf, obj("Trays", [{"type": "PlaceableObjectsBasketsParent", "sensitivity": 8.0, "_space": 4.0,
                                                             "placeableObjectsBasketMask": ["Tray"]}],
-                                        children=tray_objs, position=[0, -4.5, -1.5])])}
+                                        children=tray_objs, position=trays_at), counter])}
 
 
 def dumps(data):

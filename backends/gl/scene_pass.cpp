@@ -1,6 +1,7 @@
 #include "backends/gl/scene_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <tuple>
 
@@ -12,72 +13,211 @@
 namespace backends::gl {
 namespace {
 
+// Attribute locations shared by the lit and the depth programs.
+constexpr GLuint kModelLocation = 5;  // the per-instance model matrix, locations 5 to 8
+
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aSurface;
-layout(location = 3) in vec3 aCellOrigin;
-layout(location = 4) in mat4 aModel;  // per instance, locations 4 to 7
+layout(location = 3) in vec3 aPatternOrigin;
+layout(location = 4) in vec2 aShade;
+layout(location = 5) in mat4 aModel;  // per instance, locations 5 to 8
 uniform mat4 uViewProjection;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec2 vSurface;
-out vec2 vCell;
+out vec3 vPattern;
+out vec3 vLocalNormal;
+out vec2 vShade;
 void main() {
   vec3 scale2 = vec3(dot(aModel[0].xyz, aModel[0].xyz), dot(aModel[1].xyz, aModel[1].xyz),
                      dot(aModel[2].xyz, aModel[2].xyz));
   // Rotation times scale: the inverse transpose scales the normal by 1 / scale.
   vNormal = mat3(aModel) * (aNormal / max(scale2, vec3(1e-10)));
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
   vSurface = aSurface;
-  vCell = ((aPosition - aCellOrigin) * sqrt(scale2)).xz;
-  gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+  // Patterns are measured in world-sized units, so a stretched model keeps
+  // square tiles and even strands.
+  vPattern = (aPosition - aPatternOrigin) * sqrt(scale2);
+  vLocalNormal = aNormal;
+  vShade = aShade;
+  gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
 precision highp float;
+precision highp sampler2DShadow;
 in vec3 vNormal;
+in vec3 vWorld;
 in vec2 vSurface;
-in vec2 vCell;
+in vec3 vPattern;
+in vec3 vLocalNormal;
+in vec2 vShade;
 uniform vec4 uColor;
 uniform vec3 uEdgeColor;
+uniform float uGloss;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uEye;
+uniform sampler2DShadow uShadow;
+uniform mat4 uLightViewProjection;
+uniform float uShadowTexel;   // one texel, in shadow-map coordinates
+uniform float uNormalOffset;  // world distance a lookup moves off the surface
+uniform float uShadowOn;
 out vec4 fragColor;
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+
+// 1 on lines `width` wide, one `period` apart, smoothed over a pixel.
+float Line(float p, float period, float width) {
+  float w = max(fwidth(p), 1e-4);
+  float d = abs(fract(p / period + 0.5) - 0.5) * period;
+  return 1.0 - smoothstep(width * 0.5, width * 0.5 + w, d);
+}
+// The same across both directions of a plane: a grid.
+float Lines(vec2 p, float period, float width) {
+  return max(Line(p.x, period, width), Line(p.y, period, width));
+}
+
+// The plane a pattern lies in: across an upward face, or along a side.
+vec2 PatternPlane() {
+  vec3 a = abs(vLocalNormal);
+  if (a.y >= a.x && a.y >= a.z) return vPattern.xz;
+  if (a.x >= a.z) return vec2(vPattern.z, vPattern.y);
+  return vPattern.xy;
+}
+
+// How the pattern lightens or darkens the base colour.
+float PatternShade(int id) {
+  if (id == 0) return 1.0;
+  vec2 p = PatternPlane();
+  // Fine patterns fade out where a pixel covers much of one repeat.
+  float blur = length(fwidth(p));
+  if (id == 1) {  // cells, on upward faces only
+    if (vLocalNormal.y < 0.5) return 1.0;
+    vec2 w = max(fwidth(vPattern.xz), vec2(1e-4));
+    vec2 d = abs(fract(vPattern.xz + 0.5) - 0.5) / w;
+    float line = 1.0 - clamp(min(d.x, d.y) - 0.8, 0.0, 1.0);
+    return 1.0 - 0.28 * line;
+  }
+  if (id == 2) {  // wicker: thin strands woven over and under upright stakes
+    const float strand = 0.14, stake = 0.3;
+    float row = floor(p.y / strand);
+    float fy = fract(p.y / strand);
+    float fx = fract(p.x / stake);
+    // Over one stake and under the next, the other way round in the next row.
+    float over = mod(floor(p.x / stake) + row, 2.0);
+    float across = pow(max(sin(3.14159 * fy), 0.0), 0.45);
+    float along = 0.75 + 0.25 * sin(3.14159 * fx);
+    float shade = (0.62 + 0.38 * across) * mix(0.8 * along, along, over);
+    return mix(shade, 0.8, clamp(blur / strand - 0.35, 0.0, 1.0));
+  }
+  if (id == 3) {  // tiles with pale grout
+    const float tile = 1.1;
+    vec2 cell = floor(p / tile);
+    float grout = Lines(p, tile, 0.06);
+    float tint = 0.97 + 0.06 * Hash(cell);
+    return mix(tint, 1.08, grout * (1.0 - clamp(blur / tile * 2.0, 0.0, 1.0)));
+  }
+  if (id == 4) {  // soft upright stripes
+    float s = smoothstep(0.35, 0.5, abs(fract(p.x / 1.4) - 0.5));
+    return mix(1.0, 0.94, s);
+  }
+  if (id == 5) {  // planks: boards with seams and a little grain
+    const float board = 0.75;
+    float row = floor(p.y / board);
+    float seam = Line(p.y, board, 0.04);
+    float grain = 1.0 + 0.02 * sin(p.x * 3.0 + 2.0 * sin(p.y * 5.0 + row * 3.1)) *
+                            (1.0 - clamp(blur * 2.0, 0.0, 1.0));
+    float tint = 0.95 + 0.08 * Hash(vec2(row, 1.7));
+    return tint * grain * (1.0 - 0.22 * seam * (1.0 - clamp(blur / board * 2.0, 0.0, 1.0)));
+  }
+  return 1.0;
+}
+
+// 1 in the light, 0 in full shadow: five taps of the hardware-filtered
+// comparison, spread over a few texels for a soft edge.
+float Shadow(vec3 n) {
+  if (uShadowOn < 0.5) return 1.0;
+  vec4 lp = uLightViewProjection * vec4(vWorld + n * uNormalOffset, 1.0);
+  vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
+  p.z = min(p.z, 1.0);
+  float d = uShadowTexel * 1.6;
+  float s = texture(uShadow, p);
+  s += texture(uShadow, vec3(p.xy + vec2(d, 0.4 * d), p.z));
+  s += texture(uShadow, vec3(p.xy + vec2(-0.4 * d, d), p.z));
+  s += texture(uShadow, vec3(p.xy + vec2(-d, -0.4 * d), p.z));
+  s += texture(uShadow, vec3(p.xy + vec2(0.4 * d, -d), p.z));
+  return s * 0.2;
+}
+
 void main() {
   vec3 n = normalize(vNormal);
-  // Wrapped diffuse: faces turned away from the light still fall off softly.
-  float wrap = clamp(dot(n, uToLight) * 0.5 + 0.5, 0.0, 1.0);
-  float sky = 0.5 + 0.5 * n.y;  // surfaces facing up catch a little more of the room's light
+  vec3 toEye = normalize(uEye - vWorld);
+  if (dot(n, toEye) < -0.2 && vShade.y < 0.5) n = -n;  // a backdrop seen from behind
   vec3 base = mix(uColor.rgb, uEdgeColor, clamp(vSurface.x, 0.0, 1.0));
-  vec3 lit = base * (uAmbient * (0.9 + 0.4 * sky) + uLightColor * (0.25 + 0.65 * wrap * wrap));
-  if (vSurface.y > 0.5) {
-    vec2 w = max(fwidth(vCell), vec2(1e-4));
-    vec2 d = abs(fract(vCell + 0.5) - 0.5) / w;
-    float line = 1.0 - clamp(min(d.x, d.y) - 0.5, 0.0, 1.0);
-    lit *= 1.0 - 0.16 * line;
+  base *= PatternShade(int(vSurface.y + 0.5));
+
+  float ndl = dot(n, uToLight);
+  float wrap = clamp(ndl * 0.6 + 0.4, 0.0, 1.0);
+  float shadow = ndl > -0.1 ? Shadow(n) : 0.0;
+  if (vShade.y < 0.5) {
+    // Backdrops (walls, floors) keep their own pale colour, only softly
+    // shaded where something stands in the light.
+    fragColor = vec4(min(base * mix(0.87, 1.0, shadow) * (0.93 + 0.1 * wrap), vec3(1.0)), uColor.a);
+    return;
   }
+  float direct = wrap * wrap * mix(0.5, 1.0, shadow);
+  vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y) * uAmbient * vShade.x * 1.1;
+  vec3 lit = base * (ambient + uLightColor * direct * 0.62);
+
+  // A gentle highlight, tighter and stronger on glossy materials.
+  vec3 halfway = normalize(uToLight + toEye);
+  float spec = pow(max(dot(n, halfway), 0.0), mix(12.0, 90.0, uGloss)) * uGloss * 0.55 * shadow;
+  lit += uLightColor * spec;
+  // Sky light along the silhouette, so stacked and neighbouring models read apart.
+  float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0) * vShade.y;
+  lit += uSky * rim * 0.22;
   fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
 }
 )";
 
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 5) in mat4 aModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (aModel * vec4(aPosition, 1.0)); }
+)";
+
+constexpr const char* kDepthFragment = R"(
+precision highp float;
+void main() {}
+)";
+
 // One triangle covering the screen, from the vertex id alone.
-constexpr const char* kBackgroundVertex = R"(
-out float vHeight;
+constexpr const char* kFullScreenVertex = R"(
+out vec2 vScreen;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vHeight = p.y;  // 0 at the bottom edge, 1 at the top
+  vScreen = p;  // 0 to 1 across the screen (and beyond, outside it)
   gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kBackgroundFragment = R"(
 precision highp float;
-in float vHeight;
+in vec2 vScreen;
 uniform vec3 uBottom;
 uniform vec3 uTop;
 out vec4 fragColor;
-void main() { fragColor = vec4(mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0)), 1.0); }
+void main() { fragColor = vec4(mix(uBottom, uTop, clamp(vScreen.y, 0.0, 1.0)), 1.0); }
 )";
 
 glm::vec3 Rgb(const engine::Color& c) {
@@ -87,6 +227,35 @@ glm::vec3 Rgb(const engine::Color& c) {
 const engine::Material& DefaultMaterial() {
   static const engine::Material m("default", {0.8f, 0.8f, 0.8f, 1.f});
   return m;
+}
+
+// The six planes of a view-projection's frustum, each (normal, distance)
+// with the inside where dot(normal, p) + distance >= 0.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+  const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]),
+      row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  return {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+}
+
+bool BoxInFrustum(const std::array<glm::vec4, 6>& planes, const glm::vec3& lo, const glm::vec3& hi) {
+  for (const glm::vec4& p : planes) {
+    const glm::vec3 n(p);
+    const glm::vec3 far(n.x >= 0.f ? hi.x : lo.x, n.y >= 0.f ? hi.y : lo.y, n.z >= 0.f ? hi.z : lo.z);
+    if (glm::dot(n, far) + p.w < 0.f) return false;
+  }
+  return true;
+}
+
+void WorldBox(const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi, glm::vec3& outLo,
+              glm::vec3& outHi) {
+  outLo = glm::vec3(1e30f);
+  outHi = glm::vec3(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+    const glm::vec3 p(model * glm::vec4(corner, 1.f));
+    outLo = glm::min(outLo, p);
+    outHi = glm::max(outHi, p);
+  }
 }
 
 }  // namespace
@@ -99,13 +268,42 @@ ScenePass::~ScenePass() {
   }
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (backgroundVao_) glDeleteVertexArrays(1, &backgroundVao_);
+  if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
 bool ScenePass::Init() {
   if (!lit_.Build("lit", kLitVertex, kLitFragment)) return false;
-  if (!background_.Build("background", kBackgroundVertex, kBackgroundFragment)) return false;
+  if (!depth_.Build("shadow depth", kDepthVertex, kDepthFragment)) return false;
+  if (!background_.Build("background", kFullScreenVertex, kBackgroundFragment)) return false;
   glGenVertexArrays(1, &backgroundVao_);
   glGenBuffers(1, &instanceBuffer_);
+
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &shadowFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    // Without a shadow map the scene is still drawn, just without shadows.
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowTexture_);
+    shadowFramebuffer_ = shadowTexture_ = 0;
+  }
   return true;
 }
 
@@ -123,6 +321,15 @@ ScenePass::GpuMesh& ScenePass::Upload(const std::shared_ptr<const engine::Mesh>&
   GpuMesh g;
   g.mesh = mesh;
   g.ranges = data.ranges;
+  g.indexCount = static_cast<uint32_t>(data.indices.size());
+  g.castsShadow = data.castsShadow;
+  g.boundsMin = glm::vec3(1e30f);
+  g.boundsMax = glm::vec3(-1e30f);
+  for (const MeshVertex& v : data.vertices) {
+    g.boundsMin = glm::min(g.boundsMin, v.position);
+    g.boundsMax = glm::max(g.boundsMax, v.position);
+  }
+  if (data.vertices.empty()) g.boundsMin = g.boundsMax = glm::vec3(0.f);
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vertexBuffer);
   glGenBuffers(1, &g.indexBuffer);
@@ -138,15 +345,16 @@ ScenePass::GpuMesh& ScenePass::Upload(const std::shared_ptr<const engine::Mesh>&
   attrib(0, 3, offsetof(MeshVertex, position));
   attrib(1, 3, offsetof(MeshVertex, normal));
   attrib(2, 2, offsetof(MeshVertex, surface));
-  attrib(3, 3, offsetof(MeshVertex, cellOrigin));
+  attrib(3, 3, offsetof(MeshVertex, patternOrigin));
+  attrib(4, 2, offsetof(MeshVertex, shade));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
   // The model matrix comes from the shared instance buffer; its offset is set per draw.
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (GLuint i = 0; i < 4; ++i) {
-    glEnableVertexAttribArray(4 + i);
-    glVertexAttribDivisor(4 + i, 1);
+    glEnableVertexAttribArray(kModelLocation + i);
+    glVertexAttribDivisor(kModelLocation + i, 1);
   }
   glBindVertexArray(0);
   return meshes_.emplace(mesh.get(), std::move(g)).first->second;
@@ -154,6 +362,7 @@ ScenePass::GpuMesh& ScenePass::Upload(const std::shared_ptr<const engine::Mesh>&
 
 void ScenePass::Collect(const engine::World& world) {
   instances_.clear();
+  casters_.clear();
   for (const auto& root : world.roots()) {
     root->VisitDepthFirst(false, [&](const engine::GameObject& o) {
       for (const auto& c : o.components()) {
@@ -161,11 +370,15 @@ void ScenePass::Collect(const engine::World& world) {
         if (!r || !r->enabled() || !r->mesh) continue;
         const GpuMesh& g = Upload(r->mesh);
         const glm::mat4 model = o.transform().localToWorldMatrix();
+        bool opaque = false;
         for (uint32_t i = 0; i < g.ranges.size(); ++i) {
           const engine::Material* m = r->material(static_cast<size_t>(g.ranges[i].materialSlot));
           if (!m) m = &DefaultMaterial();
-          instances_.push_back({&g, i, m, m->color.a < 0.999f, model});
+          const bool translucent = m->color.a < 0.999f;
+          opaque = opaque || !translucent;
+          instances_.push_back({&g, i, m, translucent, model});
         }
+        if (g.castsShadow && opaque) casters_.push_back({&g, model});
       }
       return true;
     });
@@ -175,12 +388,103 @@ void ScenePass::Collect(const engine::World& world) {
     return std::tie(a.translucent, a.mesh, a.range, a.material) <
            std::tie(b.translucent, b.mesh, b.range, b.material);
   });
+  std::stable_sort(casters_.begin(), casters_.end(),
+                   [](const Caster& a, const Caster& b) { return a.mesh < b.mesh; });
+}
+
+bool ScenePass::FitShadow(const glm::mat4& viewProjection, const glm::vec3& toLight) {
+  const auto planes = FrustumPlanes(viewProjection);
+  // The light's frame: it travels along `forward`.
+  const glm::vec3 forward = -glm::normalize(toLight);
+  const glm::vec3 helper = std::abs(forward.y) < 0.95f ? glm::vec3(0.f, 1.f, 0.f) : glm::vec3(1.f, 0.f, 0.f);
+  const glm::vec3 right = glm::normalize(glm::cross(helper, forward));
+  const glm::vec3 up = glm::cross(forward, right);
+  glm::vec3 lo(1e30f), hi(-1e30f);
+  float depthLo = 1e30f, depthHi = -1e30f;
+  bool any = false;
+  const auto extend = [&](const glm::vec3& a, const glm::vec3& b, bool caster) {
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 p(i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z);
+      const glm::vec3 l(glm::dot(p, right), glm::dot(p, up), glm::dot(p, forward));
+      if (caster) {
+        lo = glm::min(lo, l);
+        hi = glm::max(hi, l);
+      }
+      depthLo = std::min(depthLo, l.z);
+      depthHi = std::max(depthHi, l.z);
+    }
+  };
+  for (const Caster& c : casters_) {
+    glm::vec3 a, b;
+    WorldBox(c.model, c.mesh->boundsMin, c.mesh->boundsMax, a, b);
+    if (!BoxInFrustum(planes, a, b)) continue;
+    extend(a, b, true);
+    any = true;
+  }
+  if (!any) return false;
+  // Receivers beyond the casters still need a depth inside the map's range.
+  for (const Instance& inst : instances_) {
+    if (inst.range != 0 || inst.mesh->castsShadow) continue;
+    glm::vec3 a, b;
+    WorldBox(inst.model, inst.mesh->boundsMin, inst.mesh->boundsMax, a, b);
+    if (BoxInFrustum(planes, a, b)) extend(a, b, false);
+  }
+  const float margin = 0.5f;
+  lo -= glm::vec3(margin);
+  hi += glm::vec3(margin);
+  depthLo -= margin;
+  depthHi += margin;
+  const glm::vec3 scale(2.f / (hi.x - lo.x), 2.f / (hi.y - lo.y), 2.f / (depthHi - depthLo));
+  const glm::vec3 offset(-(hi.x + lo.x) / (hi.x - lo.x), -(hi.y + lo.y) / (hi.y - lo.y),
+                         -(depthHi + depthLo) / (depthHi - depthLo));
+  glm::mat4 m(1.f);
+  for (int j = 0; j < 3; ++j) m[j] = glm::vec4(scale.x * right[j], scale.y * up[j], scale.z * forward[j], 0.f);
+  m[3] = glm::vec4(offset, 1.f);
+  lightViewProjection_ = m;
+  shadowTexelWorld_ = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(kShadowSize);
+  return true;
+}
+
+void ScenePass::BindInstances(const GpuMesh& mesh, size_t first) const {
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(kModelLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                          reinterpret_cast<const void*>(first * sizeof(glm::mat4) + c * sizeof(glm::vec4)));
+}
+
+void ScenePass::DrawShadowMap(size_t casterOffset, RenderStats& stats) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glClearDepth(1.0);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.f);
+  depth_.Use();
+  depth_.Set("uLightViewProjection", lightViewProjection_);
+  // One call per mesh, all its slots at once: depth needs no material.
+  for (size_t start = 0; start < casters_.size();) {
+    size_t end = start + 1;
+    while (end < casters_.size() && casters_[end].mesh == casters_[start].mesh) ++end;
+    const GpuMesh& mesh = *casters_[start].mesh;
+    BindInstances(mesh, casterOffset + start);
+    const auto count = static_cast<GLsizei>(end - start);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indexCount), GL_UNSIGNED_INT, nullptr, count);
+    ++stats.drawCalls;
+    ++stats.sceneDrawCalls;
+    stats.triangles += static_cast<int>(mesh.indexCount / 3) * count;
+    start = end;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& stats) {
   const engine::Camera* camera = engine::Camera::main(world);
   const engine::Color backgroundColor = camera ? camera->backgroundColor : engine::Camera().backgroundColor;
-
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -201,10 +505,19 @@ void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& s
   if (!camera) return;
 
   Collect(world);
-  if (instances_.empty()) return;
+  if (!instances_.empty()) DrawMeshes(world, *camera, size, backgroundColor, stats);
+}
 
-  matrices_.resize(instances_.size());
+void ScenePass::DrawMeshes(const engine::World& world, const engine::Camera& cam, glm::ivec2 size,
+                           const engine::Color& backgroundColor, RenderStats& stats) {
+  const engine::Camera* camera = &cam;
+  GLint target = 0;  // the framebuffer to draw the view into: the window's, or an offscreen one
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+
+  // Matrices: the drawn instances in draw order, then the shadow casters by mesh.
+  matrices_.resize(instances_.size() + casters_.size());
   for (size_t i = 0; i < instances_.size(); ++i) matrices_[i] = instances_[i].model;
+  for (size_t i = 0; i < casters_.size(); ++i) matrices_[instances_.size() + i] = casters_[i].model;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const auto bytes = static_cast<GLsizeiptr>(matrices_.size() * sizeof(glm::mat4));
   if (matrices_.size() > instanceCapacity_) {
@@ -225,14 +538,35 @@ void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& s
     lightColor = Rgb(light->color) * light->intensity;
     ambient = Rgb(light->ambientColor);
   }
+  toLight = glm::normalize(toLight);
+
+  const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+  const bool shadows = shadowFramebuffer_ && FitShadow(viewProjection, toLight);
+  if (shadows) {
+    DrawShadowMap(instances_.size(), stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, size.x, size.y);
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   lit_.Use();
-  lit_.Set("uViewProjection", camera->ProjectionMatrix() * camera->ViewMatrix());
-  lit_.Set("uToLight", glm::normalize(toLight));
+  lit_.Set("uViewProjection", viewProjection);
+  lit_.Set("uToLight", toLight);
   lit_.Set("uLightColor", lightColor);
   lit_.Set("uAmbient", ambient);
+  // The room's light: the sky colour from above, a warm bounce from below.
+  const glm::vec3 sky = glm::mix(glm::vec3(1.f), Rgb(backgroundColor), 0.45f);
+  lit_.Set("uSky", sky * 1.12f);
+  lit_.Set("uGround", glm::mix(glm::vec3(0.86f, 0.78f, 0.72f), Rgb(backgroundColor), 0.25f));
+  lit_.Set("uEye", camera->transform().position());
+  lit_.Set("uShadowOn", shadows ? 1.f : 0.f);
+  lit_.Set("uLightViewProjection", lightViewProjection_);
+  lit_.Set("uShadowTexel", 1.f / static_cast<float>(kShadowSize));
+  lit_.Set("uNormalOffset", shadowTexelWorld_ * 1.5f);
+  lit_.Set("uShadow", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
   bool blending = false;
   for (size_t start = 0; start < instances_.size();) {
@@ -252,13 +586,10 @@ void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& s
     const glm::vec3 color = Rgb(m.color);
     lit_.Set("uColor", glm::vec4(color, m.color.a));
     lit_.Set("uEdgeColor", m.secondColor ? Rgb(*m.secondColor) : color * 0.72f);
+    lit_.Set("uGloss", m.gloss);
 
     const MeshRange& range = first.mesh->ranges[first.range];
-    glBindVertexArray(first.mesh->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                            reinterpret_cast<const void*>(start * sizeof(glm::mat4) + c * sizeof(glm::vec4)));
+    BindInstances(*first.mesh, start);
     const auto count = static_cast<GLsizei>(end - start);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(range.first * sizeof(uint32_t)), count);
@@ -268,9 +599,10 @@ void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& s
     start = end;
   }
   glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
 
   // Renderers counted once each, whatever their number of slots.
   for (size_t i = 0; i < instances_.size(); ++i)

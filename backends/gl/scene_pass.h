@@ -1,9 +1,15 @@
 // The 3D view: a vertical background gradient from the main camera's
 // background colour, then every active, enabled mesh renderer, lit by the
-// scene's first active Light (a soft default one when there is none) plus its
-// ambient colour, depth-tested. Renderers sharing a (mesh, slot, material) are
-// drawn with one instanced call; translucent materials are drawn last without
-// writing depth.
+// scene's first active Light (a soft default one when there is none): wrapped
+// diffuse light with soft shadows from a shadow map fitted to what the camera
+// sees, sky-and-ground ambient light darkened at the models' feet, a gentle
+// highlight and a rim of sky light along silhouettes, and surface patterns in
+// the meshes' own units.
+//
+// Renderers sharing a (mesh, slot, material) are drawn with one instanced
+// call, and every renderer of a mesh with one call into the shadow map;
+// translucent materials are drawn last without writing depth and cast no
+// shadow.
 #pragma once
 
 #include <memory>
@@ -43,10 +49,16 @@ class ScenePass {
   // the camera colour a little deeper below, paler towards the top.
   static glm::vec3 BackgroundAt(const engine::Color& background, float t);
 
+  // Side of the square shadow map, in texels.
+  static constexpr int kShadowSize = 2048;
+
  private:
   struct GpuMesh {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     std::vector<MeshRange> ranges;
+    uint32_t indexCount = 0;
+    bool castsShadow = true;
+    glm::vec3 boundsMin{0.f}, boundsMax{0.f};
     std::shared_ptr<const engine::Mesh> mesh;  // kept so its address is never reused while cached
   };
   struct Instance {
@@ -56,16 +68,31 @@ class ScenePass {
     bool translucent;
     glm::mat4 model;
   };
+  struct Caster {
+    const GpuMesh* mesh;
+    glm::mat4 model;
+  };
 
   GpuMesh& Upload(const std::shared_ptr<const engine::Mesh>& mesh);
   void Collect(const engine::World& world);
+  // Fits the light's box to the shadow casters the camera sees; false when
+  // there are none (then nothing is shadowed).
+  bool FitShadow(const glm::mat4& viewProjection, const glm::vec3& toLight);
+  void DrawShadowMap(size_t casterOffset, RenderStats& stats);
+  void DrawMeshes(const engine::World& world, const engine::Camera& camera, glm::ivec2 size,
+                  const engine::Color& backgroundColor, RenderStats& stats);
+  void BindInstances(const GpuMesh& mesh, size_t first) const;
 
-  GlProgram lit_, background_;
+  GlProgram lit_, depth_, background_;
   GLuint backgroundVao_ = 0, instanceBuffer_ = 0;
+  GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
   size_t instanceCapacity_ = 0;
   std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
   std::vector<Instance> instances_;
+  std::vector<Caster> casters_;
   std::vector<glm::mat4> matrices_;
+  glm::mat4 lightViewProjection_{1.f};
+  float shadowTexelWorld_ = 0.f;  // world size of one shadow texel
 };
 
 }  // namespace backends::gl

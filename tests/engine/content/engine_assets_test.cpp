@@ -56,11 +56,11 @@ TEST_F(ShippedAssetsTest, ComponentsNamingShippedAssetsBuildAndPlay) {
   auto loaded = loader.LoadSceneText(world, R"({ "objects": [
     { "name": "Lock", "layer": "Basket", "children": [
       { "name": "Chain1", "components": [ { "type": "Animator", "controller": "animators/chain1" },
-          { "type": "MeshRenderer", "mesh": "meshes/chain", "materials": ["materials/lock_metal"] } ] },
+          { "type": "MeshRenderer", "mesh": "meshes/chain_4", "materials": ["materials/chain_steel"] } ] },
       { "name": "Chain2", "components": [ { "type": "Animator", "controller": "animators/chain2" } ] },
       { "name": "Padlock", "components": [ { "type": "Animator", "controller": "animators/padlock" },
           { "type": "MeshRenderer", "mesh": "meshes/padlock",
-            "materials": ["materials/lock_gold", "materials/lock_metal"] },
+            "materials": ["materials/padlock_gold", "materials/keyhole_dark"] },
           { "type": "AudioSource", "clip": "audio/open" } ],
         "children": [ { "name": "Shackle" } ] } ] } ] })",
                                      "lock.json");
@@ -77,7 +77,7 @@ TEST_F(ShippedAssetsTest, ComponentsNamingShippedAssetsBuildAndPlay) {
   auto* renderer = world.FindByPath("Lock/Padlock")->GetComponent<MeshRenderer>();
   ASSERT_NE(renderer->mesh, nullptr);
   EXPECT_EQ(renderer->mesh->shape, MeshShape::Composite);
-  EXPECT_EQ(renderer->material(1)->name(), "materials/lock_metal");
+  EXPECT_EQ(renderer->material(1)->name(), "materials/keyhole_dark");
   for (int i = 0; i < 120; ++i) world.Step(1.f / 30.f);  // 4 s: every clip has ended
   for (Animator* a : animators) EXPECT_FALSE(a->gameObject().activeSelf()) << a->gameObject().name();
 }
