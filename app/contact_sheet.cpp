@@ -1,6 +1,7 @@
 #include "app/contact_sheet.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +29,11 @@ namespace {
 
 constexpr int kTile = 240;
 constexpr int kColumns = 10;
+// Models face the side the game's camera sees them from (-z while it looks
+// along +z; tools/make_models.py's FRONT): the sheet looks at them from the
+// front, a little from the left and above.
+constexpr float kViewYaw = 22.f;
+constexpr glm::vec3 kBackground{0.98f, 0.91f, 0.83f};
 
 struct Entry {
   std::string templateName;  // "templates/toy_3"
@@ -61,8 +67,19 @@ std::vector<Entry> ListModels(const std::string& root) {
   };
   std::vector<Entry> out;
   for (const auto& g : groceries) out.push_back({"templates/" + g, words(g.substr(8)), false});
-  for (const auto& t : toys) out.push_back({"templates/" + t, "toy " + t.substr(4), false});
-  for (const auto& u : units) out.push_back({"templates/" + u, "shelf unit " + u.substr(11), true});
+  for (const auto& t : toys) out.push_back({"templates/" + t, "toy " + t.substr(4) + ":", false});
+  for (const auto& u : units) out.push_back({"templates/" + u, "unit " + u.substr(11) + ":", true});
+  return out;
+}
+
+// "ShelfUnitRetroFridge" without `prefix`, in lower-case words: "retro fridge".
+std::string Words(const std::string& name, const std::string& prefix) {
+  const std::string rest = name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
+  std::string out;
+  for (char c : rest) {
+    if (std::isupper(static_cast<unsigned char>(c)) && !out.empty()) out += ' ';
+    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
   return out;
 }
 
@@ -111,22 +128,21 @@ bool RenderTile(engine::ContentLoader& content, backends::gl::GlRenderer& render
   }
   if (lo.x > hi.x) lo = hi = glm::vec3(0.f);
   const glm::vec3 size = hi - lo;
-  // Groceries and toys are named with the cells they fill.
-  if (!entry.shelfUnit) {
-    const auto cells = [](float v) { return std::max(1, static_cast<int>(std::ceil(v - 0.05f))); };
+  // Groceries are named with the cells they fill (width, height, depth), toys
+  // and units with their shop number and their name.
+  const auto cells = [](float v) { return std::max(1, static_cast<int>(std::ceil(v - 0.05f))); };
+  if (entry.templateName.find("grocery_") != std::string::npos)
     caption = entry.caption + " " + std::to_string(cells(size.x)) + "x" + std::to_string(cells(size.y)) + "x" +
               std::to_string(cells(size.z));
-    if (entry.templateName.find("toy_") != std::string::npos) caption = entry.caption;
-  } else {
-    caption = entry.caption;
-  }
+  else
+    caption = entry.caption + " " + Words(model->name(), entry.shelfUnit ? "ShelfUnit" : "Toy");
   AddCaption(world, caption);
 
   engine::GameObject* cam = world.CreateObject("Camera");
-  cam->transform().setEulerAngles({24.f, 22.f, 0.f});
+  cam->transform().setEulerAngles({24.f, kViewYaw, 0.f});
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = 30.f;
-  camera->backgroundColor = {0.98f, 0.91f, 0.83f, 1.f};
+  camera->backgroundColor = {kBackground.x, kBackground.y, kBackground.z, 1.f};
   const float radius = 0.5f * glm::length(size);
   const float distance = radius / std::tan(glm::radians(camera->fieldOfView * 0.5f)) * 1.12f;
   // A little room under the model for its caption.
@@ -174,6 +190,8 @@ int RunContactSheet(const sdl::LaunchOptions& options, const std::string& file) 
   }
   const int width = kTile * kColumns, height = kTile * (row + 1);
   std::vector<uint8_t> sheet(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+  for (size_t i = 0; i < sheet.size(); i += 4)  // the tiles' own background where a row ends early
+    for (int c = 0; c < 3; ++c) sheet[i + static_cast<size_t>(c)] = static_cast<uint8_t>(kBackground[c] * 255.f);
   for (size_t i = 0; i < entries.size(); ++i) {
     std::string caption;
     if (!RenderTile(content, renderer, entries[i], caption)) return 1;

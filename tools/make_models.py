@@ -26,6 +26,12 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.join(HERE, "..", "content")
 
+# Where the game's camera sees models from: -1 when it looks along +z (from
+# the -z side), +1 when it looks along -z. Models are built with their front
+# towards -z and turned half round for +1. Keep it in step with the camera
+# poses of content/scenes/game.json (and the contact sheet's view).
+FRONT = -1
+
 # --- the palette ----------------------------------------------------------
 
 MATERIALS = {
@@ -612,21 +618,23 @@ TOYS = [
 ]
 
 # --- shelf units (10 x 9 x 4, bottom board's top at y = 0) ----------------
-# Slots: 0 body, 1 back panel, 2 trim, 3 metal or accent.
+# Open at the top and the front, so the baskets show from above: a bottom
+# board, two sides and a back, and what makes each unit its own (its sides'
+# shape, a crest over the back, a plinth or feet). Built with the back at +z
+# and turned with the rest (see FRONT). Slots: 0 body, 1 back panel, 2 trim,
+# 3 metal or accent.
 
 W, H, D, T = 5.0, 9.0, 2.0, 0.25  # half width, height, half depth, board thickness
 
 
-def unit_box(r=0.12, back_pattern=None, top_extra=0.0, side_inset=0.0):
-    """The frame every unit shares: bottom board, top, two sides and a back."""
-    parts = [
+def unit_box(r=0.12, back_pattern=None, side=T):
+    """What every unit shares: bottom board, two sides and a back panel."""
+    return [
         rbox([-W, -T, -D], [W, 0, D], r, 0),
-        rbox([-W, H - T, -D], [W, H + top_extra, D], r, 0),
-        rbox([-W, -T, -D], [-W + T, H, D], r, 0),
-        rbox([W - T, -T, -D], [W, H, D], r, 0),
-        rbox([-W + T - 0.01, 0, D - 0.1], [W - T + 0.01, H - T + 0.01, D], 0.02, 1, pattern=back_pattern),
+        rbox([-W, -T, -D], [-W + side, H, D], r, 0),
+        rbox([W - side, -T, -D], [W, H, D], r, 0),
+        rbox([-W + side - 0.01, -0.01, D - 0.12], [W - side + 0.01, H, D], 0.03, 1, pattern=back_pattern),
     ]
-    return parts
 
 
 def brackets(slot, x_in=0.9):
@@ -641,37 +649,45 @@ def brackets(slot, x_in=0.9):
 def shelf_classic():
     parts = unit_box(0.1, "Planks")
     parts += brackets(2)
-    parts.append(rbox([-W - 0.15, H - 0.05, -D - 0.15], [W + 0.15, H + 0.35, D + 0.05], 0.12, 0))
+    # A rounded crest along the back's top and caps on the sides.
+    parts.append(rbox([-W, H - 0.05, D - 0.4], [W, H + 0.45, D + 0.05], 0.2, 0))
+    parts += [rbox([x - 0.2, H - 0.1, -D - 0.05], [x + 0.2, H + 0.2, D], 0.12, 0) for x in (-W + 0.12, W - 0.12)]
     return parts, ["unit_white", "unit_mint_back", "unit_honey_dark"]
 
 
 def shelf_retro_fridge():
-    r = 0.9
     parts = [
-        rbox([-W, -0.6, -D], [W, 0, D], 0.3, 0),
-        rbox([-W, H - 0.6, -D], [W, H + 1.3, D], r, 0),
-        rbox([-W, -0.6, -D], [-W + 0.55, H + 0.3, D], 0.3, 0),
-        rbox([W - 0.55, -0.6, -D], [W, H + 0.3, D], 0.3, 0),
-        rbox([-W + 0.5, 0, D - 0.12], [W - 0.5, H - 0.5, D], 0.05, 1, pattern="Tiles"),
-        rbox([-W + 0.2, H + 0.2, -D - 0.12], [W - 0.2, H + 0.45, -D + 0.1], 0.12, 3),
-        tube([[W + 0.05, 1.5, -D + 0.35, 0.13], [W + 0.35, 2.0, -D + 0.35, 0.13], [W + 0.35, H - 1.5, -D + 0.35, 0.13],
-              [W + 0.05, H - 1.0, -D + 0.35, 0.13]], 3),
+        rbox([-W, -0.7, -D], [W, 0, D], 0.3, 0),
+        rbox([-W, -0.7, -D], [-W + 0.6, H + 0.6, D], 0.55, 0),
+        rbox([W - 0.6, -0.7, -D], [W, H + 0.6, D], 0.55, 0),
+        rbox([-W + 0.5, -0.05, D - 0.15], [W - 0.5, H + 0.6, D], 0.1, 1, pattern="Tiles"),
+        # The back rises into a rounded hood with a chrome badge.
+        rbox([-W, H - 0.3, D - 0.7], [W, H + 1.3, D + 0.05], 0.7, 0),
+        rbox_c([0, H + 0.6, D - 0.72], [2.4, 0.35, 0.12], 0.12, 3),
+        # Chrome trim along the front and a handle on the right side.
+        rbox([-W + 0.4, -0.2, -D - 0.1], [W - 0.4, 0.05, -D + 0.1], 0.08, 3),
+        tube([[W, 1.5, -D + 0.4, 0.14], [W + 0.35, 2.0, -D + 0.4, 0.14], [W + 0.35, H - 1.5, -D + 0.4, 0.14],
+              [W, H - 1.0, -D + 0.4, 0.14]], 3),
     ]
-    parts += [lathe([x, 0, z], 0.3, -1.2, 0.62, [(0.7, 0), (1, 0.8), (0.9, 1)], 3)
+    parts += [lathe([x, 0, z], 0.3, -1.3, 0.65, [(0.7, 0), (1, 0.8), (0.9, 1)], 3)
               for x in (-W + 0.7, W - 0.7) for z in (-D + 0.5, D - 0.5)]
     return parts, ["unit_sky", "unit_sky_back", "unit_white", "unit_chrome"]
 
 
 def shelf_pantry():
-    parts = unit_box(0.06, "Planks")
+    parts = unit_box(0.06, "Planks", side=0.35)
     parts += [
-        rbox([-W - 0.3, H, -D - 0.3], [W + 0.3, H + 0.45, D + 0.1], 0.1, 2),
-        rbox([-W - 0.5, H + 0.4, -D - 0.45], [W + 0.5, H + 0.75, D + 0.1], 0.12, 0),
-        rbox([-W - 0.3, -1.2, -D - 0.25], [W + 0.3, -T, D], 0.1, 2),
-        rbox([-W + 0.5, -1.0, -D - 0.3], [-0.2, -0.45, -D - 0.2], 0.08, 0),
-        rbox([0.2, -1.0, -D - 0.3], [W - 0.5, -0.45, -D - 0.2], 0.08, 0),
-        ball([-W / 2, -0.72, -D - 0.32], 0.14, 3),
-        ball([W / 2, -0.72, -D - 0.32], 0.14, 3),
+        # Crown moulding over the back and caps on the sides.
+        rbox([-W - 0.3, H, D - 0.6], [W + 0.3, H + 0.45, D + 0.15], 0.1, 2),
+        rbox([-W - 0.5, H + 0.4, D - 0.8], [W + 0.5, H + 0.8, D + 0.2], 0.12, 0),
+        rbox([-W - 0.15, H - 0.1, -D - 0.15], [-W + 0.5, H + 0.3, D], 0.1, 2),
+        rbox([W - 0.5, H - 0.1, -D - 0.15], [W + 0.15, H + 0.3, D], 0.1, 2),
+        # A plinth with two drawers.
+        rbox([-W - 0.3, -1.3, -D - 0.25], [W + 0.3, -T, D], 0.1, 2),
+        rbox([-W + 0.5, -1.1, -D - 0.32], [-0.2, -0.45, -D - 0.2], 0.08, 0),
+        rbox([0.2, -1.1, -D - 0.32], [W - 0.5, -0.45, -D - 0.2], 0.08, 0),
+        ball([-W / 2, -0.78, -D - 0.34], 0.14, 3),
+        ball([W / 2, -0.78, -D - 0.34], 0.14, 3),
     ]
     return parts, ["unit_honey", "unit_white", "unit_honey_dark", "unit_knob_gold"]
 
@@ -679,20 +695,26 @@ def shelf_pantry():
 def shelf_market_stall():
     parts = [
         rbox([-W, -T, -D], [W, 0, D], 0.1, 0),
-        rbox([-W + 0.15, 0, D - 0.1], [W - 0.15, H - 0.5, D], 0.02, 1, pattern="Planks"),
+        rbox([-W + 0.15, 0, D - 0.1], [W - 0.15, H, D], 0.02, 1, pattern="Planks"),
+        rbox([-W - 0.5, -1.7, -D - 0.3], [W + 0.5, -T, D], 0.15, 0),
     ]
-    parts += [rbox([x - 0.22, -1.6, -D], [x + 0.22, H + 0.4, -D + 0.44], 0.12, 0) for x in (-W + 0.22, W - 0.22)]
-    parts += [rbox([x - 0.22, -1.6, D - 0.44], [x + 0.22, H + 0.4, D], 0.12, 0) for x in (-W + 0.22, W - 0.22)]
-    # The striped awning leans out over the front.
+    # Posts at the corners: tall at the back, short at the front.
+    parts += [rbox([x - 0.22, -1.6, D - 0.44], [x + 0.22, H + 2.2, D], 0.12, 0) for x in (-W + 0.22, W - 0.22)]
+    parts += [rbox([x - 0.22, -1.6, -D], [x + 0.22, H * 0.4, -D + 0.44], 0.12, 0) for x in (-W + 0.22, W - 0.22)]
+    # Slatted sides.
+    for x in (-W + 0.22, W - 0.22):
+        for k in range(3):
+            y = 0.8 + k * 1.1
+            parts.append(rbox([x - 0.1, y, -D + 0.3], [x + 0.1, y + 0.6, D - 0.3], 0.08, 2 if k % 2 == 0 else 0))
+    # The striped awning over the back, tipped away from the baskets.
     n = 8
     for i in range(n):
         x0 = -W - 0.4 + i * (2 * W + 0.8) / n
         x1 = x0 + (2 * W + 0.8) / n
-        parts.append(rbox([x0, H + 0.1, -D - 1.2], [x1, H + 0.5, D], 0.15, 2 if i % 2 == 0 else 3,
-                          rot=[-14, 0, 0]))
-        parts.append(lathe([(x0 + x1) / 2, 0, -D - 1.05], (x1 - x0) / 2, H - 0.45, 0.5,
-                           [(1, 1), (0.9, 0.5), (0.5, 0.1), (0, 0)][::-1], 2 if i % 2 == 0 else 3, rz=0.12))
-    parts.append(rbox([-W - 0.5, -1.7, -D - 0.3], [W + 0.5, -T, D], 0.15, 0))
+        slot = 2 if i % 2 == 0 else 3
+        parts.append(rbox([x0, H + 1.7, D - 1.3], [x1, H + 2.1, D + 0.6], 0.15, slot, rot=[14, 0, 0]))
+        parts.append(lathe([(x0 + x1) / 2, 0, D - 1.25], (x1 - x0) / 2, H + 1.2, 0.5,
+                           [(0, 0), (0.5, 0.1), (0.9, 0.5), (1, 1)], slot, rz=0.12))
     return parts, ["unit_honey", "unit_white", "unit_stall_red", "unit_stall_white"]
 
 
@@ -703,64 +725,69 @@ def shelf_wire_rack():
         for z in (-D + 0.15, D - 0.15):
             parts.append(tube([[x, -1.3, z, rod * 1.2], [x, H + 0.3, z, rod * 1.2]], 0))
             parts.append(ball([x, H + 0.3, z], rod * 1.6, 3))
-            parts.append(lathe([x, 0, z], 0.22, -1.5, 0.25, [(0.3, 1), (1, 0.3), (0.8, 0), (0, 0)][::-1], 3))
-    for y in (-T * 0.5, H - T * 0.5):
-        for z in (-D + 0.15, D - 0.15):
-            parts.append(tube([[-W + 0.15, y, z, rod], [W - 0.15, y, z, rod]], 0))
+            parts.append(lathe([x, 0, z], 0.22, -1.5, 0.25, [(0, 0), (0.8, 0), (1, 0.3), (0.3, 1)], 3))
+    for y in (-T * 0.5, H - T * 0.5, H * 0.35, H * 0.7):
+        rail = rod if y in (-T * 0.5, H - T * 0.5) else rod * 0.7
         for x in (-W + 0.15, W - 0.15):
-            parts.append(tube([[x, y, -D + 0.15, rod], [x, y, D - 0.15, rod]], 0))
+            parts.append(tube([[x, y, -D + 0.15, rail], [x, y, D - 0.15, rail]], 0))
+        parts.append(tube([[-W + 0.15, y, D - 0.15, rail], [W - 0.15, y, D - 0.15, rail]], 0))
+    parts.append(tube([[-W + 0.15, -T * 0.5, -D + 0.15, rod], [W - 0.15, -T * 0.5, -D + 0.15, rod]], 0))
     # The wire floor: bars from front to back.
     for k in range(13):
         x = -W + 0.5 + k * (2 * W - 1.0) / 12
         parts.append(tube([[x, -T * 0.5, -D + 0.15, rod * 0.6], [x, -T * 0.5, D - 0.15, rod * 0.6]], 0))
-    for y in (H * 0.35, H * 0.7):
-        for x in (-W + 0.15, W - 0.15):
-            parts.append(tube([[x, y, -D + 0.15, rod * 0.7], [x, y, D - 0.15, rod * 0.7]], 0))
     return parts, ["unit_wire", "unit_wire_back", "unit_white", "unit_chrome"]
 
 
 def shelf_arched_fridge():
     parts = [
-        rbox([-W, -0.4, -D], [W, 0, D], 0.2, 0),
-        rbox([-W, -0.4, -D], [-W + 0.5, H, D], 0.25, 0),
-        rbox([W - 0.5, -0.4, -D], [W, H, D], 0.25, 0),
-        # The rounded top: a half cylinder lying along x.
-        lathe_x([0, H - 0.3, 0], D, 2 * W, cylinder_profile(0.05), 0),
-        rbox([-W + 0.45, 0, D - 0.12], [W - 0.45, H - 0.2, D], 0.04, 1, pattern="Stripes"),
-        rbox([-W * 0.45, H + 1.0, -D - 0.1], [W * 0.45, H + 1.25, -D + 0.3], 0.1, 2),
-        tube([[-W + 0.1, H * 0.3, -D - 0.05, 0.12], [-W - 0.25, H * 0.34, -D - 0.05, 0.12],
-              [-W - 0.25, H * 0.66, -D - 0.05, 0.12], [-W + 0.1, H * 0.7, -D - 0.05, 0.12]], 3),
-        rbox([-W + 0.2, -1.1, -D + 0.2], [W - 0.2, -0.35, D - 0.2], 0.2, 2),
+        rbox([-W, -0.5, -D], [W, 0, D], 0.2, 0),
+        rbox([-W + 0.45, -0.05, D - 0.14], [W - 0.45, H, D], 0.04, 1, pattern="Stripes"),
+        rbox([-W + 0.2, -1.2, -D + 0.2], [W - 0.2, -0.4, D - 0.2], 0.2, 2),
     ]
+    # Sides with arched tops, and the back crowned by an arch.
+    for x in (-W + 0.25, W - 0.25):
+        parts.append(rbox([x - 0.25, -0.5, -D], [x + 0.25, H - 0.8, D], 0.22, 0))
+        parts.append(lathe_x([x, H - 0.8, 0], D, 0.5, cylinder_profile(0.1), 0))
+    # An arch, twice as wide as it is high, crowning the back.
+    # (Its box is given before the turn that stands it up: the lathe's axis
+    # becomes z, its depth the height.)
+    parts.append(lathe([0, 0, D - 0.35], W, H - 0.9, 0.6, cylinder_profile(0.1), 0, rot=[90, 0, 0], rz=1.8))
+    parts.append(rbox_c([0, H + 0.3, D - 0.65], [2.0, 0.3, 0.12], 0.12, 2))
+    parts.append(tube([[W, H * 0.3, -D + 0.4, 0.12], [W + 0.3, H * 0.34, -D + 0.4, 0.12],
+                       [W + 0.3, H * 0.66, -D + 0.4, 0.12], [W, H * 0.7, -D + 0.4, 0.12]], 3))
     return parts, ["unit_pink", "unit_pink_back", "unit_white", "unit_chrome"]
 
 
 def shelf_dresser():
-    parts = unit_box(0.1, "Tiles")
+    parts = unit_box(0.1, "Tiles", side=0.3)
     parts += [
-        rbox([-W - 0.1, -2.2, -D - 0.1], [W + 0.1, -T, D], 0.15, 0),
-        rbox([-W + 0.3, -2.0, -D - 0.2], [-0.1, -0.5, -D + 0.1], 0.12, 2),
-        rbox([0.1, -2.0, -D - 0.2], [W - 0.3, -0.5, -D + 0.1], 0.12, 2),
-        ball([-W / 2, -1.25, -D - 0.25], 0.16, 3),
-        ball([W / 2, -1.25, -D - 0.25], 0.16, 3),
-        rbox([-W - 0.25, H - 0.1, -D - 0.25], [W + 0.25, H + 0.3, D + 0.05], 0.12, 2),
+        rbox([-W - 0.1, -2.3, -D - 0.1], [W + 0.1, -T, D], 0.15, 0),
+        rbox([-W + 0.3, -2.05, -D - 0.2], [-0.1, -0.5, -D + 0.1], 0.12, 2),
+        rbox([0.1, -2.05, -D - 0.2], [W - 0.3, -0.5, -D + 0.1], 0.12, 2),
+        ball([-W / 2, -1.28, -D - 0.25], 0.16, 3),
+        ball([W / 2, -1.28, -D - 0.25], 0.16, 3),
+        # A scalloped crest over the back.
+        rbox([-W - 0.25, H - 0.1, D - 0.5], [W + 0.25, H + 0.3, D + 0.05], 0.12, 2),
     ]
-    parts += [ball([x, -2.35, z], 0.22, 3) for x in (-W + 0.5, W - 0.5) for z in (-D + 0.4, D - 0.4)]
+    parts += [ell([x, H + 0.3, D - 0.2], [0.8, 0.5, 0.15], 0) for x in (-3.2, 0.0, 3.2)]
+    parts += [ball([x, -2.45, z], 0.22, 3) for x in (-W + 0.5, W - 0.5) for z in (-D + 0.4, D - 0.4)]
     return parts, ["unit_sage", "unit_sage_back", "unit_white", "unit_knob_gold"]
 
 
 def shelf_cottage():
-    parts = unit_box(0.1, "Stripes", top_extra=0.0)
-    # A pitched roof over the top board, its eaves past the sides.
-    span = W + 0.7
-    slope = 26
+    parts = unit_box(0.1, "Stripes")
+    # The back is a house front: a gable with a blue roof and a round window.
+    span = W + 0.6
+    slope = 28
     length = span / math.cos(math.radians(slope))
     rise = span * math.tan(math.radians(slope))
-    parts.append(rbox_c([-span / 2, H + rise / 2 + 0.1, 0], [length, 0.35, 2 * D + 0.6], 0.12, 2, rot=[0, 0, slope]))
-    parts.append(rbox_c([span / 2, H + rise / 2 + 0.1, 0], [length, 0.35, 2 * D + 0.6], 0.12, 2, rot=[0, 0, -slope]))
-    parts.append(lathe([0, 0, -D + 0.05], W, H, rise, [(1, 0), (0, 1)], 0, rz=0.05))
-    parts.append(torus([0, H + rise * 0.42, -D - 0.02], 0.45, 0.45, 0.08, 3, rot=[90, 0, 0]))
-    parts.append(ell([0, H + rise * 0.42, -D - 0.02], [0.38, 0.38, 0.03], 1))
+    parts.append(lathe([0, 0, D - 0.06], W, H, rise, [(1, 0), (0, 1)], 1, rz=0.06))
+    for side in (-1, 1):
+        parts.append(rbox_c([side * span / 2, H + rise / 2 + 0.15, D - 0.3], [length, 0.35, 0.7], 0.12, 2,
+                            rot=[0, 0, -side * slope]))
+    parts.append(torus([0, H + rise * 0.4, D - 0.16], 0.5, 0.5, 0.1, 3, rot=[90, 0, 0]))
+    parts.append(ell([0, H + rise * 0.4, D - 0.14], [0.42, 0.42, 0.03], 0))
     parts += [rbox([x - 0.4, -1.0, -D + 0.2], [x + 0.4, -T, D - 0.2], 0.15, 3) for x in (-W + 0.6, W - 0.6)]
     return parts, ["unit_butter", "unit_butter_back", "unit_roof_blue", "unit_white"]
 
@@ -768,12 +795,11 @@ def shelf_cottage():
 def shelf_modern():
     parts = [
         rbox([-W, -T, -D], [W, 0, D], 0.12, 0),
-        rbox([-W, H - T, -D], [W, H, D], 0.12, 0),
         rbox([-W - 0.2, -1.6, -D], [-W + 0.35, H + 0.6, D], 0.55, 0),
         rbox([W - 0.35, -1.6, -D], [W + 0.2, H + 0.6, D], 0.55, 0),
-        rbox([-W + 0.3, 0, D - 0.1], [W - 0.3, H - T, D], 0.02, 1, pattern="Tiles"),
+        rbox([-W + 0.3, -0.05, D - 0.1], [W - 0.3, H, D], 0.02, 1, pattern="Tiles"),
         rbox([-W + 0.1, -0.08, -D - 0.06], [W - 0.1, 0.02, -D + 0.06], 0.04, 3),
-        rbox([-W + 0.1, H - T - 0.02, -D - 0.06], [W - 0.1, H - T + 0.08, -D + 0.06], 0.04, 3),
+        rbox([-W + 0.1, H - 0.1, D - 0.2], [W - 0.1, H + 0.05, D + 0.02], 0.04, 3),
     ]
     parts += [ball([x, H + 0.55, 0], 0.3, 3) for x in (-W, W)]
     return parts, ["unit_lilac", "unit_lilac_back", "unit_white", "unit_knob_gold"]
@@ -824,6 +850,29 @@ def padlock_shackle():
 
 
 # --- writing --------------------------------------------------------------
+
+
+def turned(parts):
+    """The parts turned half round about the y axis: a model built facing -z then faces +z."""
+    out = []
+    for p in parts:
+        q = dict(p)
+        if p["shape"] == "Tube":
+            q["path"] = [[-x, y, -z, r] for x, y, z, r in p["path"]]
+        else:
+            lo, hi = p["min"], p["max"]
+            q["min"] = r3([-hi[0], lo[1], -hi[2]])
+            q["max"] = r3([-lo[0], hi[1], -lo[2]])
+            # A part ring or a turned part is not symmetric about its own y axis.
+            if p.get("rotation") or p.get("arc") is not None:
+                rx, ry, rz = p.get("rotation", [0, 0, 0])
+                q["rotation"] = r3([rx, (ry + 180) % 360, rz])
+        out.append(q)
+    return out
+
+
+def facing(parts):
+    return turned(parts) if FRONT > 0 else parts
 
 
 def part_bounds(p):
@@ -912,26 +961,28 @@ def main():
 
     for name, (maker, size) in GROCERY_MAKERS.items():
         parts, mats = maker()
+        parts = facing(parts)
         check_fits(name, parts, size)
         meshes[f"grocery_{name}"] = composite(parts)
         templates[f"grocery_{name}"] = template("".join(w.title() for w in name.split("_")), f"grocery_{name}", mats)
         used.update(mats)
     for number, (name, maker) in enumerate(TOYS):
         parts, mats = maker()
+        parts = facing(parts)
         check_fits(f"toy {name}", parts, (1, 1, 1))
         meshes[f"toy_{name}"] = composite(parts)
         templates[f"toy_{number}"] = template("Toy" + name.title(), f"toy_{name}", mats)
         used.update(mats)
     for number, (name, maker) in enumerate(SHELF_UNITS):
-        parts, mats = maker()
+        parts, mats = facing(maker()[0]), maker()[1]
         meshes[f"shelf_unit_{name}"] = composite(parts)
         templates[f"shelf_unit_{number}"] = template("ShelfUnit" + "".join(w.title() for w in name.split("_")),
                                                      f"shelf_unit_{name}", mats)
         used.update(mats)
     for length in CHAIN_LENGTHS:
         meshes[f"chain_{length}"] = composite(chain(length))
-    meshes["padlock"] = composite(padlock_body())
-    meshes["padlock_shackle"] = composite(padlock_shackle())
+    meshes["padlock"] = composite(facing(padlock_body()))
+    meshes["padlock_shackle"] = composite(facing(padlock_shackle()))
     used.update(["chain_steel", "padlock_gold", "keyhole_dark"])
 
     missing = used - MATERIALS.keys()
