@@ -12,6 +12,7 @@
 #include <stb/stb_image_write.h>
 
 #include "backends/gl/gl_renderer.h"
+#include "backends/gl/model_icons.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/engine_assets.h"
@@ -29,10 +30,6 @@ namespace {
 
 constexpr int kTile = 240;
 constexpr int kColumns = 10;
-// Models face the side the game's camera sees them from (-z while it looks
-// along +z; tools/make_models.py's FRONT): the sheet looks at them from the
-// front, a little from the left and above.
-constexpr float kViewYaw = 22.f;
 constexpr glm::vec3 kBackground{0.98f, 0.91f, 0.83f};
 
 struct Entry {
@@ -120,13 +117,8 @@ bool RenderTile(engine::ContentLoader& content, backends::gl::GlRenderer& render
   light->ambientColor = {0.55f, 0.55f, 0.6f, 1.f};
   world.Step(1.f / 60.f);
 
-  glm::vec3 lo(1e30f), hi(-1e30f);
-  for (engine::MeshRenderer* r : model->GetComponentsInChildren<engine::MeshRenderer>()) {
-    const engine::Bounds b = r->worldBounds();
-    lo = glm::min(lo, b.min);
-    hi = glm::max(hi, b.max);
-  }
-  if (lo.x > hi.x) lo = hi = glm::vec3(0.f);
+  glm::vec3 lo, hi;
+  if (!backends::gl::ModelBounds(*model, lo, hi)) lo = hi = glm::vec3(0.f);
   const glm::vec3 size = hi - lo;
   // Groceries are named with the cells they fill (width, height, depth), toys
   // and units with their shop number and their name.
@@ -139,17 +131,12 @@ bool RenderTile(engine::ContentLoader& content, backends::gl::GlRenderer& render
   AddCaption(world, caption);
 
   engine::GameObject* cam = world.CreateObject("Camera");
-  cam->transform().setEulerAngles({24.f, kViewYaw, 0.f});
   auto* camera = cam->AddComponent<engine::Camera>();
-  camera->fieldOfView = 30.f;
   camera->backgroundColor = {kBackground.x, kBackground.y, kBackground.z, 1.f};
-  const float radius = 0.5f * glm::length(size);
-  const float distance = radius / std::tan(glm::radians(camera->fieldOfView * 0.5f)) * 1.12f;
+  backends::gl::FrameModel(*camera, lo, hi, 0.85f);
   // A little room under the model for its caption.
-  const glm::vec3 centre = (lo + hi) * 0.5f - cam->transform().up() * (radius * 0.12f);
-  cam->transform().setPosition(centre - cam->transform().forward() * distance);
-  camera->nearClipPlane = std::max(0.05f, distance - radius * 2.f);
-  camera->farClipPlane = distance + radius * 4.f;
+  cam->transform().setPosition(cam->transform().position() -
+                               cam->transform().up() * (0.06f * glm::length(size)));
   renderer.Render(world);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#include "backends/gl/model_icons.h"
 #include "backends/gl/scene_pass.h"
 #include "backends/gl/ui_pass.h"
 #include "engine/log/log.h"
@@ -23,6 +24,8 @@ bool GlRenderer::Init() {
   scene_ = std::make_unique<ScenePass>();
   ui_ = std::make_unique<UiPass>();
   if (!scene_->Init() || !ui_->Init()) return false;
+  icons_ = std::make_unique<ModelIcons>(*scene_);
+  ui_->SetModelIcons(icons_.get());
   engine::log::Info("renderer: {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   ready_ = true;

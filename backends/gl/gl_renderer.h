@@ -20,6 +20,7 @@
 
 namespace backends::gl {
 
+class ModelIcons;
 class ScenePass;
 class UiPass;
 
@@ -46,6 +47,7 @@ class GlRenderer : public engine::RenderBackend {
 
  private:
   std::unique_ptr<ScenePass> scene_;
+  std::unique_ptr<ModelIcons> icons_;
   std::unique_ptr<UiPass> ui_;
   RenderStats stats_;
   bool ready_ = false;

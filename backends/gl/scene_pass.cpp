@@ -489,19 +489,26 @@ void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& s
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
-  glClearColor(backgroundColor.r, backgroundColor.g, backgroundColor.b, 1.f);
   glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  glDisable(GL_DEPTH_TEST);
-  background_.Use();
-  background_.Set("uBottom", BackgroundAt(backgroundColor, 0.f));
-  background_.Set("uTop", BackgroundAt(backgroundColor, 1.f));
-  glBindVertexArray(backgroundVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats.drawCalls;
-  ++stats.sceneDrawCalls;
-  ++stats.triangles;
+  // A camera with a fully transparent background leaves it clear (pictures
+  // of models laid over the interface).
+  const bool transparent = camera && backgroundColor.a <= 0.f;
+  if (transparent) {
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClearColor(backgroundColor.r, backgroundColor.g, backgroundColor.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    background_.Use();
+    background_.Set("uBottom", BackgroundAt(backgroundColor, 0.f));
+    background_.Set("uTop", BackgroundAt(backgroundColor, 1.f));
+    glBindVertexArray(backgroundVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.sceneDrawCalls;
+    ++stats.triangles;
+  }
   if (!camera) return;
 
   Collect(world);

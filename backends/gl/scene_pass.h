@@ -1,5 +1,6 @@
 // The 3D view: a vertical background gradient from the main camera's
-// background colour, then every active, enabled mesh renderer, lit by the
+// background colour (none, and a transparent clear, when that colour is fully
+// transparent), then every active, enabled mesh renderer, lit by the
 // scene's first active Light (a soft default one when there is none): wrapped
 // diffuse light with soft shadows from a shadow map fitted to what the camera
 // sees, sky-and-ground ambient light darkened at the models' feet, a gentle

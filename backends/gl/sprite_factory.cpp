@@ -261,6 +261,50 @@ Bitmap Draw(const std::string& name, glm::ivec2 px) {
         kWhite);
   } else if (name == "icon_coin") {
     Coin(g, size);
+  } else if (name == "icon_lock") {
+    Padlock(g, c, s * 0.9f, kWhite);
+  } else if (name == "plate") {
+    // A pill-shaped plate with a soft shadow under it: clean at any width
+    // when sliced by its round ends.
+    const float shadow = std::max(3.f, size.y * 0.07f);
+    const vec2 half = vec2(size.x * 0.5f, size.y * 0.5f - shadow) - vec2(1.f);
+    const float r = half.y;
+    const vec2 body = c + vec2(0.f, shadow * 0.5f);
+    const float blur = shadow * 1.4f;
+    g.Fill([=](vec2 p) { return RoundRect(p, body - vec2(0.f, shadow), half, r) - blur; },
+           [=](vec2 p) {
+             const float d = RoundRect(p, body - vec2(0.f, shadow), half, r);
+             return vec4(0.35f, 0.25f, 0.2f, 0.22f * std::clamp(0.5f - d / blur, 0.f, 1.f));
+           });
+    g.Fill([=](vec2 p) { return RoundRect(p, body, half, r); }, Grey(0.86f));
+    g.Fill([=](vec2 p) { return RoundRect(p, body, half - vec2(2.f), r - 2.f); },
+           g.Vertical(Grey(0.96f), kWhite));
+  } else if (name == "sparkle") {
+    const std::vector<vec2> star = [&] {
+      std::vector<vec2> pts;
+      for (int i = 0; i < 8; ++i) {
+        const float a = glm::half_pi<float>() * static_cast<float>(i) / 2.f;
+        const float r = i % 2 ? s * 0.1f : s * 0.48f;
+        pts.push_back(c + r * vec2(std::cos(a), std::sin(a)));
+      }
+      return pts;
+    }();
+    g.Fill([=](vec2 p) { return Circle(p, c, s * 0.3f); },
+           [=](vec2 p) { return vec4(1.f, 1.f, 1.f, 0.4f * std::clamp(1.f - glm::length(p - c) / (s * 0.3f), 0.f, 1.f)); });
+    g.Fill([=](vec2 p) { return Polygon(p, star); }, kWhite);
+  } else if (name == "confetti") {
+    g.Fill([=](vec2 p) { return RoundRect(p, c, size * 0.5f - vec2(1.f), s * 0.2f); }, kWhite);
+  } else if (name == "rays") {
+    // Soft rays of light from the middle, fading outwards.
+    const float r = s * 0.5f - 1.f;
+    g.Fill([=](vec2 p) { return Circle(p, c, r); },
+           [=](vec2 p) {
+             const vec2 d = p - c;
+             const float along = std::clamp(1.f - glm::length(d) / r, 0.f, 1.f);
+             const float ray = 0.5f + 0.5f * std::cos(12.f * std::atan2(d.y, d.x));
+             const float a = (0.25f + 0.75f * ray * ray) * along * along * 0.9f;
+             return vec4(1.f, 0.93f, 0.62f, a);
+           });
   } else if (name == "hand_hint") {
     const auto hand = [=](vec2 p, float grow) {
       const float finger =
@@ -306,7 +350,8 @@ bool IsKnownSprite(const std::string& name) {
       "card_locked",   "switch_on",     "switch_off",         "star_on",    "star_off",
       "progress_back", "progress_fill", "progress_star_mark", "icon_play",  "icon_settings",
       "icon_validate", "icon_close",    "icon_remove",        "icon_video", "icon_shop",
-      "icon_coin",     "hand_hint",     "bonus_pointer",      "bonus_bar"};
+      "icon_coin",     "hand_hint",     "bonus_pointer",      "bonus_bar",  "icon_lock",
+      "plate",         "sparkle",       "confetti",           "rays"};
   return known.count(name) > 0;
 }
 

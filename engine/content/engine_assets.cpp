@@ -362,7 +362,7 @@ std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, Ass
 // --- sprites and fonts -----------------------------------------------------
 
 std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name, AssetCatalogue&) {
-  Props p(j, {"nativeSize", "border", "file"});
+  Props p(j, {"nativeSize", "border", "file", "model", "modelScale"});
   const glm::vec2 size(p.Numbers("nativeSize", 2));
   if (!(size.x > 0.f && size.y > 0.f)) p.Fail("nativeSize", "width and height must be above 0");
   glm::vec4 border(0.f);
@@ -373,7 +373,13 @@ std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name,
     if (border.x + border.z > size.x || border.y + border.w > size.y)
       p.Fail("border", "left + right and bottom + top must fit in the native size");
   }
-  return std::make_shared<const Sprite>(name, size, border, p.OptionalString("file"));
+  if (p.Has("file") && p.Has("model")) p.Fail("model", "a sprite comes from a file or from a model, not both");
+  if (p.Has("modelScale") && !p.Has("model")) p.Fail("modelScale", "only a sprite of a model has a modelScale");
+  const glm::vec3 modelScale = p.Vec3("modelScale", glm::vec3(1.f));
+  if (!(modelScale.x > 0.f && modelScale.y > 0.f && modelScale.z > 0.f))
+    p.Fail("modelScale", "each scale must be above 0");
+  return std::make_shared<const Sprite>(name, size, border, p.OptionalString("file"), p.OptionalString("model"),
+                                        modelScale);
 }
 
 std::shared_ptr<const Font> ReadFont(const json& j, const std::string& name, AssetCatalogue&) {

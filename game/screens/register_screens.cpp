@@ -1,8 +1,13 @@
 #include "engine/scene/type_info.h"
 #include "game/flow/register_flow.h"
+#include "game/screens/badge_reveal.h"
+#include "game/screens/burst_fx.h"
+#include "game/screens/coin_flight.h"
+#include "game/screens/collapse_when_hidden.h"
 #include "game/screens/level_bonus_collider.h"
 #include "game/screens/point_bonus.h"
 #include "game/screens/ui_complete.h"
+#include "game/screens/ui_gold.h"
 #include "game/screens/ui_ingame.h"
 #include "game/screens/ui_lobby.h"
 #include "game/screens/ui_manager.h"
@@ -17,6 +22,11 @@ void RegisterScreenTypes() {
   registry.Register<UIComplete>("UIComplete");
   registry.Register<PointBonus>("PointBonus");
   registry.Register<LevelBonusCollider>("LevelBonusCollider");
+  registry.Register<UIGold>("UIGold");
+  registry.Register<BurstFx>("BurstFx");
+  registry.Register<CoinFlight>("CoinFlight");
+  registry.Register<BadgeReveal>("BadgeReveal");
+  registry.Register<CollapseWhenHidden>("CollapseWhenHidden");
 }
 
 }  // namespace game

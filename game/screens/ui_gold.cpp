@@ -1,0 +1,28 @@
+#include "game/screens/ui_gold.h"
+
+#include <string>
+
+#include "game/flow/callback_manager.h"
+#include "game/flow/game_manager.h"
+
+namespace game {
+
+void UIGold::Reflect(engine::TypeBuilder<UIGold>& t) {
+  t.Field("txtGold", &UIGold::txtGold);
+}
+
+void UIGold::Start() {
+  if (GameManager* gm = GameManager::Instance()) OnMoneyChanged(gm->Money());
+  CallbackManager::OnMoneyChanged.Subscribe(this, &UIGold::OnMoneyChanged);
+  subscribed_ = true;
+}
+
+void UIGold::OnDestroy() {
+  if (subscribed_) CallbackManager::OnMoneyChanged.Unsubscribe(this, &UIGold::OnMoneyChanged);
+}
+
+void UIGold::OnMoneyChanged(int money) {
+  if (engine::Text* t = txtGold.get()) t->text = std::to_string(money);
+}
+
+}  // namespace game
