@@ -1,7 +1,8 @@
 // tidyshelf: the game. Reads the command line and hands over to one mode:
 // the window (default), an offscreen screenshot, a headless replay or the
-// models' contact sheet. Modes live beside the
-// backends they use; each takes the same LaunchOptions.
+// models' contact sheet. The window, screenshot and contact-sheet modes are
+// in app/modes/, the replay in app/replay/; each starts from the same runtime
+// options.
 #include <charconv>
 #include <chrono>
 #include <optional>
@@ -9,9 +10,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/contact_sheet.h"
-#include "app/replay.h"
-#include "backends/sdl/game_modes.h"
+#include "app/modes/contact_sheet.h"
+#include "app/modes/game_modes.h"
+#include "app/replay/replay_mode.h"
 
 namespace {
 
@@ -32,12 +33,12 @@ std::optional<glm::ivec2> ParseSize(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  sdl::LaunchOptions launch;
+  app::LaunchOptions launch;
   launch.launched = std::chrono::steady_clock::now();
 
   CLI::App app{"Tidy Shelf: a casual 3D packing puzzle"};
   std::string dataDir, content, size = "540x960";
-  sdl::ScreenshotOptions shot;
+  app::ScreenshotOptions shot;
   app.add_option("--data-dir", dataDir, "Folder of the save store and preferences");
   app.add_option("--content", content, "Content folder (default: the game's own)");
   app.add_option("--size", size, "Window or picture size in pixels, WxH")
@@ -73,7 +74,16 @@ int main(int argc, char** argv) {
   launch.runtime.screenSize = *ParseSize(size);
 
   if (!contactSheet.empty()) return app::RunContactSheet(launch, contactSheet);
-  if (!replay.empty()) return app::RunReplay(launch, replay, shot.file.empty() ? nullptr : &shot);
-  if (!shot.file.empty()) return sdl::RunScreenshot(launch, shot);
-  return sdl::RunWindow(launch);
+  if (!replay.empty()) {
+    app::PictureAfterPlay picture;
+    if (!shot.file.empty())
+      picture = [&launch, &shot](const app::RuntimeOptions& runtime, const app::PlayOnRuntime& play) {
+        app::LaunchOptions withReplay = launch;
+        withReplay.runtime = runtime;
+        return app::RunScreenshot(withReplay, shot, nullptr, play);
+      };
+    return app::RunReplayMode(launch.runtime, replay, picture);
+  }
+  if (!shot.file.empty()) return app::RunScreenshot(launch, shot);
+  return app::RunWindow(launch);
 }

@@ -37,12 +37,20 @@ engine::GameObject* BuildHierarchy(engine::World& world) {
   return root;
 }
 
+// Each iteration is a frame that builds the hierarchy and destroys it; the
+// frame's end empties the lists that the build and the destruction left.
 void BM_Create200ObjectHierarchyAndDestroy(benchmark::State& state) {
   engine::World world;
+  world.Step(0.016f);
+  const long long before = bench::Allocations();
   for (auto _ : state) {
     engine::GameObject* root = BuildHierarchy(world);
     world.DestroyImmediate(root);
+    world.Step(0.016f);
   }
+  state.counters["allocs_per_iteration"] =
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+  if (!world.roots().empty()) state.SkipWithError("the hierarchy outlived its destruction");
 }
 BENCHMARK(BM_Create200ObjectHierarchyAndDestroy)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,10 @@
-// Costs of the puzzle's hot operations: one placing attempt during a stroke on
-// a 6x6 basket (ray cast, nearest cell, footprint, set, line check, events).
+// Costs of the puzzle's hot operations: one placing attempt during a stroke
+// (ray cast, nearest cell, footprint, set, line check, events) on baskets of
+// 6x6, 20x20 and 100x100 cells, and the completion recount.
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/engine_assets.h"
 #include "engine/input/input.h"
@@ -10,22 +12,24 @@
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
+#include "game/game_setup.h"
 #include "game/puzzle/basket.h"
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/placeable_objects_baskets_parent.h"
-#include "game/puzzle/register_puzzle.h"
 #include "game/services/audio_controller.h"
 
 namespace {
 
 constexpr int kBasketLayer = 8;
 constexpr int kItemLayer = 9;
-constexpr int kSide = 6;
-// Three full layers: a level-sized basket, whose holder never grows past 108 items.
+// Three full layers, as a level's basket is filled.
 constexpr int kLayers = 3;
-constexpr int kItems = kSide * kSide * kLayers;
+// Items per tray: a tray of a shipped level holds a dozen or so; the bench
+// moves on to the next tray when one is used up.
+constexpr int kItemsPerTray = 36;
+constexpr float kDt = 1.f / 60.f;
 
 struct PuzzleWorld {
   engine::World world;
@@ -34,18 +38,28 @@ struct PuzzleWorld {
   engine::Camera* camera = nullptr;
   game::ObjectRaycaster* rc = nullptr;
   game::Basket* basket = nullptr;
-  game::PlaceableObjectsBasket* tray = nullptr;
+  std::vector<game::PlaceableObjectsBasket*> trays;
+  size_t tray = 0;
   std::vector<glm::vec2> cellPixels;
 
-  PuzzleWorld() {
+  explicit PuzzleWorld(int side) {
+    // A wide view from low enough for the controller's rays (100 units) to
+    // reach the basket, which it sees whole.
     engine::GameObject* cam = world.CreateObject("Camera");
-    cam->transform().setPosition({0.f, 20.f, 0.f});
+    cam->transform().setPosition({0.f, 0.6f * static_cast<float>(side) + 5.f, 0.f});
     cam->transform().setEulerAngles({90.f, 0.f, 0.f});
     camera = cam->AddComponent<engine::Camera>();
+    camera->fieldOfView = 120.f;
 
-    // The game scene always has its audio player; without one every sound
-    // request would search the scene for it.
-    world.CreateObject("Audio")->AddComponent<game::AudioController>();
+    // The game scene's audio player, with its pools of sources (the sizes of
+    // the game scene's table), so that each placement plays its sound.
+    engine::GameObject* audio = world.CreateObjectForBuild("Audio");
+    auto* controller = audio->AddComponent<game::AudioController>();
+    const int pools[] = {3, 3, 2, 2, 3, 5, 2, 1};
+    for (int k = 0; k < 8; ++k)
+      controller->soundNews.push_back(
+          game::Sound{pools[k], std::make_shared<engine::AudioClip>("clip" + std::to_string(k), 0.3f), {}});
+    world.FinishBuild(*audio);
 
     engine::GameObject* c = world.CreateObjectForBuild("Controller");
     rc = c->AddComponent<game::ObjectRaycaster>();
@@ -58,59 +72,79 @@ struct PuzzleWorld {
     engine::GameObject* b = world.CreateObjectForBuild("Basket");
     b->setLayer(kBasketLayer);
     auto* opening = b->AddComponent<engine::BoxCollider>();
-    opening->size = {float(kSide), 0.02f, float(kSide)};
+    opening->size = {float(side), 0.02f, float(side)};
     engine::GameObject* holder = world.CreateObjectForBuild("Items", &b->transform());
     basket = b->AddComponent<game::Basket>();
-    basket->width = basket->depth = kSide;
+    basket->width = basket->depth = side;
     basket->height = kLayers;
     basket->placeableObjectsParent = holder;
     basket->colliderForSelection = opening;
     world.FinishBuild(*b);
 
-    engine::GameObject* t = world.CreateObjectForBuild("Tray");
-    t->transform().setPosition({0.f, -50.f, 0.f});
-    engine::GameObject* items = world.CreateObjectForBuild("Items", &t->transform());
-    for (int i = 0; i < kItems; ++i) {
-      engine::GameObject* it = world.CreateObjectForBuild("Item", &items->transform());
-      it->setLayer(kItemLayer);
-      it->AddComponent<engine::BoxCollider>();
-      it->AddComponent<game::PlaceableObject>()->size = {1, 1, 1};
+    // Every item has its collider, as in a level: the ray casts at the
+    // basket's layer meet them all in the world.
+    const int items = side * side * kLayers;
+    for (int first = 0; first < items; first += kItemsPerTray) {
+      engine::GameObject* t = world.CreateObjectForBuild("Tray");
+      t->transform().setPosition({0.f, -50.f, 0.f});
+      engine::GameObject* held = world.CreateObjectForBuild("Items", &t->transform());
+      for (int i = first; i < std::min(items, first + kItemsPerTray); ++i) {
+        engine::GameObject* it = world.CreateObjectForBuild("Item", &held->transform());
+        it->setLayer(kItemLayer);
+        it->AddComponent<engine::BoxCollider>();
+        it->AddComponent<game::PlaceableObject>()->size = {1, 1, 1};
+      }
+      auto* tr = t->AddComponent<game::PlaceableObjectsBasket>();
+      tr->placeableObjectsContainer = held;
+      world.FinishBuild(*t);
+      trays.push_back(tr);
     }
-    tray = t->AddComponent<game::PlaceableObjectsBasket>();
-    tray->placeableObjectsContainer = items;
-    world.FinishBuild(*t);
-    world.Step(1.f / 60.f);  // grids are built before the first frame
+    world.Step(kDt);  // grids are built before the first frame
 
     rc->currentBasket = basket;
-    rc->currentPlaceableObjectsBasket = tray;
-    for (int x = 0; x < kSide; ++x)
-      for (int z = 0; z < kSide; ++z) {
+    rc->currentPlaceableObjectsBasket = trays[0];
+    for (int x = 0; x < side; ++x)
+      for (int z = 0; z < side; ++z) {
         const glm::vec3 p =
             camera->WorldToScreenPoint(basket->GetGridElementWorldPosition(basket->GetGrid(x, z)));
         cellPixels.push_back({p.x, p.y});
       }
   }
 
-  // Holds the finger on a pixel, as the input phase of a frame would latch it.
+  // The finger on a pixel for the input phase of a new frame.
   void PointAt(glm::vec2 px) {
+    world.time().BeginFrame(kDt);  // sounds end and pop-ins finish in time
     input.SetPointer(true, px);
     input.OnFramePhase(engine::FramePhase::Input);
   }
+  // The frame's tween phase: the pop-ins of the last placements move on and
+  // end, so the list of running tweens stays as short as in the game.
+  void AdvanceTweens() { tweens.Advance(world.time().deltaTime()); }
+  // Hands out the next tray when this one is used up, as a player would pick one.
+  void NextTrayIfEmpty() {
+    if (rc->currentPlaceableObjectsBasket->GetPlaceableObject() || tray + 1 == trays.size()) return;
+    rc->currentPlaceableObjectsBasket = trays[++tray];
+  }
 };
 
-// Each iteration is one frame's placing attempt that sets an item; every 36
-// attempts the stroke starts again (the finger lifted and put down). When the
-// basket is full a fresh scene is built, outside the timing.
-void BM_TryPlacingObjectDuringStroke6x6(benchmark::State& state) {
-  auto w = std::make_unique<PuzzleWorld>();
+// Each iteration is one frame of a stroke: its placing attempt, which sets an
+// item into the next cell, and its tween phase. The stroke covers the basket
+// cell by cell, then starts again (the finger lifted and put down) on the next
+// layer. When the basket is full a fresh scene is built, outside the timing.
+void BM_TryPlacingObjectDuringStroke(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const int items = side * side * kLayers;
+  auto w = std::make_unique<PuzzleWorld>(side);
   size_t cell = 0;
   int placedInWorld = 0;
-  long long allocations = 0;
+  long long allocations = 0, placed = 0;
   for (auto _ : state) {
-    if (placedInWorld == kItems) {
+    if (placedInWorld == items) {
       state.PauseTiming();
-      if (w->basket->GetGrid(0, 0).height != kLayers) state.SkipWithError("attempts did not place items");
-      w = std::make_unique<PuzzleWorld>();
+      if (w->basket->GetGrid(side - 1, side - 1).height != kLayers)
+        state.SkipWithError("attempts did not place items");
+      w.reset();  // one world at a time: the audio player's instance is class-level
+      w = std::make_unique<PuzzleWorld>(side);
       cell = 0;
       placedInWorld = 0;
       state.ResumeTiming();
@@ -121,22 +155,26 @@ void BM_TryPlacingObjectDuringStroke6x6(benchmark::State& state) {
       w->rc->usedGridElementsForActiveFx.clear();
       w->rc->listPlaceableObject.clear();
     }
+    w->NextTrayIfEmpty();
+    const game::PlaceableObject* next = w->rc->currentPlaceableObjectsBasket->GetPlaceableObject();
     const long long before = bench::Allocations();
     w->PointAt(w->cellPixels[cell++]);
     w->rc->TryPlacingObject();
+    w->AdvanceTweens();
     allocations += bench::Allocations() - before;
+    placed += next && next->IsSet();
     ++placedInWorld;
   }
-  state.counters["allocs_per_placement"] =
-      static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["allocs_per_attempt"] = static_cast<double>(allocations) / n;
+  state.counters["placed_per_attempt"] = static_cast<double>(placed) / n;
 }
-BENCHMARK(BM_TryPlacingObjectDuringStroke6x6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TryPlacingObjectDuringStroke)->Arg(6)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // The completion recount that follows every placement and removal, on the
 // largest shipped level (its trays as the level template builds them).
 void BM_CompletionRecountLargestLevel(benchmark::State& state) {
-  engine::RegisterEngineTypes();
-  game::RegisterPuzzleTypes();
+  game::RegisterGameTypes();
   engine::World world;
   engine::ContentLoader content;
   engine::RegisterEngineAssetKinds(content.assets());

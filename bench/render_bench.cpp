@@ -23,8 +23,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/flow/register_flow.h"
-#include "game/puzzle/register_puzzle.h"
+#include "game/game_setup.h"
 
 namespace {
 
@@ -107,9 +106,7 @@ void BM_RenderLevel(benchmark::State& state) {
   }
   engine::World world;
   world.setScreenSize({w, h});
-  engine::RegisterEngineTypes();
-  game::RegisterPuzzleTypes();
-  game::RegisterFlowTypes();
+  game::RegisterGameTypes();
   engine::ContentLoader content;
   engine::RegisterEngineAssetKinds(content.assets());
   const bool assets = content.LoadLayers().ok() && content.LoadAssetFiles().ok();

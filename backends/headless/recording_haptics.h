@@ -4,7 +4,7 @@
 
 #include "game/platform/haptics.h"
 
-namespace headless {
+namespace backends::headless {
 
 class RecordingHaptics : public game::Haptics {
  public:
@@ -15,4 +15,4 @@ class RecordingHaptics : public game::Haptics {
   int mediumImpacts_ = 0;
 };
 
-}  // namespace headless
+}  // namespace backends::headless

@@ -5,7 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 
-namespace headless {
+namespace backends::headless {
 
 void ScriptedInput::Push(bool pressed, glm::vec2 position) {
   frames_.push_back({pressed, position, std::nullopt});
@@ -79,4 +79,4 @@ int ScriptedInput::Run(engine::World& world, float dt) {
   return n;
 }
 
-}  // namespace headless
+}  // namespace backends::headless

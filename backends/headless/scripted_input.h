@@ -1,7 +1,7 @@
 // Drives an engine::Input frame by frame from a script of pointer strokes, so
 // tests and bots can play without a window:
 //
-//   headless::ScriptedInput script(input);
+//   backends::headless::ScriptedInput script(input);
 //   script.Down(start).MoveTo(end, 10).Hold(5).Up();
 //   while (!script.Done()) script.Step(world, 1.f / 60.f);
 //
@@ -19,7 +19,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 
-namespace headless {
+namespace backends::headless {
 
 class ScriptedInput {
  public:
@@ -69,4 +69,4 @@ class ScriptedInput {
   glm::vec2 lastPosition_{0.f};
 };
 
-}  // namespace headless
+}  // namespace backends::headless

@@ -9,7 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/log/log.h"
 
-namespace sdl {
+namespace backends::sdl {
 
 namespace {
 
@@ -124,4 +124,4 @@ bool SdlAudio::IsPlaying(const engine::AudioSource& source) const {
   return false;
 }
 
-}  // namespace sdl
+}  // namespace backends::sdl

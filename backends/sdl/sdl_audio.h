@@ -20,7 +20,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/object.h"
 
-namespace sdl {
+namespace backends::sdl {
 
 class SdlAudio : public engine::AudioBackend {
  public:
@@ -79,4 +79,4 @@ class SdlAudio : public engine::AudioBackend {
   std::vector<bool> channelMain_;  // whether that start was the source's main clip (not a one-shot)
 };
 
-}  // namespace sdl
+}  // namespace backends::sdl

@@ -2,7 +2,7 @@
 
 #include "engine/log/log.h"
 
-namespace sdl {
+namespace backends::sdl {
 
 SdlHaptics::SdlHaptics() {
   initialised_ = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
@@ -28,4 +28,4 @@ void SdlHaptics::MediumImpact() {
   if (SDL_HapticRumblePlay(device_, kMediumStrength, kMediumMilliseconds) == 0) ++pulses_;
 }
 
-}  // namespace sdl
+}  // namespace backends::sdl

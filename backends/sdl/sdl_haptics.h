@@ -6,7 +6,7 @@
 
 #include "game/platform/haptics.h"
 
-namespace sdl {
+namespace backends::sdl {
 
 class SdlHaptics : public game::Haptics {
  public:
@@ -31,4 +31,4 @@ class SdlHaptics : public game::Haptics {
   int pulses_ = 0;
 };
 
-}  // namespace sdl
+}  // namespace backends::sdl

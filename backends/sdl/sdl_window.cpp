@@ -6,7 +6,7 @@
 
 #include "engine/log/log.h"
 
-namespace sdl {
+namespace backends::sdl {
 
 namespace {
 
@@ -203,4 +203,4 @@ void SdlWindow::Swap() {
   SDL_GL_SwapWindow(window_);
 }
 
-}  // namespace sdl
+}  // namespace backends::sdl

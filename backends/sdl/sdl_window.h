@@ -2,7 +2,7 @@
 // translation of SDL's events into the engine's input, screen size and
 // application pause.
 //
-//   auto window = sdl::SdlWindow::Create({.size = {540, 960}});
+//   auto window = backends::sdl::SdlWindow::Create({.size = {540, 960}});
 //   if (!window) { ... window.error() ... }
 //   while (window->PumpEvents(world, input)) { world.Step(dt); renderer.Render(world); window->Swap(); }
 //
@@ -20,7 +20,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 
-namespace sdl {
+namespace backends::sdl {
 
 // Turns SDL events into engine input. Kept apart from the window so that the
 // mapping can be fed synthetic events.
@@ -100,4 +100,4 @@ class SdlWindow {
   engine::World* routedWorld_ = nullptr;
 };
 
-}  // namespace sdl
+}  // namespace backends::sdl

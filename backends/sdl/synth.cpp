@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace sdl {
+namespace backends::sdl {
 
 namespace {
 
@@ -168,4 +168,4 @@ std::vector<int16_t> Synthesise(const SynthDescription& s, float lengthSeconds, 
   return pcm;
 }
 
-}  // namespace sdl
+}  // namespace backends::sdl

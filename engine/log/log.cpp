@@ -36,6 +36,10 @@ void SetConsoleEnabled(bool enabled) {
   g_console = enabled;
 }
 
+bool ConsoleEnabled() {
+  return g_console;
+}
+
 }  // namespace log
 
 LogCapture::LogCapture() : previous_(g_capture) {

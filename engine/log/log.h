@@ -32,6 +32,7 @@ void Error(fmt::format_string<A...> f, A&&... args) {
 
 // Silences the console output (benchmarks, bots) or restores it.
 void SetConsoleEnabled(bool enabled);
+bool ConsoleEnabled();
 }  // namespace log
 
 // Collects every log line written while it lives. Captures nest; the newest

@@ -41,6 +41,10 @@ void BoxCollider::OnDisable() {
   if (slot_ >= 0) PhysicsWorld::Remove(gameObject().world(), *this);
 }
 
+void BoxCollider::OnLayerChanged() {
+  if (slot_ >= 0) PhysicsWorld::Refile(gameObject().world(), *this);
+}
+
 std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float maxDistance) const {
   const Affine m = WorldPlacement(transform());
   const glm::mat3& a = m.linear;

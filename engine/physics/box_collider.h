@@ -33,10 +33,14 @@ class BoxCollider : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnLayerChanged() override;
 
  private:
   friend class PhysicsWorld;
-  int slot_ = -1;  // index in the world's collider registry while enabled
+  friend class Physics;
+  int slot_ = -1;       // index in the world's collider registry while enabled
+  int layer_ = -1;      // the layer list it is filed in; -1 for none (a layer outside 0-31)
+  int layerSlot_ = -1;  // index in that list
 };
 
 }  // namespace engine

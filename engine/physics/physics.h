@@ -1,11 +1,15 @@
 // Ray casts against the box colliders of a world.
 //
 // Each world keeps a registry of its enabled colliders on active objects:
-// colliders join it in OnEnable and leave it in OnDisable, so a cast walks a
-// flat array and allocates nothing. The registry is created with the first
-// collider of a world and removed with the last one; nothing has to set it up.
+// colliders join it in OnEnable and leave it in OnDisable, so a cast walks
+// flat arrays and allocates nothing. Beside the list of all colliders the
+// registry keeps one list per layer, so that a cast visits only the colliders
+// of the layers in its mask (the items of a level never slow a cast at the
+// baskets). The registry is created with the first collider of a world and
+// kept until the world ends; nothing has to set it up.
 #pragma once
 
+#include <array>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -28,7 +32,14 @@ class PhysicsWorld {
   // The registry of `world`, or null before its first collider.
   static const PhysicsWorld* Of(const World& world) { return world.service<PhysicsWorld>(); }
 
+  static constexpr int kLayers = 32;
+
+  // Every registered collider. Its order settles ties: of two hits at the same
+  // distance the collider earlier here wins.
   const std::vector<BoxCollider*>& colliders() const { return colliders_; }
+  // The registered colliders whose object is on `layer` (0 to 31), in no
+  // particular order.
+  const std::vector<BoxCollider*>& colliders(int layer) const { return byLayer_[static_cast<size_t>(layer)]; }
 
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -37,8 +48,14 @@ class PhysicsWorld {
   friend class BoxCollider;
   static void Add(World& world, BoxCollider& collider);
   static void Remove(World& world, BoxCollider& collider);
+  // Moves a registered collider to the list of its object's new layer.
+  static void Refile(World& world, BoxCollider& collider);
+
+  void FileByLayer(BoxCollider& collider);
+  void UnfileByLayer(BoxCollider& collider);
 
   std::vector<BoxCollider*> colliders_;
+  std::array<std::vector<BoxCollider*>, kLayers> byLayer_;
 };
 
 class Physics {

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "engine/scene/event.h"
 #include "engine/scene/object.h"
 #include "engine/scene/type_info.h"
 #include "engine/time/task.h"
@@ -57,7 +58,14 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // The object's layer changed; called on every component, enabled or not.
+  virtual void OnLayerChanged() {}
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+
+  // Subscriptions that last until the component is destroyed (cleared after
+  // OnDestroy). Subscriptions bound to enable/disable keep a list of their own
+  // and clear it in OnDisable.
+  ConnectionList connections;
 
  private:
   GameObject* owner_ = nullptr;

@@ -5,6 +5,11 @@
 // removed during a raise is not called afterwards; one added during a raise is
 // first called by the next raise; no other handler is skipped or repeated.
 // A handler whose object (a GameObject or Component) was destroyed is dropped.
+//
+// Connect returns a Connection that disconnects the handler when it is
+// destroyed, so a subscriber cannot forget to unsubscribe or unsubscribe from
+// the wrong publisher. The connection holds only a weak handle to the event: it
+// may outlive its publisher.
 #pragma once
 
 #include <algorithm>
@@ -13,7 +18,9 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/object.h"
@@ -21,6 +28,62 @@
 namespace engine {
 
 using SubscriptionId = uint64_t;
+
+// Owns one subscription: disconnects it when destroyed or reassigned.
+class [[nodiscard]] Connection {
+ public:
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  Connection(Connection&& other) noexcept { *this = std::move(other); }
+  Connection& operator=(Connection&& other) noexcept {
+    if (this != &other) {
+      Disconnect();
+      anchor_ = std::move(other.anchor_);
+      disconnect_ = std::exchange(other.disconnect_, nullptr);
+      id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+  }
+  ~Connection() { Disconnect(); }
+
+  // Removes the handler if its event still exists; idempotent.
+  void Disconnect() {
+    if (!disconnect_) return;
+    if (auto event = anchor_.lock()) disconnect_(event.get(), id_);
+    anchor_.reset();
+    disconnect_ = nullptr;
+    id_ = 0;
+  }
+  // True while the handler is subscribed to a live event.
+  bool connected() const { return disconnect_ && !anchor_.expired(); }
+
+ private:
+  template <typename... Args>
+  friend class Event;
+  Connection(std::weak_ptr<void> anchor, void (*disconnect)(void*, SubscriptionId), SubscriptionId id)
+      : anchor_(std::move(anchor)), disconnect_(disconnect), id_(id) {}
+
+  std::weak_ptr<void> anchor_;  // points at the event while it lives
+  void (*disconnect_)(void*, SubscriptionId) = nullptr;
+  SubscriptionId id_ = 0;
+};
+
+// The connections of one subscriber, disconnected together (on Clear or when the
+// list goes). A component keeps one per subscription lifetime it needs.
+class ConnectionList {
+ public:
+  ConnectionList& operator+=(Connection&& c) {
+    list_.push_back(std::move(c));
+    return *this;
+  }
+  void Clear() { list_.clear(); }
+  bool empty() const { return list_.empty(); }
+  size_t size() const { return list_.size(); }
+
+ private:
+  std::vector<Connection> list_;
+};
 
 template <typename... Args>
 class Event {
@@ -42,8 +105,17 @@ class Event {
       (static_cast<T*>(o)->*m)(a...);
     };
     if constexpr (std::is_base_of_v<Object, T>) e.owner = static_cast<Object*>(object)->handle();
+    e.id = ++nextId_;
     entries_.push_back(std::move(e));
   }
+
+  // Subscribes (object, method) for as long as the returned connection lives.
+  template <typename T>
+  Connection Connect(T* object, void (T::*method)(Args...)) {
+    Subscribe(object, method);
+    return MakeConnection(nextId_);
+  }
+  Connection Connect(std::function<void(Args...)> handler) { return MakeConnection(Subscribe(std::move(handler))); }
 
   // Removes the most recent subscription of (object, method), if any.
   template <typename T>
@@ -69,7 +141,7 @@ class Event {
 
   void Unsubscribe(SubscriptionId id) {
     for (auto& e : entries_)
-      if (e.alive && e.function && e.id == id) {
+      if (e.alive && e.id == id) {
         Remove(e);
         return;
       }
@@ -132,6 +204,11 @@ class Event {
   // Free-function handlers have no owner and are always live.
   static bool OwnerAlive(const Entry& e) { return !e.owner.index || Object::IsAlive(e.owner); }
 
+  Connection MakeConnection(SubscriptionId id) {
+    if (!anchor_) anchor_ = std::shared_ptr<void>(this, [](void*) {});
+    return Connection(anchor_, [](void* event, SubscriptionId i) { static_cast<Event*>(event)->Unsubscribe(i); }, id);
+  }
+
   template <typename M>
   static void StoreMethod(Entry& e, M method) {
     static_assert(sizeof(M) <= sizeof(MethodBytes));
@@ -151,6 +228,9 @@ class Event {
   SubscriptionId nextId_ = 0;
   int raising_ = 0;
   bool dirty_ = false;
+  // Shared with the connections as a weak handle; it owns nothing (no-op
+  // deleter) and dies with the event, so a late connection does nothing.
+  std::shared_ptr<void> anchor_;
 };
 
 }  // namespace engine

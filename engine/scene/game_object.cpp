@@ -13,6 +13,13 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
+void GameObject::setLayer(int layer) {
+  if (layer_ == layer) return;
+  layer_ = layer;
+  // By index: a hook may add components.
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnLayerChanged();
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = &transform_; t; t = t->parent())
     if (!t->gameObject().activeSelf_) return false;

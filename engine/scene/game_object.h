@@ -20,7 +20,8 @@ class GameObject final : public Object {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  // A change reaches every component's OnLayerChanged.
+  void setLayer(int layer);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

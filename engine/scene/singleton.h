@@ -24,6 +24,8 @@ class Singleton : public Component {
     }
     return instance_.get();
   }
+  // Forgets the instance, as a fresh process has none (class-state resets).
+  static void ClearInstance() { instance_.reset(); }
 
  protected:
   void Awake() override { instance_ = static_cast<T*>(this); }
@@ -48,6 +50,8 @@ class PersistentSingleton : public Component {
     }
     return instance_.get();
   }
+  // Forgets the instance, as a fresh process has none (class-state resets).
+  static void ClearInstance() { instance_.reset(); }
 
  protected:
   void Awake() override {

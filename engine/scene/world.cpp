@@ -144,6 +144,7 @@ void World::RunDestroyHooks(GameObject& o) {
     Component* c = o.components_[i].get();
     StopCoroutinesOf(*c);
     if (c->awoken_) c->OnDestroy();
+    c->connections.Clear();
   }
   for (size_t i = 0; i < o.transform_.children_.size(); ++i) RunDestroyHooks(*o.transform_.children_[i]);
 }
@@ -177,6 +178,7 @@ void World::DestroyImmediate(Component* component) {
   if (!Object::IsAlive(h)) return;
   if (component->awoken_) component->OnDestroy();
   if (!Object::IsAlive(h)) return;
+  component->connections.Clear();
   auto it = std::find_if(o.components_.begin(), o.components_.end(),
                          [&](const auto& p) { return p.get() == component; });
   if (it != o.components_.end()) o.components_.erase(it);

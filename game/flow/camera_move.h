@@ -40,6 +40,7 @@ class CameraMove : public engine::Component {
 
  private:
   static inline engine::Ref<CameraMove> instance_;
+  friend void ResetFlowState();  // clears the instance
 };
 
 }  // namespace game

@@ -95,6 +95,7 @@ class GameManager : public engine::Component {
   bool Toggle(bool& flag, std::string_view key, engine::Event<bool>& changed);
 
   static inline engine::Ref<GameManager> instance_;
+  friend void ResetFlowState();  // clears the instance
   bool subscribed_ = false;
 };
 

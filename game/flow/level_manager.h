@@ -91,6 +91,7 @@ class LevelManager : public engine::Component {
   void Build(const LevelTemplate& tpl);
 
   static inline engine::Ref<LevelManager> instance_;
+  friend void ResetFlowState();  // clears the instance
 };
 
 }  // namespace game

@@ -35,6 +35,7 @@ class Tutorial : public engine::Component {
   void ShowOnly(int index);
 
   static inline engine::Ref<Tutorial> instance_;
+  friend void ResetFlowState();  // clears the instance
   bool owner_ = false;
 };
 

@@ -19,11 +19,6 @@ struct Platform {
 
   // The platform registered on `world`, or null.
   static Platform* Of(const engine::World& world);
-  // The platform of the current world, or null.
-  static Platform* Current();
-  // Shortcuts for the current world's stores; null when absent.
-  static engine::SaveStore* Save();
-  static engine::PreferenceStore* Prefs();
 };
 
 }  // namespace game

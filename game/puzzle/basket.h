@@ -1,6 +1,6 @@
 // A storage container on the shelf: a width x depth grid of cells that record
 // their fill height, the holder of the items set into it, and an optional
-// lock that a rewarded video opens.
+// lock that a rewarded video opens (its decoration is a RewardedBox).
 #pragma once
 
 #include <vector>
@@ -9,7 +9,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/box_collider.h"
-#include "engine/render/animator.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "game/core/grid.h"
@@ -48,13 +47,19 @@ class Basket : public engine::Component {
   Grid& GetGrid(int x, int y) const { return *gridElements[x][y]; }
   const GridPtr& GetGridPtr(int x, int y) const { return gridElements[x][y]; }
   // Index (x, z) of the cell nearest in world space; the first in scan order
-  // wins a tie, and (0, 0) when every cell is 500000 units away or more.
+  // wins a tie, and (0, 0) when every cell is 500000 units away or more. In
+  // constant time near the basket (the cells around the point in the
+  // basket's own space); far from it, or under a non-uniform scale, by a scan
+  // of every cell.
   glm::ivec2 GetPosClosestGridElement(const glm::vec3& clickedWorldPos) const;
   Grid& GetClosestGridElement(const glm::vec3& clickedWorldPos) const;
   glm::vec3 GetGridElementWorldPosition(const Grid& gridElement) const;
 
   // An item stands on the holder or one of its active descendants.
   bool HavePlaceableObject() const;
+  // Every item of the holder starts / stops wobbling. Items start only
+  // through StartShakingObjects (an item set into the basket is stopped by
+  // whoever sets it), so a stop after a full stop has nothing to visit.
   void StartShakingObjects();
   void StopShakingObjects();
 
@@ -81,41 +86,11 @@ class Basket : public engine::Component {
 
  private:
   void OnUnlockRewarded();
-};
+  glm::ivec2 GetPosClosestGridElementByScan(const glm::vec3& clickedWorldPos) const;
 
-// The lock decoration of a basket: two chains and a padlock that open, then
-// the decoration hides.
-class RewardedBox : public engine::Component {
- public:
-  engine::Ref<engine::Animator> _chain1Animator;
-  engine::Ref<engine::Animator> _chain2Animator;
-  engine::Ref<engine::Animator> _lockAnimator;
-
-  static void Reflect(engine::TypeBuilder<RewardedBox>& t);
-
-  void Open();
-  void DelayHide();
-};
-
-// The level's list of baskets.
-class BasketContainer : public engine::Component {
- public:
-  // The container of the level now loaded; the last one to wake.
-  static inline engine::Ref<BasketContainer> I;
-
-  const std::vector<engine::Ref<Basket>>& Baskets() const { return baskets_; }
-
-  bool HavePlaceableObject() const;
-  // Writes HavePlaceableObject to the log (a designer's diagnostic).
-  void DebugTest();
-
-  static void Reflect(engine::TypeBuilder<BasketContainer>& t);
-
- protected:
-  void Awake() override;
-
- private:
-  std::vector<engine::Ref<Basket>> baskets_;
+  // An item of the holder may be wobbling: from StartShakingObjects until
+  // the next StopShakingObjects.
+  bool itemsMayShake_ = false;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "game/puzzle/basket.h"
+#include "game/puzzle/basket_container.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/placeable_objects_baskets_parent.h"
@@ -253,7 +254,7 @@ void ObjectRaycaster::TryPlacingObject() {
   if (!block || !IsGridsSameHeight(*block)) return;
   for (const auto& column : *block)
     for (const GridPtr& cell : column)
-      if (ContainsGrid(usedGridElements, cell.get())) return;
+      if (usedGridElements.Contains(cell.get())) return;
   const int base = (*block)[0][0]->height;
   if (base + size.y > basket.GetMaxHeight()) {
     links::ShowWarning();
@@ -267,6 +268,7 @@ void ObjectRaycaster::TryPlacingObject() {
   if (!holder) return;
   const GridBlock cells = *block;
   item->Set(std::move(*block), pivot, base + size.y, basket.transform().rotation(), *holder);
+  const engine::Ref<PlaceableObject> placed(item);
   listPlaceableObject.emplace_back(item);
   links::ActiveTutorial(3);
   for (const auto& column : cells) {
@@ -279,7 +281,13 @@ void ObjectRaycaster::TryPlacingObject() {
   CheckActiceFx();
   if (onPlaceableObjectSet.HasSubscribers()) onPlaceableObjectSet.Raise();
   links::ActiveRemoveBtn(true);
-  if (currentBasket) currentBasket->StopShakingObjects();
+  if (currentBasket) {
+    // An item sent back while wobbling still wobbles when it is set again;
+    // the basket's stop does not visit its items when none was started.
+    const engine::GameObject* into = currentBasket->GetPlaceableObjectsParent();
+    if (placed && into && placed->transform().parent() == &into->transform()) placed->StopShaking();
+    currentBasket->StopShakingObjects();
+  }
 }
 
 std::optional<GridBlock> ObjectRaycaster::GetGirdsFilledByObj(glm::ivec3 objSize, glm::ivec2 target,
@@ -330,28 +338,34 @@ bool ObjectRaycaster::IsGridsSameHeight(const GridBlock& grids) {
 }
 
 void ObjectRaycaster::CheckActiceFx() {
+  // Every test must pass for the effect and none has side effects, so the
+  // cheap ones go first: the span from the corners kept with the list, then
+  // the walk over the stroke's items.
   if (usedGridElementsForActiveFx.empty() || !currentBasket) return;
-  const auto [min, max] = GetMinMaxGirdsInList(usedGridElementsForActiveFx);
+  const auto& [min, max] = usedGridElementsForActiveFx.corners();
   const size_t n = listPlaceableObject.size();
   if (n < 2) return;
-
-  std::vector<glm::vec3> pivots;
-  pivots.reserve(n);
-  for (const auto& item : listPlaceableObject) {
-    if (!item) return;
-    pivots.push_back(item->transform().position());
-  }
-  auto neighboursWithin = [&](int axis) {
-    for (size_t i = 1; i < n; ++i)
-      if (std::fabs(pivots[i - 1][axis] - pivots[i][axis]) > kLineTolerance) return false;
-    return true;
-  };
-  if (!neighboursWithin(0) && !neighboursWithin(2)) return;
 
   const Basket& basket = *currentBasket;
   const bool acrossX = min.x == basket.minLocalPos.x && max.x == basket.maxLocalPos.x;
   const bool acrossZ = min.z == basket.minLocalPos.z && max.z == basket.maxLocalPos.z;
   if (!acrossX && !acrossZ) return;
+
+  // Neighbouring pivots within the tolerance on world x, or on world z; an
+  // item destroyed since it was placed stops the check.
+  bool alongX = true, alongZ = true;
+  glm::vec3 previous(0.f);
+  for (size_t i = 0; i < n; ++i) {
+    const PlaceableObject* item = listPlaceableObject[i].get();
+    if (!item) return;
+    const glm::vec3 pivot = item->transform().position();
+    if (i > 0) {
+      alongX = alongX && !(std::fabs(previous.x - pivot.x) > kLineTolerance);
+      alongZ = alongZ && !(std::fabs(previous.z - pivot.z) > kLineTolerance);
+    }
+    previous = pivot;
+  }
+  if (!alongX && !alongZ) return;
 
   if (onActiceGutChop.HasSubscribers()) onActiceGutChop.Raise();
   links::PlayBonusSound();
@@ -360,14 +374,9 @@ void ObjectRaycaster::CheckActiceFx() {
 }
 
 std::pair<glm::vec3, glm::vec3> ObjectRaycaster::GetMinMaxGirdsInList(const std::vector<GridPtr>& grids) {
-  glm::vec3 min = grids.front()->localPosition;
-  glm::vec3 max = min;
-  for (const GridPtr& cell : grids) {
-    const glm::vec3& c = cell->localPosition;
-    if (c.x <= min.x && c.z <= min.z) min = c;
-    if (c.x >= max.x && c.z >= max.z) max = c;
-  }
-  return {min, max};
+  std::pair<glm::vec3, glm::vec3> corners{grids.front()->localPosition, grids.front()->localPosition};
+  for (const GridPtr& cell : grids) FoldCorner(corners, cell->localPosition);
+  return corners;
 }
 
 // --- removing ---
@@ -381,7 +390,7 @@ void ObjectRaycaster::TryRemovingObject() {
   for (const auto& column : cells) {
     for (const GridPtr& cell : column) {
       if (cell->height != item->GetCurrentYInBastket()) return;
-      if (ContainsGrid(usedGridElements, cell.get())) return;
+      if (usedGridElements.Contains(cell.get())) return;
     }
   }
   for (const auto& column : cells) {

@@ -16,6 +16,7 @@
 #include "engine/scene/event.h"
 #include "engine/scene/world.h"
 #include "game/core/grid.h"
+#include "game/puzzle/stroke_cells.h"
 
 namespace game {
 
@@ -46,9 +47,9 @@ class ObjectRaycaster : public engine::Component {
   engine::LayerMask basketMask;
   engine::LayerMask placeableObjectsMask;
   // Cells filled or emptied during the current stroke.
-  std::vector<GridPtr> usedGridElements;
+  StrokeCells usedGridElements;
   // Cells filled during the current stroke since the line effect last fired.
-  std::vector<GridPtr> usedGridElementsForActiveFx;
+  StrokeCells usedGridElementsForActiveFx;
   PlacingState placingState = PlacingState::Filling;
   engine::Ref<engine::Camera> mainCamera;
   // Where a basket in use stands and how it is turned.

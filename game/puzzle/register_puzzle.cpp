@@ -2,10 +2,12 @@
 
 #include "engine/scene/type_info.h"
 #include "game/puzzle/basket.h"
+#include "game/puzzle/basket_container.h"
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/placeable_objects_baskets_parent.h"
+#include "game/puzzle/rewarded_box.h"
 
 namespace game {
 
@@ -18,6 +20,20 @@ void RegisterPuzzleTypes() {
   registry.Register<PlaceableObjectsBasket>("PlaceableObjectsBasket");
   registry.Register<PlaceableObjectsBasketsParent>("PlaceableObjectsBasketsParent");
   registry.Register<ObjectRaycaster>("ObjectRaycaster");
+}
+
+void ResetPuzzleState() {
+  ObjectRaycaster::onBasketStartedMoving.Clear();
+  ObjectRaycaster::onBasketPreparedForFilling.Clear();
+  ObjectRaycaster::onBasketBackOnShelf.Clear();
+  ObjectRaycaster::onPlaceableObjectSet.Clear();
+  ObjectRaycaster::onPlaceableObjectRemoved.Clear();
+  ObjectRaycaster::onRemovingStateSet.Clear();
+  ObjectRaycaster::onFillingStateSet.Clear();
+  ObjectRaycaster::onActiceGutChop.Clear();
+  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketSelected.Clear();
+  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected.Clear();
+  BasketContainer::I.reset();
 }
 
 }  // namespace game

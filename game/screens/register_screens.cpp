@@ -1,5 +1,6 @@
+#include "game/screens/register_screens.h"
+
 #include "engine/scene/type_info.h"
-#include "game/flow/register_flow.h"
 #include "game/screens/badge_reveal.h"
 #include "game/screens/burst_fx.h"
 #include "game/screens/coin_flight.h"
@@ -27,6 +28,12 @@ void RegisterScreenTypes() {
   registry.Register<CoinFlight>("CoinFlight");
   registry.Register<BadgeReveal>("BadgeReveal");
   registry.Register<CollapseWhenHidden>("CollapseWhenHidden");
+}
+
+void ResetScreenState() {
+  UIManager::gameState = UIManager::GameState::MENU;
+  UIManager::instance_.reset();
+  UIIngame::instance_.reset();
 }
 
 }  // namespace game

@@ -96,6 +96,7 @@ class UIIngame : public engine::Component {
   static int NormalLevelIndex();
 
   static inline engine::Ref<UIIngame> instance_;
+  friend void ResetScreenState();  // clears the instance
   engine::Ref<LevelManager> levelManager_;
   bool subscribed_ = false;
 };

@@ -84,6 +84,7 @@ class UIManager : public engine::Component {
   engine::Task IEActiveLoading();
 
   static inline engine::Ref<UIManager> instance_;
+  friend void ResetScreenState();  // clears the instance
   engine::Ref<LevelManager> levelManager_;
 };
 

@@ -38,6 +38,7 @@ class AdsManager : public engine::Component {
 
  private:
   static inline engine::Ref<AdsManager> instance_;
+  friend void ResetServiceState();  // clears the instance
 };
 
 class AdsController {

@@ -1,5 +1,6 @@
+#include "game/services/register_services.h"
+
 #include "engine/scene/type_info.h"
-#include "game/flow/register_flow.h"
 #include "game/services/ads_controller.h"
 #include "game/services/audio_controller.h"
 
@@ -9,6 +10,13 @@ void RegisterServiceTypes() {
   auto& r = engine::TypeRegistry::Global();
   r.Register<AudioController>("AudioController");
   r.Register<AdsManager>("AdsManager");
+}
+
+void ResetServiceState() {
+  AudioController::ClearInstance();
+  AdsManager::instance_.reset();
+  AdsManager::rewardAdsPosition.clear();
+  AdsManager::forceAdsPosition.clear();
 }
 
 }  // namespace game

@@ -13,21 +13,22 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/flow/register_flow.h"
+#include "game/game_setup.h"
 #include "game/puzzle/basket.h"
 #include "game/puzzle/placeable_object.h"
-#include "game/puzzle/register_puzzle.h"
 #include "tests/backends/gl/gl_fixture.h"
+#include "tests/game/fixture/game_fixture.h"
 
 namespace backends::gl::testing {
 namespace {
 
 class LevelRenderTest : public GlTest {
  protected:
+  // Before the level is built, so that nothing of an earlier test lingers.
+  game::testing::FreshClassState freshClassState;
+
   engine::GameObject* LoadFirstLevel() {
-    engine::RegisterEngineTypes();
-    game::RegisterPuzzleTypes();
-    game::RegisterFlowTypes();
+    game::RegisterGameTypes();
     engine::RegisterEngineAssetKinds(content.assets());
     EXPECT_TRUE(content.LoadLayers().ok());
     auto assets = content.LoadAssetFiles();

@@ -9,7 +9,7 @@
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 
-namespace headless {
+namespace backends::headless {
 namespace {
 
 struct Seen {
@@ -116,4 +116,4 @@ TEST_F(ScriptedInputTest, AimAtWithoutCameraLogsAndGivesCentre) {
 }
 
 }  // namespace
-}  // namespace headless
+}  // namespace backends::headless

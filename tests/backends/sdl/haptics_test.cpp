@@ -5,7 +5,7 @@
 namespace {
 
 TEST(SdlHapticsTest, WithoutADevicePulsesDoNothing) {
-  sdl::SdlHaptics haptics;
+  backends::sdl::SdlHaptics haptics;
   if (haptics.hasDevice()) GTEST_SKIP() << "this machine has a haptic device";
   haptics.MediumImpact();
   haptics.MediumImpact();

@@ -57,7 +57,7 @@ class EventRouterTest : public ::testing::Test {
 
   engine::World world;
   engine::Input input{world};
-  sdl::EventRouter router{world, input};
+  backends::sdl::EventRouter router{world, input};
 };
 
 TEST_F(EventRouterTest, LeftButtonIsThePointerWithRowsCountedFromTheBottom) {
@@ -184,7 +184,7 @@ TEST_F(EventRouterTest, ResizeSetsTheScreenSizeAndQuitEndsTheLoop) {
 TEST(SdlWindowTest, OffscreenWindowRoutesQueuedEvents) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::string error;
-  auto window = sdl::SdlWindow::Create({.size = {360, 640}, .vsync = false}, &error);
+  auto window = backends::sdl::SdlWindow::Create({.size = {360, 640}, .vsync = false}, &error);
   ASSERT_NE(window, nullptr) << error;
   EXPECT_STREQ(window->driver(), "offscreen");
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,69 @@ TEST(PhysicsRegistry, TemplateCollidersJoinWhenTheBuildFinishes) {
   EXPECT_FALSE(Physics::Raycast(world, Ray{{0, 0, 0}, {0, 0, 1}}));
   world.FinishBuild(*o);
   EXPECT_TRUE(Physics::Raycast(world, Ray{{0, 0, 0}, {0, 0, 1}}));
+}
+
+// What a cast reported when it walked every registered collider in order.
+std::optional<RaycastHit> WalkEveryCollider(const World& world, const Ray& ray, LayerMask mask) {
+  const Ray unit{ray.origin, ray.direction / glm::length(ray.direction)};
+  std::optional<RaycastHit> best;
+  float limit = 100.f;
+  for (const BoxCollider* c : PhysicsWorld::Of(world)->colliders()) {
+    if (!mask.Contains(c->gameObject().layer())) continue;
+    if (auto hit = c->Raycast(unit, limit); hit && (!best || hit->distance < best->distance)) {
+      best = hit;
+      limit = hit->distance;
+    }
+  }
+  return best;
+}
+
+// The per-layer lists give a cast exactly the hit of a walk over every
+// collider, ties between coincident boxes on different layers included, as
+// colliders leave, come back and change layers.
+TEST(PhysicsRegistry, LayerListsGiveTheHitOfAWalkOverEveryCollider) {
+  World world;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> across(-3.f, 3.f), along(4.f, 30.f);
+  std::vector<BoxCollider*> boxes;
+  for (int i = 0; i < 40; ++i) {
+    const glm::vec3 at{across(rng), across(rng), along(rng)};
+    // Every fourth box has a twin in the same place on another layer, added
+    // later: a tie the registry order settles.
+    const int layer = static_cast<int>(rng() % 4);
+    boxes.push_back(AddBox(world, "box" + std::to_string(i), at, layer));
+    if (i % 4 == 0) boxes.push_back(AddBox(world, "twin" + std::to_string(i), at, (layer + 1) % 4));
+  }
+  boxes.push_back(AddBox(world, "unlisted", {0, 0, 3}, 40));  // no mask holds layer 40
+
+  const uint32_t masks[] = {~0u, 1u << 0, 1u << 1, (1u << 2) | (1u << 3), (1u << 1) | (1u << 3)};
+  for (int round = 0; round < 6; ++round) {
+    for (int i = 0; i < 8; ++i) {
+      BoxCollider* b = boxes[rng() % boxes.size()];
+      switch (rng() % 3) {
+        case 0:
+          b->setEnabled(!b->enabled());
+          break;
+        case 1:
+          b->gameObject().setLayer(static_cast<int>(rng() % 4));
+          break;
+        default:
+          b->gameObject().SetActive(!b->gameObject().activeSelf());
+          break;
+      }
+    }
+    for (int r = 0; r < 40; ++r) {
+      const Ray ray{{across(rng) * 0.3f, across(rng) * 0.3f, 0}, {across(rng) * 0.1f, across(rng) * 0.1f, 1}};
+      for (uint32_t mask : masks) {
+        const auto got = Physics::Raycast(world, ray, 100.f, LayerMask{mask});
+        const auto want = WalkEveryCollider(world, ray, LayerMask{mask});
+        ASSERT_EQ(got.has_value(), want.has_value()) << "round " << round << " ray " << r << " mask " << mask;
+        if (!got) continue;
+        EXPECT_EQ(got->collider, want->collider) << "round " << round << " ray " << r << " mask " << mask;
+        EXPECT_EQ(got->distance, want->distance);
+      }
+    }
+  }
 }
 
 // A box under a rotated, non-uniformly scaled parent, itself rotated and

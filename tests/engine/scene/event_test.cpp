@@ -80,6 +80,10 @@ class Counter : public Component {
  public:
   int calls = 0;
   void Count() { ++calls; }
+  void Listen(Event<>& e, int& freeCalls) {
+    connections += e.Connect(this, &Counter::Count);
+    connections += e.Connect([&freeCalls] { ++freeCalls; });  // a lambda has no owner to check
+  }
 };
 
 TEST(EventTest, HandlerOfADestroyedComponentIsDropped) {
@@ -94,6 +98,65 @@ TEST(EventTest, HandlerOfADestroyedComponentIsDropped) {
   w.DestroyImmediate(o);
   EXPECT_FALSE(e.HasSubscribers());
   e.Raise();  // would touch freed memory under ASan if it were called
+}
+
+TEST(EventTest, ConnectionDisconnectsWhenItGoes) {
+  std::vector<std::string> log;
+  Listener a{&log, "a"}, b{&log, "b"};
+  Event<> e;
+  {
+    Connection ca = e.Connect(&a, &Listener::Handle);
+    Connection cb = e.Connect(&b, &Listener::Handle);
+    EXPECT_TRUE(ca.connected());
+    e.Raise();
+    Connection moved = std::move(ca);  // the moved-from one must not disconnect
+    EXPECT_FALSE(ca.connected());
+    e.Raise();
+  }
+  e.Raise();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a", "b"}));
+  EXPECT_FALSE(e.HasSubscribers());
+}
+
+TEST(EventTest, ConnectionOutlivingItsEventDoesNothing) {
+  std::vector<std::string> log;
+  Listener a{&log, "a"};
+  Connection c;
+  {
+    Event<> e;
+    c = e.Connect(&a, &Listener::Handle);
+    EXPECT_TRUE(c.connected());
+  }
+  EXPECT_FALSE(c.connected());
+  c.Disconnect();  // under ASan, touching the gone event would fail here
+}
+
+TEST(EventTest, ConnectionsOfAComponentGoWithIt) {
+  World w;
+  Event<> e;
+  int freeCalls = 0;
+  GameObject* o = w.CreateObject("o");
+  auto* c = o->AddComponent<Counter>();
+  c->Listen(e, freeCalls);
+  e.Raise();
+  w.DestroyImmediate(o);
+  e.Raise();
+  EXPECT_EQ(freeCalls, 1);
+  EXPECT_FALSE(e.HasSubscribers());
+}
+
+TEST(EventTest, DisconnectDuringARaiseSkipsTheRest) {
+  std::vector<std::string> log;
+  Event<> e;
+  Connection second;
+  Connection first = e.Connect([&] {
+    log.push_back("first");
+    second.Disconnect();
+  });
+  second = e.Connect([&] { log.push_back("second"); });
+  e.Raise();
+  e.Raise();
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "first"}));
 }
 
 }  // namespace

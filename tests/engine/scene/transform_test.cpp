@@ -4,7 +4,6 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -73,57 +72,6 @@ TEST(TransformTest, ChildOrderAndIndices) {
   EXPECT_EQ(p->transform().GetChild(-1), nullptr);
   EXPECT_EQ(w.FindByPath("p/y"), y);
   EXPECT_EQ(w.FindByPath("p/q"), nullptr);
-}
-
-struct Marker : Component {};
-
-TEST(FindTest, ComponentsInChildrenDepthFirstWithOrWithoutInactive) {
-  World w;
-  GameObject* root = w.CreateObject("root");
-  GameObject* a = w.CreateObject("a", &root->transform());
-  GameObject* a1 = w.CreateObject("a1", &a->transform());
-  GameObject* b = w.CreateObject("b", &root->transform());
-  Marker* ma1 = a1->AddComponent<Marker>();
-  Marker* mb = b->AddComponent<Marker>();
-  Marker* ma = a->AddComponent<Marker>();
-  EXPECT_EQ(root->GetComponentsInChildren<Marker>(), (std::vector<Marker*>{ma, ma1, mb}));
-  a->SetActive(false);
-  EXPECT_EQ(root->GetComponentsInChildren<Marker>(), (std::vector<Marker*>{mb}));
-  EXPECT_EQ(root->GetComponentInChildren<Marker>(true), ma);
-  EXPECT_EQ(w.FindObjectOfType<Marker>(), mb);
-  EXPECT_EQ(a1->GetComponentInParent<Marker>(), ma1);
-}
-
-struct Audio : Singleton<Audio> {};
-struct Keeper : PersistentSingleton<Keeper> {};
-
-TEST(SingletonTest, LastAwakeWinsAnyDestroyClearsAndEmptyInstanceSearches) {
-  World w;
-  Audio* first = w.CreateObject("a1")->AddComponent<Audio>();
-  Audio* second = w.CreateObject("a2")->AddComponent<Audio>();
-  EXPECT_EQ(Audio::Instance(), second);
-  w.DestroyImmediate(&first->gameObject());
-  // Cleared by the destroy of another object of the class, then found again.
-  EXPECT_EQ(Audio::Instance(), second);
-  w.DestroyImmediate(&second->gameObject());
-  EXPECT_EQ(Audio::Instance(), nullptr);
-}
-
-TEST(SingletonTest, PersistentFirstWinsLaterDestroysItselfAndEmptyCreates) {
-  World w;
-  w.SetBuildList({[](World&) {}});
-  Keeper* first = w.CreateObject("k1")->AddComponent<Keeper>();
-  GameObject* second = w.CreateObject("k2");
-  second->AddComponent<Keeper>();
-  w.Step(0.01f);
-  EXPECT_EQ(w.FindByPath("k2"), nullptr);
-  EXPECT_EQ(Keeper::Instance(), first);
-  w.LoadSceneNow(0);
-  EXPECT_EQ(Keeper::Instance(), first);
-  w.DestroyImmediate(&first->gameObject());
-  Keeper* created = Keeper::Instance();
-  ASSERT_NE(created, nullptr);
-  EXPECT_NE(created, first);
 }
 
 }  // namespace

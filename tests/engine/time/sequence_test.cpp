@@ -149,20 +149,5 @@ TEST_F(SequenceTest, DelayedCallOfAnUnknownMethodIsReported) {
   EXPECT_FALSE(s->IsInvoking("Nope"));
 }
 
-TEST(RandomTest, SeededRangesStayInBoundsAndRepeat) {
-  Random a(7), b(7);
-  for (int i = 0; i < 200; ++i) {
-    const int v = a.Range(2, 5);
-    EXPECT_GE(v, 2);
-    EXPECT_LT(v, 5);
-    EXPECT_EQ(v, b.Range(2, 5));
-    const float f = a.Range(-1.f, 1.f);
-    EXPECT_GE(f, -1.f);
-    EXPECT_LE(f, 1.f);
-    b.Range(-1.f, 1.f);
-  }
-  EXPECT_EQ(a.Range(3, 3), 3);
-}
-
 }  // namespace
 }  // namespace engine

@@ -1,6 +1,5 @@
 // Widget rectangles in screen pixels: anchors, pivots, nesting, scale and
-// rotation, on screens of different sizes; and the overlap test behind 2D
-// contacts.
+// rotation, on screens of different sizes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,33 +90,6 @@ INSTANTIATE_TEST_SUITE_P(
                                {175, 435, 190, 90}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct ScaleCase {
-  glm::ivec2 screen;
-  float match;
-  float expected;
-};
-
-TEST(CanvasTest, ScaleFactorBlendsWidthAndHeightRatios) {
-  const ScaleCase cases[] = {
-      {{1080, 1920}, 0.5f, 1.f},
-      {{540, 960}, 0.f, 0.5f},
-      {{2160, 1920}, 0.f, 2.f},
-      {{2160, 1920}, 1.f, 1.f},
-      {{2160, 1920}, 0.5f, std::sqrt(2.f)},
-      {{2160, 960}, 0.5f, 1.f},  // twice as wide, half as tall
-      {{1080, 1920}, 7.f, 1.f},
-      {{0, 0}, 0.5f, 1.f},  // out-of-range match, no screen yet
-  };
-  for (const ScaleCase& c : cases) {
-    World w;
-    w.setScreenSize(c.screen);
-    auto* canvas = uitest::AddCanvas(w)->GetComponent<Canvas>();
-    canvas->matchWidthOrHeight = c.match;
-    EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-5f)
-        << c.screen.x << "x" << c.screen.y << " match " << c.match;
-  }
-}
-
 TEST(RectTransformTest, LocalScaleGrowsAroundThePivotAndReachesChildren) {
   World w;
   GameObject* canvas = uitest::AddCanvas(w);
@@ -147,36 +119,6 @@ TEST(RectTransformTest, ZRotationTurnsTheRectangleAroundItsPivot) {
   EXPECT_TRUE(std::abs(r.x - 340.f) < 1e-3f || std::abs(r.x - 540.f) < 1e-3f) << r.x;
   EXPECT_FALSE(rt->ContainsScreenPoint({540, 1100}));
   EXPECT_TRUE(rt->ContainsScreenPoint({r.center().x, 960}));
-}
-
-struct OverlapCase {
-  const char* name;
-  Quad a, b;
-  bool overlaps;
-};
-
-Quad Rotated(glm::vec2 center, glm::vec2 size, float degrees) {
-  const float r = glm::radians(degrees);
-  const glm::mat2 m(std::cos(r), std::sin(r), -std::sin(r), std::cos(r));
-  Quad q = Quad::FromRect({-size.x / 2, -size.y / 2, size.x, size.y});
-  for (glm::vec2& c : q.corners) c = center + m * c;
-  return q;
-}
-
-TEST(QuadTest, SeparatingAxisOverlap) {
-  const OverlapCase cases[] = {
-      {"Apart", Quad::FromRect({0, 0, 10, 10}), Quad::FromRect({20, 0, 10, 10}), false},
-      {"Crossing", Quad::FromRect({0, 0, 10, 10}), Quad::FromRect({5, 5, 10, 10}), true},
-      {"Contained", Quad::FromRect({0, 0, 100, 100}), Quad::FromRect({40, 40, 5, 5}), true},
-      {"TouchingEdge", Quad::FromRect({0, 0, 10, 10}), Quad::FromRect({10, 0, 10, 10}), false},
-      // The diagonal bar's bounding box covers the small box, the bar does not.
-      {"RotatedBoundsOnly", Rotated({0, 0}, {100, 4}, 45), Quad::FromRect({25, -35, 10, 10}), false},
-      {"RotatedCrossing", Rotated({0, 0}, {100, 4}, 45), Quad::FromRect({15, 15, 10, 10}), true},
-  };
-  for (const OverlapCase& c : cases) {
-    EXPECT_EQ(Overlaps(c.a, c.b), c.overlaps) << c.name;
-    EXPECT_EQ(Overlaps(c.b, c.a), c.overlaps) << c.name << " (swapped)";
-  }
 }
 
 }  // namespace

@@ -22,8 +22,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/physics_2d.h"
 #include "engine/ui/rect_transform.h"
-#include "game/flow/register_flow.h"
-#include "game/puzzle/register_puzzle.h"
+#include "game/game_setup.h"
 #include "game/screens/ui_manager.h"
 #include "tests/game/fixture/game_fixture.h"
 
@@ -59,8 +58,6 @@ class GameScene : public GameFixture {
     // The scene goes first, while the backend and the loader are still here.
     for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
     world.SetService<engine::AudioBackend>(nullptr);
-    // The screen state is process-wide: leave it as a fresh process has it.
-    UIManager::gameState = UIManager::GameState::MENU;
   }
 
   // Builds the game scene; its first frame builds the level that the stored
@@ -73,11 +70,7 @@ class GameScene : public GameFixture {
   }
   // Types, layers, assets and the build list, with no scene loaded yet.
   void Prepare() {
-    engine::RegisterEngineTypes();
-    RegisterPuzzleTypes();
-    RegisterFlowTypes();
-    RegisterScreenTypes();
-    RegisterServiceTypes();
+    RegisterGameTypes();
     engine::RegisterEngineAssetKinds(content.assets());
     ASSERT_TRUE(content.LoadLayers().ok());
     auto assets = content.LoadAssetFiles();

@@ -21,8 +21,10 @@
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
+#include "game/puzzle/touch_points.h"
 #include "game/screens/ui_complete.h"
 #include "tests/game/e2e/game_scene.h"
+#include "tests/game/fixture/greedy_player.h"
 
 namespace game::testing {
 namespace {
@@ -97,19 +99,9 @@ class LevelLoopTest : public GameScene {
     Frame(kDt);
   }
 
-  glm::vec2 AtBasket(const Basket* b) const {
-    const glm::vec3 a = b->GetGridElementWorldPosition(b->GetGrid(0, 0));
-    const glm::vec3 c = b->GetGridElementWorldPosition(b->GetGrid(b->width - 1, b->depth - 1));
-    return Pixel(0.5f * (a + c) + b->transform().up() * (0.5f * static_cast<float>(b->height)));
-  }
-  // On the basket's top face above cell [x, z], where a finger sees the cell.
-  glm::vec2 AtCell(const Basket* b, int x, int z) const {
-    return Pixel(b->GetGridElementWorldPosition(b->GetGrid(x, z)) +
-                 b->transform().up() * static_cast<float>(b->height));
-  }
-  glm::vec2 AtTray(const PlaceableObjectsBasket* t) const {
-    return Pixel(t->transform().position() + t->transform().up() * 0.2f);
-  }
+  glm::vec2 AtBasket(const Basket* b) const { return Pixel(touch::Opening(*b)); }
+  glm::vec2 AtCell(const Basket* b, glm::ivec2 cell) const { return Pixel(touch::CellTop(*b, cell)); }
+  glm::vec2 AtTray(const PlaceableObjectsBasket* t) const { return Pixel(touch::Tray(*t)); }
 
   // Scrolls the tray row (swipes low on the screen) until `t` is on screen.
   void BringIntoView(const PlaceableObjectsBasket* t) {
@@ -137,25 +129,16 @@ class LevelLoopTest : public GameScene {
 
   // Touches the cells of `b`, lowest first, until the tray's next item is set.
   bool PlaceNext(Basket* b, PlaceableObjectsBasket* tray) {
-    PlaceableObject* item = tray->GetPlaceableObject();
-    if (!item) return false;
-    std::vector<std::pair<int, glm::ivec2>> cells;
-    for (int x = 0; x < b->width; ++x)
-      for (int z = 0; z < b->depth; ++z) cells.push_back({b->GetGrid(x, z).height, {x, z}});
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const auto& a, const auto& c) { return a.first < c.first; });
-    for (const auto& [height, cell] : cells) {
-      const glm::vec2 px = AtCell(b, cell.x, cell.y);
+    return testing::PlaceNext(*b, *tray, [&](glm::ivec2 cell) {
+      const glm::vec2 px = AtCell(b, cell);
       // A cell under a widget would take the touch as a press of it.
       if (const engine::Graphic* over = events.RaycastTopmost(px)) {
         ADD_FAILURE() << "cell [" << cell.x << ", " << cell.y << "] of " << b->gameObject().name()
                       << " is under " << over->gameObject().name();
-        continue;
+        return;
       }
       Touch(px, 1);
-      if (item->IsSet()) return true;
-    }
-    return false;
+    });
   }
   // Pick, fill from the selected tray, validate; on bonus levels the basket
   // is filled where it stands.

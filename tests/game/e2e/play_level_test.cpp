@@ -14,6 +14,7 @@
 #include "game/puzzle/basket.h"
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_objects_basket.h"
+#include "game/puzzle/touch_points.h"
 #include "game/screens/ui_ingame.h"
 #include "tests/game/e2e/game_scene.h"
 
@@ -77,28 +78,14 @@ class PlayLevelTest : public GameScene {
     Frame();
   }
 
-  glm::vec2 AtBasket(const Basket* b) const {
-    const glm::vec3 a = b->GetGridElementWorldPosition(b->GetGrid(0, 0));
-    const glm::vec3 c = b->GetGridElementWorldPosition(b->GetGrid(b->width - 1, b->depth - 1));
-    return Pixel(0.5f * (a + c) + b->transform().up() * (0.5f * static_cast<float>(b->height)));
-  }
-  // On the basket's top face above cell [x, z], where a finger sees the cell.
-  glm::vec2 AtCell(const Basket* b, int x, int z) const {
-    return Pixel(b->GetGridElementWorldPosition(b->GetGrid(x, z)) +
-                 b->transform().up() * static_cast<float>(b->height));
-  }
-  // On top of what stands in cell [x, z] (an item to take out).
-  glm::vec2 OnItemAt(const Basket* b, int x, int z) const {
-    const Grid& g = b->GetGrid(x, z);
-    return Pixel(b->GetGridElementWorldPosition(g) +
-                 b->transform().up() * (static_cast<float>(g.height) - 0.5f));
-  }
-  glm::vec2 AtTray(const PlaceableObjectsBasket* t) const {
-    return Pixel(t->transform().position() + t->transform().up() * 0.2f);
-  }
+  glm::vec2 AtBasket(const Basket* b) const { return Pixel(touch::Opening(*b)); }
+  glm::vec2 AtCell(const Basket* b, glm::ivec2 cell) const { return Pixel(touch::CellTop(*b, cell)); }
+  // On top of what stands in the cell (an item to take out).
+  glm::vec2 OnItemAt(const Basket* b, glm::ivec2 cell) const { return Pixel(touch::StackTop(*b, cell)); }
+  glm::vec2 AtTray(const PlaceableObjectsBasket* t) const { return Pixel(touch::Tray(*t)); }
   std::vector<glm::vec2> Cells(const Basket* b, const std::vector<glm::ivec2>& cells) const {
     std::vector<glm::vec2> out;
-    for (glm::ivec2 c : cells) out.push_back(AtCell(b, c.x, c.y));
+    for (glm::ivec2 c : cells) out.push_back(AtCell(b, c));
     return out;
   }
   static std::vector<int> Heights(const Basket* b) {
@@ -182,7 +169,7 @@ TEST_F(PlayLevelTest, FirstLevelPlayedByTouchToCompletion) {
   Frame(0.3f);  // the items start wobbling once they have popped in
 
   // Take the middle item out; it goes back to its tray.
-  Touch(OnItemAt(basket, 1, 0));
+  Touch(OnItemAt(basket, {1, 0}));
   EXPECT_EQ(Heights(basket), (std::vector<int>{1, 0, 1, 0, 0, 0}));
   EXPECT_EQ(HintShown(), 5);
   EXPECT_NE(trays[0]->GetPlaceableObject(), nullptr);
@@ -265,7 +252,7 @@ TEST_P(PlayBonusLevelTest, NoCellShowsUnderTheHudButtons) {
   for (size_t b = 0; b < baskets.size(); ++b)
     for (int x = 0; x < baskets[b]->width; ++x)
       for (int z = 0; z < baskets[b]->depth; ++z) {
-        const engine::Graphic* over = events.RaycastTopmost(AtCell(baskets[b], x, z));
+        const engine::Graphic* over = events.RaycastTopmost(AtCell(baskets[b], {x, z}));
         EXPECT_EQ(over, nullptr) << "basket " << b + 1 << " cell [" << x << ", " << z << "] is under "
                                  << (over ? over->gameObject().name() : "");
       }

@@ -37,8 +37,6 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
 
 class DressingTest : public testing::GameFixture {
  protected:
-  ~DressingTest() override { UIClaimFridge::indexFridgeUsingTemp = -1; }
-
   // A level manager with no templates, so it builds nothing and keeps the
   // kind a test gives it.
   LevelManager* AddLevelManager(Kind kind) {

@@ -8,18 +8,15 @@
 #include "game/flow/auto_load_scene.h"
 #include "game/flow/auto_rotate.h"
 #include "game/flow/hide_by_time.h"
-#include "game/flow/register_flow.h"
+#include "game/game_setup.h"
+#include "tests/game/fixture/game_fixture.h"
 
 namespace game {
 namespace {
 
-class SmallBehavioursTest : public ::testing::Test {
+class SmallBehavioursTest : public testing::GameFixture {
  protected:
-  SmallBehavioursTest() { RegisterFlowTypes(); }  // delayed calls find methods by name
-  void Frames(int n, float seconds) {
-    for (int i = 0; i < n; ++i) world.Step(seconds);
-  }
-  engine::World world;
+  SmallBehavioursTest() { RegisterGameTypes(); }  // delayed calls find methods by name
 };
 
 TEST_F(SmallBehavioursTest, HideByTimeHidesAfterItsTimeEachTimeItIsShown) {

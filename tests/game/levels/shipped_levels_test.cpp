@@ -9,7 +9,9 @@
 
 #include "engine/content/content_loader.h"
 #include "engine/content/engine_assets.h"
-#include "game/flow/register_flow.h"
+#include "game/game_setup.h"
+#include "game/puzzle/touch_points.h"
+#include "tests/game/fixture/greedy_player.h"
 #include "tests/game/puzzle/puzzle_scene.h"
 
 namespace game::testing {
@@ -26,8 +28,7 @@ std::vector<std::string> ShippedLevels() {
 class ShippedLevelTest : public PuzzleScene, public ::testing::WithParamInterface<std::string> {
  protected:
   engine::GameObject* LoadLevel() {
-    engine::RegisterEngineTypes();
-    RegisterFlowTypes();
+    RegisterGameTypes();
     engine::RegisterEngineAssetKinds(content.assets());
     EXPECT_TRUE(content.LoadLayers().ok());
     auto assets = content.LoadAssetFiles();
@@ -42,22 +43,11 @@ class ShippedLevelTest : public PuzzleScene, public ::testing::WithParamInterfac
 
   // Tries every cell of `b`, lowest first, until the tray's next item is set.
   bool PlaceNext(Basket* b, PlaceableObjectsBasket* tray) {
-    PlaceableObject* item = tray->GetPlaceableObject();
-    if (!item) return false;
-    std::vector<std::pair<int, glm::ivec2>> cells;
-    for (int x = 0; x < b->width; ++x)
-      for (int z = 0; z < b->depth; ++z) cells.push_back({b->GetGrid(x, z).height, {x, z}});
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const auto& a, const auto& c) { return a.first < c.first; });
-    for (const auto& [height, cell] : cells) {
+    return testing::PlaceNext(*b, *tray, [&](glm::ivec2 cell) {
       NewStroke();
-      // Aim where the finger sees the cell: on the basket's top face above it.
-      const glm::vec3 floor = b->GetGridElementWorldPosition(b->GetGrid(cell.x, cell.y));
-      PointAt(floor + b->transform().up() * static_cast<float>(b->height));
+      PointAt(touch::CellTop(*b, cell));
       rc->TryPlacingObject();
-      if (item->associatedGridElements) return true;
-    }
-    return false;
+    });
   }
 
   engine::ContentLoader content;

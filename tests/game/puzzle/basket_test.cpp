@@ -7,6 +7,8 @@
 
 #include "engine/log/log.h"
 #include "engine/render/animator.h"
+#include "game/puzzle/basket_container.h"
+#include "game/puzzle/rewarded_box.h"
 #include "tests/game/puzzle/puzzle_scene.h"
 
 namespace game::testing {
@@ -74,6 +76,94 @@ TEST_F(BasketTest, WorldPositionsFollowTheBasketsWholePlacement) {
                 glm::ivec2(x, z));
   EXPECT_EQ(b->GetInitialPosition(), glm::vec3(2.f, 1.f, -3.f));
 }
+
+// The nearest cell found from the basket's own space is the one a scan of
+// every cell finds, first in scan order on ties, for baskets turned, scaled
+// and parented, at points across the grid (cell centres, midpoints, corners),
+// above it, beside it and far off.
+struct PoseCase {
+  const char* name;
+  int width, depth;
+  glm::vec3 position, euler;
+  glm::vec3 scale{1.f};
+  glm::vec3 parentEuler{0.f};
+  glm::vec3 parentScale{1.f};
+};
+
+// The scan as the basket did it, with its world matrix (the one that
+// GetGridElementWorldPosition applies) worked out once.
+glm::ivec2 NearestByScan(const Basket& b, const glm::mat4& toWorld, const glm::vec3& p) {
+  float best = 500000.f;
+  glm::ivec2 result(0, 0);
+  for (int x = 0; x < b.width; ++x)
+    for (int z = 0; z < b.depth; ++z)
+      if (const float d =
+              glm::distance(p, glm::vec3(toWorld * glm::vec4(b.GetGrid(x, z).localPosition, 1.f)));
+          d < best) {
+        best = d;
+        result = {x, z};
+      }
+  return result;
+}
+
+class NearestCellTest : public PuzzleScene, public ::testing::WithParamInterface<PoseCase> {};
+
+TEST_P(NearestCellTest, SameCellAsAScanOfEveryCell) {
+  const PoseCase& c = GetParam();
+  engine::GameObject* parent = world.CreateObject("Shelf");
+  parent->transform().setEulerAngles(c.parentEuler);
+  parent->transform().setLocalScale(c.parentScale);
+  Basket* b = MakeBasket({.width = c.width, .depth = c.depth}, &parent->transform());
+  b->transform().setLocalPosition(c.position);
+  b->transform().setLocalEulerAngles(c.euler);
+  b->transform().setLocalScale(c.scale);
+  const glm::mat4 toWorld = b->transform().localToWorldMatrix();
+  ASSERT_EQ(b->GetGridElementWorldPosition(b->GetGrid(1, 1)),
+            glm::vec3(toWorld * glm::vec4(b->GetGrid(1, 1).localPosition, 1.f)));
+  // Local points on a quarter-cell lattice from two cells before the grid to
+  // two past it, at the floor, mid-height, the rim and well above.
+  for (float y : {0.f, 0.5f, 2.025f, 7.f}) {
+    for (float ix = -2.f; ix <= static_cast<float>(c.width) + 1.f; ix += 0.25f) {
+      for (float iz = -2.f; iz <= static_cast<float>(c.depth) + 1.f; iz += 0.25f) {
+        const glm::vec3 local((static_cast<float>(c.width - 1) * 0.5f - ix), y,
+                              (static_cast<float>(c.depth - 1) * 0.5f - iz));
+        const glm::vec3 p = glm::vec3(toWorld * glm::vec4(local, 1.f));
+        ASSERT_EQ(b->GetPosClosestGridElement(p), NearestByScan(*b, toWorld, p))
+            << "local " << local.x << "," << local.y << "," << local.z;
+      }
+    }
+  }
+  // Far off: beside the grid, high above it, and out of reach.
+  for (const glm::vec3& p : {glm::vec3(60.f, 0.f, 1.f), glm::vec3(0.3f, 45.f, -0.2f),
+                             glm::vec3(0.f, 0.f, 6e5f), glm::vec3(-3e3f, 1.f, 2.f)})
+    EXPECT_EQ(b->GetPosClosestGridElement(p), NearestByScan(*b, toWorld, p))
+        << p.x << "," << p.y << "," << p.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Puzzle, NearestCellTest,
+    ::testing::Values(PoseCase{"Upright", 3, 2, {0, 0, 0}, {0, 0, 0}},
+                      PoseCase{"TiltedAtTheWorkingPosition", 6, 6, {0.f, 3.f, -2.f}, {-35.f, 0.f, 0.f}},
+                      PoseCase{"TurnedAndDoubled", 5, 4, {2.f, 1.f, -3.f}, {0.f, 30.f, 0.f}, glm::vec3(2.f)},
+                      PoseCase{"UnderATurnedHalvedShelf",
+                               4,
+                               4,
+                               {1.f, 0.f, 2.f},
+                               {20.f, 0.f, 0.f},
+                               glm::vec3(1.f),
+                               {0.f, 45.f, 0.f},
+                               glm::vec3(0.5f)},
+                      PoseCase{"RolledAndTurnedTenByTen", 10, 10, {-4.f, 2.f, 9.f}, {0.f, 70.f, 10.f}},
+                      // A turned basket on a stretched shelf: no longer in proportion, so scanned.
+                      PoseCase{"ShearedScansEveryCell",
+                               4,
+                               3,
+                               {0, 0, 0},
+                               {10.f, 30.f, 0.f},
+                               glm::vec3(1.f),
+                               {0.f, 0.f, 0.f},
+                               {1.f, 1.f, 2.5f}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct LockCase {
   const char* name;

@@ -24,9 +24,6 @@ constexpr float kSensitivity = 8.f;
 
 class CarouselTest : public PuzzleScene {
  protected:
-  CarouselTest() { UIManager::gameState = UIManager::GameState::MENU; }
-  ~CarouselTest() override { UIManager::gameState = UIManager::GameState::MENU; }
-
   // A row at the bottom of the view with one tray per entry, each holding that
   // many 1x1x1 items; its first frame has run.
   PlaceableObjectsBasketsParent* MakeRow(const std::vector<int>& itemCounts) {

@@ -14,6 +14,7 @@
 #include "game/flow/camera_move.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
+#include "game/puzzle/basket_container.h"
 #include "game/puzzle/placeable_objects_baskets_parent.h"
 #include "game/screens/ui_manager.h"
 #include "game/services/audio_controller.h"
@@ -46,7 +47,6 @@ class ControllerTest : public PuzzleScene {
     working->transform().setLocalEulerAngles({0.f, 30.f, 0.f});
     rc->basketInUseTargetTransform = working;
   }
-  ~ControllerTest() override { UIManager::gameState = UIManager::GameState::MENU; }
 
   // The first frame runs every Start (which shows the menu), then play begins.
   void Begin() {
@@ -75,11 +75,6 @@ class ControllerTest : public PuzzleScene {
     Lift();
     Frames(40);
     ASSERT_EQ(gm->gameState, State::FillingBasket);
-  }
-
-  glm::vec3 CellTop(Basket* b, int x, int z) {
-    const Grid& g = b->GetGrid(x, z);
-    return b->GetGridElementWorldPosition(g) + b->transform().up() * (static_cast<float>(g.height) - 0.5f);
   }
 
   GameManager* gm = nullptr;
@@ -233,7 +228,7 @@ TEST_F(ControllerTest, StrokeOnTheInterfacePlacesNothingButRemovesInRemovingMode
   gm->RemovePlaceableObjectButtonCallback();
   ASSERT_EQ(rc->placingState, PlacingState::Removing);
   rc->usedGridElements.push_back(b->GetGridPtr(0, 0));
-  PointAt(CellTop(b, 1, 1));
+  PointAt(touch::StackTop(*b, {1, 1}));
   EXPECT_TRUE(events.IsPointerOverGameObject());
   EXPECT_EQ(b->GetGrid(1, 1).height, 0) << "removing mode ignores the interface";
   EXPECT_FALSE(item->IsSet());

@@ -8,11 +8,12 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
+#include "game/game_setup.h"
 #include "game/puzzle/basket.h"
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
-#include "game/puzzle/register_puzzle.h"
+#include "game/puzzle/touch_points.h"
 #include "tests/game/fixture/game_fixture.h"
 
 namespace game::testing {
@@ -23,7 +24,7 @@ constexpr int kItemLayer = 9;
 class PuzzleScene : public GameFixture {
  protected:
   PuzzleScene() {
-    RegisterPuzzleTypes();  // delayed calls reach methods by their registered name
+    RegisterGameTypes();  // delayed calls reach methods by their registered name
     engine::GameObject* cam = world.CreateObject("Camera");
     cam->transform().setPosition({0.f, 20.f, 0.f});
     cam->transform().setEulerAngles({90.f, 0.f, 0.f});
@@ -104,8 +105,7 @@ class PuzzleScene : public GameFixture {
   }
   // Aims at the middle of the top layer over cell [x, z] and tries to remove.
   void RemoveAt(Basket* b, int x, int z) {
-    const Grid& g = b->GetGrid(x, z);
-    PointAt(b->GetGridElementWorldPosition(g) + b->transform().up() * (static_cast<float>(g.height) - 0.5f));
+    PointAt(touch::StackTop(*b, {x, z}));
     rc->TryRemovingObject();
   }
   // A touch going down clears the per-stroke lists (filling mode).

@@ -41,7 +41,6 @@ class UIIngameTest : public GameFixture {
         a.soundNews.push_back(Sound{4, std::make_shared<engine::AudioClip>("clip", 30.f), {}});
     });
   }
-  ~UIIngameTest() override { UIManager::gameState = UIManager::GameState::MENU; }
 
   // A HUD wired as the scene wires it, its first frame run.
   void MakeHud(int fxCount = 3) {
@@ -278,7 +277,6 @@ TEST_F(UIIngameTest, ButtonPressHandlers) {
   GameObject* adsObject = world.CreateObject("Ads");
   adsObject->AddComponent<AdsManager>();
   MakeHud();
-  AdsManager::forceAdsPosition.clear();
 
   hud->btnSetting->Press();
   EXPECT_TRUE(settingPopup->activeSelf());

@@ -59,7 +59,6 @@ class UIManagerTest : public GameFixture {
     // The world outlives this fixture: its teardown must not note anything.
     for (const auto& probe : probes)
       if (probe) probe->note = nullptr;
-    UIManager::gameState = UIManager::GameState::MENU;
   }
 
   GameObject* Screen(const std::string& name, bool active) {

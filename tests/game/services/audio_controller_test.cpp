@@ -15,7 +15,7 @@
 #include "game/core/utils.h"
 #include "game/flow/callback_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/register_flow.h"
+#include "game/game_setup.h"
 #include "tests/game/fixture/game_fixture.h"
 
 namespace game {
@@ -266,8 +266,7 @@ TEST_F(AudioControllerTest, DestroyClearsTheInstanceAndLeavesTheMusicSwitch) {
 }
 
 TEST_F(AudioControllerTest, SceneFileSetsThePlayerClipsAndPools) {
-  engine::RegisterEngineTypes();
-  RegisterServiceTypes();
+  RegisterGameTypes();
   engine::ContentLoader content;
   engine::RegisterEngineAssetKinds(content.assets());
   ASSERT_TRUE(content.LoadLayers().ok());

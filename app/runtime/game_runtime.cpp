@@ -1,4 +1,4 @@
-#include "backends/sdl/game_runtime.h"
+#include "app/runtime/game_runtime.h"
 
 #include <fstream>
 
@@ -6,10 +6,9 @@
 
 #include "engine/content/engine_assets.h"
 #include "engine/storage/data_folder.h"
-#include "game/flow/register_flow.h"
-#include "game/puzzle/register_puzzle.h"
+#include "game/game_setup.h"
 
-namespace sdl {
+namespace app {
 
 namespace {
 
@@ -39,11 +38,9 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
 GameRuntime::~GameRuntime() = default;
 
 engine::Result<> GameRuntime::Start() {
-  engine::RegisterEngineTypes();
-  game::RegisterPuzzleTypes();
-  game::RegisterFlowTypes();
-  game::RegisterScreenTypes();
-  game::RegisterServiceTypes();
+  // A process may run more than one game (the tests do): start as fresh.
+  game::ResetClassState();
+  game::RegisterGameTypes();
   engine::RegisterEngineAssetKinds(content_.assets());
   if (auto r = content_.LoadLayers(); !r) return r.error();
   if (auto r = content_.LoadAssetFiles(); !r) return r.error();
@@ -76,4 +73,4 @@ std::vector<std::shared_ptr<const engine::AudioClip>> GameRuntime::DeclaredClips
   return clips;
 }
 
-}  // namespace sdl
+}  // namespace app

@@ -1,11 +1,11 @@
-#include "app/replay.h"
+#include "app/replay/replay_mode.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 
-#include "backends/headless/replay.h"
+#include "app/replay/replay.h"
 
 namespace app {
 namespace {
@@ -33,27 +33,27 @@ class ScratchFolder {
 
 }  // namespace
 
-int RunReplay(const sdl::LaunchOptions& options, const std::string& file,
-              const sdl::ScreenshotOptions* shot) {
-  auto script = headless::LoadReplay(file);
+int RunReplayMode(const RuntimeOptions& options, const std::string& file, const PictureAfterPlay& picture) {
+  auto script = LoadReplay(file);
   if (!script) {
     std::cerr << script.message() << "\n";
     return 1;
   }
   std::optional<ScratchFolder> scratch;
-  sdl::LaunchOptions launch = options;
-  if (!launch.runtime.dataDir) launch.runtime.dataDir = scratch.emplace().path();
-  auto play = [&script, shot](sdl::GameRuntime& runtime) {
-    auto state = headless::RunReplay(script.value(), runtime.world(), runtime.input(), runtime.content());
+  RuntimeOptions runtimeOptions = options;
+  if (!runtimeOptions.dataDir) runtimeOptions.dataDir = scratch.emplace().path();
+  const bool printState = !picture;
+  auto play = [&script, printState](GameRuntime& runtime) {
+    auto state = RunReplay(script.value(), runtime.world(), runtime.input(), runtime.content());
     if (!state) {
       std::cerr << state.message() << "\n";
       return 1;
     }
-    if (!shot) std::cout << state.value().dump(2) << "\n";
+    if (printState) std::cout << state.value().dump(2) << "\n";
     return 0;
   };
-  if (shot) return sdl::RunScreenshot(launch, *shot, nullptr, play);
-  sdl::GameRuntime runtime(launch.runtime);
+  if (picture) return picture(runtimeOptions, play);
+  GameRuntime runtime(runtimeOptions);
   if (auto started = runtime.Start(); !started) {
     std::cerr << started.message() << "\n";
     return 1;

@@ -1,4 +1,4 @@
-#include "app/contact_sheet.h"
+#include "app/modes/contact_sheet.h"
 
 #include <algorithm>
 #include <cctype>
@@ -143,10 +143,10 @@ bool RenderTile(engine::ContentLoader& content, backends::gl::GlRenderer& render
 
 }  // namespace
 
-int RunContactSheet(const sdl::LaunchOptions& options, const std::string& file) {
+int RunContactSheet(const LaunchOptions& options, const std::string& file) {
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::string error;
-  auto window = sdl::SdlWindow::Create({.size = {kTile, kTile}, .resizable = false, .vsync = false}, &error);
+  auto window = backends::sdl::SdlWindow::Create({.size = {kTile, kTile}, .resizable = false, .vsync = false}, &error);
   if (!window) {
     engine::log::Error("Contact sheet: {}", error);
     return 1;

@@ -1,16 +1,15 @@
 // The ways the game runs with the SDL window: in a window on a display, or
-// offscreen for a screenshot. Each mode builds its own backends around one
-// GameRuntime and returns the process's exit code.
+// offscreen for a screenshot. Both open the same set-up (window, sound,
+// runtime, renderer) and return the process's exit code.
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <string>
 
+#include "app/runtime/game_runtime.h"
 #include "backends/gl/render_stats.h"
-#include "backends/sdl/game_runtime.h"
 
-namespace sdl {
+namespace app {
 
 struct LaunchOptions {
   RuntimeOptions runtime;  // runtime.screenSize is the window's size
@@ -37,15 +36,12 @@ struct FrameTimes {
   backends::gl::RenderStats stats;  // of the last frame
 };
 
-// Plays the game up to the picture in place of the screenshot's frames (a
-// replay, say). Returns 0 to take the picture of the world as it is left, or
-// the exit code to stop with.
-using PlayBeforeShot = std::function<int(GameRuntime&)>;
-
 // Renders on SDL's offscreen driver (no display needed), writes the PNG after
-// the last frame and prints its path. 0 on success. With `play`, that runs
-// first and the picture is the next frame drawn, with no further step.
+// the last frame and prints its path. 0 on success. With `play` (a replay,
+// say), that runs in place of the screenshot's frames and the picture is the
+// next frame drawn, with no further step; a non-zero code from it stops the
+// run with that code and no picture.
 int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, FrameTimes* times = nullptr,
-                  const PlayBeforeShot& play = {});
+                  const PlayOnRuntime& play = {});
 
-}  // namespace sdl
+}  // namespace app

@@ -1,35 +1,92 @@
-#include "backends/sdl/game_modes.h"
+#include "app/modes/game_modes.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 #include <SDL.h>
 
+#include "app/replay/input_recorder.h"
 #include "backends/gl/gl_renderer.h"
-#include "backends/sdl/input_recorder.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_haptics.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/log/log.h"
 
-namespace sdl {
+namespace app {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using backends::sdl::SdlAudio;
+using backends::sdl::SdlHaptics;
+using backends::sdl::SdlWindow;
 
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
-void PrepareSounds(GameRuntime& runtime, SdlAudio& audio) {
-  audio.SetContentRoot(runtime.content().root());
-  for (const auto& clip : runtime.DeclaredClips()) audio.Prepare(*clip);
-}
-
 constexpr const char* kNoDisplay =
     "No display to open the game's window on ({}); --screenshot FILE.png and --replay FILE.json run without "
     "one";
+
+// What both modes set up, in the order each part needs the ones before it:
+// the window (its GL context), haptics, sound, the runtime built around them
+// and the renderer. Members go in the reverse order: the renderer while its
+// context lives, the runtime before the sound it plays through.
+class Session {
+ public:
+  struct Options {
+    backends::sdl::WindowOptions window;
+    bool haptics = false;
+    // A game without sound says so; a screenshot has none to miss.
+    bool reportSilence = false;
+  };
+
+  explicit Session(const Options& options) : options_(options) {}
+
+  // Opens the window; false with the reason in `error` when none opens.
+  bool OpenWindow(std::string* error) {
+    window = SdlWindow::Create(options_.window, error);
+    if (!window) return false;
+    if (options_.haptics) haptics.emplace();
+    return true;
+  }
+  // Then the sound (the game runs silent without it), the runtime, the
+  // renderer and the game's start. False, logged, when the renderer or the
+  // game cannot start.
+  bool Start(RuntimeOptions runtimeOptions) {
+    std::string error;
+    audio = SdlAudio::Open({}, &error);
+    if (!audio && options_.reportSilence) engine::log::Error("{}; the game runs without sound", error);
+    runtimeOptions.haptics = haptics ? &*haptics : nullptr;
+    runtimeOptions.audio = audio.get();
+    runtime.emplace(runtimeOptions);
+    if (!renderer.Init()) return false;
+    if (auto started = runtime->Start(); !started) {
+      engine::log::Error("{}", started.message());
+      return false;
+    }
+    return true;
+  }
+  // Makes every clip the asset files declare, so that none is synthesised
+  // mid-game.
+  void PrepareSounds() {
+    if (!audio) return;
+    audio->SetContentRoot(runtime->content().root());
+    for (const auto& clip : runtime->DeclaredClips()) audio->Prepare(*clip);
+  }
+
+  std::unique_ptr<SdlWindow> window;
+  std::optional<SdlHaptics> haptics;
+  std::unique_ptr<SdlAudio> audio;
+  std::optional<GameRuntime> runtime;
+  backends::gl::GlRenderer renderer;
+
+ private:
+  Options options_;
+};
 
 }  // namespace
 
@@ -38,35 +95,27 @@ int RunWindow(const LaunchOptions& options) {
     std::fprintf(stderr, "%s\n", fmt::format(kNoDisplay, "DISPLAY and WAYLAND_DISPLAY are unset").c_str());
     return 2;
   }
-  std::string error;
   const bool recording = !options.record.empty();
   // A recording is replayed on one screen size, so its window keeps one.
-  auto window = SdlWindow::Create({.size = options.runtime.screenSize, .resizable = !recording}, &error);
-  if (!window) {
+  Session session({.window = {.size = options.runtime.screenSize, .resizable = !recording},
+                   .haptics = true,
+                   .reportSilence = true});
+  std::string error;
+  if (!session.OpenWindow(&error)) {
     std::fprintf(stderr, "%s\n", fmt::format(kNoDisplay, error).c_str());
     return 2;
   }
-  SdlHaptics haptics;
-  auto audio = SdlAudio::Open({}, &error);
-  if (!audio) engine::log::Error("{}; the game runs without sound", error);
-
-  RuntimeOptions ro = options.runtime;
-  ro.haptics = &haptics;
-  ro.audio = audio.get();
-  ro.screenSize = window->pixelSize();
-  GameRuntime runtime(ro);
-  backends::gl::GlRenderer renderer;
-  if (!renderer.Init()) return 1;
-  if (auto started = runtime.Start(); !started) {
-    engine::log::Error("{}", started.message());
-    return 1;
-  }
+  RuntimeOptions runtimeOptions = options.runtime;
+  runtimeOptions.screenSize = session.window->pixelSize();
+  if (!session.Start(runtimeOptions)) return 1;
+  SdlWindow& window = *session.window;
+  GameRuntime& runtime = *session.runtime;
 
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   bool first = true;
   InputRecorder recorder;
-  while (window->PumpEvents(runtime.world(), runtime.input())) {
+  while (window.PumpEvents(runtime.world(), runtime.input())) {
     const Uint64 now = SDL_GetPerformanceCounter();
     // A long stall (a dragged window, a debugger) counts as one slow frame, not
     // a jump through the game's timers.
@@ -77,14 +126,14 @@ int RunWindow(const LaunchOptions& options) {
     if (recording) dt = recorder.dt();
     runtime.world().Step(dt);
     if (recording) recorder.AfterFrame(runtime.world(), runtime.input());
-    renderer.Render(runtime.world());
-    window->Swap();
+    session.renderer.Render(runtime.world());
+    window.Swap();
     if (first) {
       engine::log::Info("First frame presented {:.0f} ms after launch",
                         Seconds(Clock::now() - options.launched) * 1000.0);
       // Synthesising every clip takes a moment; do it once the window shows
       // something rather than before. Clips played earlier are made on demand.
-      if (audio) PrepareSounds(runtime, *audio);
+      session.PrepareSounds();
       first = false;
     }
     // Minimised or in the background: no need to draw at full rate.
@@ -95,27 +144,20 @@ int RunWindow(const LaunchOptions& options) {
 }
 
 int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, FrameTimes* times,
-                  const PlayBeforeShot& play) {
+                  const PlayOnRuntime& play) {
   // Offscreen through EGL: no display server needed. Sound is not wanted.
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::string error;
   const glm::ivec2 size = options.runtime.screenSize;
-  auto window = SdlWindow::Create({.size = size, .resizable = false, .vsync = false}, &error);
-  if (!window) {
+  Session session({.window = {.size = size, .resizable = false, .vsync = false}});
+  std::string error;
+  if (!session.OpenWindow(&error)) {
     engine::log::Error("Screenshot: {}", error);
     return 1;
   }
-  auto audio = SdlAudio::Open({}, &error);
-  RuntimeOptions ro = options.runtime;
-  ro.audio = audio.get();
-  GameRuntime runtime(ro);
-  backends::gl::GlRenderer renderer;
-  if (!renderer.Init()) return 1;
-  if (auto started = runtime.Start(); !started) {
-    engine::log::Error("{}", started.message());
-    return 1;
-  }
+  if (!session.Start(options.runtime)) return 1;
+  SdlWindow& window = *session.window;
+  GameRuntime& runtime = *session.runtime;
 
   if (play)
     if (const int code = play(runtime); code != 0) return code;
@@ -126,27 +168,27 @@ int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, F
   bool written = false;
   InputRecorder recorder;
   for (int i = 0; i < frames; ++i) {
-    window->PumpEvents(runtime.world(), runtime.input());
+    window.PumpEvents(runtime.world(), runtime.input());
     // The window may not be resized by a screenshot run; keep the asked size.
     runtime.world().setScreenSize(size);
     if (!play) {
       runtime.world().Step(recorder.dt());
       if (!options.record.empty()) recorder.AfterFrame(runtime.world(), runtime.input());
     }
-    renderer.Render(runtime.world());
+    session.renderer.Render(runtime.world());
     // Read the last frame before presenting it: after a swap the back
     // buffer's contents are undefined.
-    if (i == frames - 1) written = renderer.WritePng(shot.file, size.x, size.y);
-    window->Swap();
+    if (i == frames - 1) written = session.renderer.WritePng(shot.file, size.x, size.y);
+    window.Swap();
     if (i == 0) measured.startupSeconds = Seconds(Clock::now() - options.launched);
   }
   measured.meanFrameSeconds = Seconds(Clock::now() - loopStart) / frames;
-  measured.stats = renderer.stats();
+  measured.stats = session.renderer.stats();
   engine::log::Info(
       "Screenshot: first frame presented {:.0f} ms after launch; mean frame {:.2f} ms over {} frames "
       "({} draw calls, {} mesh instances) on {}",
       measured.startupSeconds * 1000.0, measured.meanFrameSeconds * 1000.0, frames, measured.stats.drawCalls,
-      measured.stats.meshInstances, window->driver());
+      measured.stats.meshInstances, window.driver());
   if (times) *times = measured;
   if (!options.record.empty() && !play && !recorder.Write(options.record)) return 1;
   if (!written) return 1;
@@ -154,4 +196,4 @@ int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, F
   return 0;
 }
 
-}  // namespace sdl
+}  // namespace app

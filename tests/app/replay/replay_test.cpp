@@ -1,6 +1,6 @@
 // The replay tool on the shipped game scene: a recorded first level played
 // back to completion, and every kind of refusal as one line naming the entry.
-#include "backends/headless/replay.h"
+#include "app/replay/replay.h"
 
 #include <set>
 
@@ -19,16 +19,16 @@ class ReplayTest : public game::testing::GameScene {
   void SetUp() override { Prepare(); }
 
   engine::Result<json> Run(const json& doc) {
-    auto script = headless::ParseReplay(doc, "r.json");
+    auto script = app::ParseReplay(doc, "r.json");
     if (!script) return script.error();
-    return headless::RunReplay(script.value(), world, input, content);
+    return app::RunReplay(script.value(), world, input, content);
   }
 };
 
 TEST_F(ReplayTest, RecordedFirstLevelEndsCompleteWithEveryCellFilled) {
-  auto script = headless::LoadReplay(TIDYSHELF_SOURCE_DIR "/tests/game/e2e/replays/first_level.json");
+  auto script = app::LoadReplay(TIDYSHELF_SOURCE_DIR "/tests/game/e2e/replays/first_level.json");
   ASSERT_TRUE(script.ok()) << script.message();
-  auto state = headless::RunReplay(script.value(), world, input, content);
+  auto state = app::RunReplay(script.value(), world, input, content);
   ASSERT_TRUE(state.ok()) << state.message();
   const json& s = state.value();
   EXPECT_EQ(s["completion"], 1.0);
@@ -55,6 +55,19 @@ TEST_F(ReplayTest, RecordedFirstLevelEndsCompleteWithEveryCellFilled) {
   for (const json& tray : s["trays"]) EXPECT_TRUE(tray["free"].empty()) << tray.dump();
 }
 
+// A benchmark or bot that silenced the console keeps it silent; the game's
+// own run keeps it on.
+TEST_F(ReplayTest, LeavesTheConsoleAsItFoundIt) {
+  for (const bool console : {false, true}) {
+    engine::log::SetConsoleEnabled(console);
+    auto state = Run(json::parse(R"({ "level": "levels/level_01", "actions": [ { "wait": 1 } ] })"));
+    const bool after = engine::log::ConsoleEnabled();
+    engine::log::SetConsoleEnabled(true);
+    ASSERT_TRUE(state.ok()) << state.message();
+    EXPECT_EQ(after, console);
+  }
+}
+
 TEST_F(ReplayTest, RemovingTakesTheTouchedItemBackToItsTray) {
   auto state = Run(json::parse(R"({ "level": "levels/level_01", "actions": [
     { "start": true }, { "touch": { "basket": 1 }, "hold": 2 }, { "wait": 40 }, { "touch": { "tray": 1 } },
@@ -72,10 +85,9 @@ TEST_F(ReplayTest, RemovingTakesTheTouchedItemBackToItsTray) {
 // it in the same frame, even at the basket's outer end, near the HUD's
 // corner buttons.
 TEST_F(ReplayTest, BonusSecondTouchFillsTheCellUnderIt) {
-  auto script =
-      headless::LoadReplay(TIDYSHELF_SOURCE_DIR "/tests/game/e2e/replays/bonus_second_cell_repro.json");
+  auto script = app::LoadReplay(TIDYSHELF_SOURCE_DIR "/tests/game/e2e/replays/bonus_second_cell_repro.json");
   ASSERT_TRUE(script.ok()) << script.message();
-  auto state = headless::RunReplay(script.value(), world, input, content);
+  auto state = app::RunReplay(script.value(), world, input, content);
   ASSERT_TRUE(state.ok()) << state.message();
   const json& s = state.value();
   EXPECT_EQ(s["gameState"], "FillingBasket");
@@ -160,13 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplayFileTest, UnreadableAndMalformedFilesAreRefused) {
-  auto missing = headless::LoadReplay("/nonexistent/replay.json");
+  auto missing = app::LoadReplay("/nonexistent/replay.json");
   ASSERT_FALSE(missing.ok());
   EXPECT_NE(missing.message().find("/nonexistent/replay.json: cannot be read"), std::string::npos);
 
   engine::testing::TempFolder folder;
   folder.Write("cut.json", R"({"level": "levels/level_01", "actions": [)");
-  auto cut = headless::LoadReplay(folder.path() / "cut.json");
+  auto cut = app::LoadReplay(folder.path() / "cut.json");
   ASSERT_FALSE(cut.ok());
   EXPECT_NE(cut.message().find("cut.json: not valid JSON"), std::string::npos) << cut.message();
   EXPECT_EQ(cut.message().find('\n'), std::string::npos);

@@ -1,14 +1,16 @@
 // Everything a running game needs besides its window: the world and its
 // frame systems, the stores in the data folder, the platform services, the
 // registered component types, the content and the first scene. Every mode of
-// the game (window, screenshot, replay) starts from one of these.
+// the game (window, screenshot, replay) and the frame benchmark start from
+// one of these; it needs no window, renderer or sound device.
 //
-//   sdl::GameRuntime runtime({.dataDir = dir, .haptics = &haptics, .audio = audio.get()});
+//   app::GameRuntime runtime({.dataDir = dir, .haptics = &haptics, .audio = audio.get()});
 //   if (auto started = runtime.Start(); !started) { log::Error("{}", started.message()); return 1; }
 //   runtime.world().Step(1.f / 60.f);
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +31,7 @@
 #include "game/platform/haptics.h"
 #include "game/platform/platform.h"
 
-namespace sdl {
+namespace app {
 
 struct RuntimeOptions {
   std::optional<std::filesystem::path> dataDir;  // empty: engine::DataFolder's default
@@ -47,8 +49,9 @@ class GameRuntime {
   GameRuntime(const GameRuntime&) = delete;
   GameRuntime& operator=(const GameRuntime&) = delete;
 
-  // Registers the component types, reads layers and asset files, installs the
-  // build list and loads scene 0. The error names the file at fault.
+  // Resets the game's class-level state, registers the component types, reads
+  // layers and asset files, installs the build list and loads scene 0. The
+  // error names the file at fault.
   engine::Result<> Start();
 
   // The audio clips that the asset files declare, for a mixer to prepare.
@@ -76,4 +79,8 @@ class GameRuntime {
   engine::TweenManager tweens_{world_};
 };
 
-}  // namespace sdl
+// Plays on a started runtime (a replay, say) and returns an exit code, 0 when
+// the run goes on.
+using PlayOnRuntime = std::function<int(GameRuntime&)>;
+
+}  // namespace app

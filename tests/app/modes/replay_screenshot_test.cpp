@@ -6,12 +6,13 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include "backends/headless/replay.h"
+#include "app/modes/game_modes.h"
+#include "app/replay/replay.h"
 #include "backends/headless/scripted_input.h"
-#include "backends/sdl/game_modes.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/puzzle/basket.h"
 #include "game/puzzle/placeable_object.h"
+#include "game/puzzle/touch_points.h"
 #include "tests/engine/storage/temp_folder.h"
 
 namespace {
@@ -20,8 +21,8 @@ namespace fs = std::filesystem;
 
 class ReplayScreenshot : public ::testing::Test {
  protected:
-  sdl::LaunchOptions Launch() const {
-    sdl::LaunchOptions o;
+  app::LaunchOptions Launch() const {
+    app::LaunchOptions o;
     o.runtime.contentDir = (fs::path(TIDYSHELF_SOURCE_DIR) / "content").string();
     o.runtime.dataDir = folder.path() / "data";
     o.runtime.screenSize = {270, 480};
@@ -31,20 +32,19 @@ class ReplayScreenshot : public ::testing::Test {
 };
 
 TEST_F(ReplayScreenshot, PictureShowsTheItemsTheReplayPlaced) {
-  auto script =
-      headless::LoadReplay(fs::path(TIDYSHELF_SOURCE_DIR) / "tests/game/e2e/replays/first_level.json");
+  auto script = app::LoadReplay(fs::path(TIDYSHELF_SOURCE_DIR) / "tests/game/e2e/replays/first_level.json");
   ASSERT_TRUE(script) << script.message();
   const std::string png = (folder.path() / "after.png").string();
   glm::vec2 cell{0.f};
   engine::Color itemColour{};
-  const int code = sdl::RunScreenshot(Launch(), {.file = png}, nullptr, [&](sdl::GameRuntime& rt) {
-    auto state = headless::RunReplay(script.value(), rt.world(), rt.input(), rt.content());
+  const int code = app::RunScreenshot(Launch(), {.file = png}, nullptr, [&](app::GameRuntime& rt) {
+    auto state = app::RunReplay(script.value(), rt.world(), rt.input(), rt.content());
     if (!state) return 1;
     // The top of what fills the first basket's middle cell at the back.
     const game::Basket& b = *rt.world().FindObjectsOfType<game::Basket>(true)[0];
-    const game::Grid& g = b.GetGrid(1, b.depth - 1);
-    const glm::vec3 top = b.transform().up() * (static_cast<float>(g.height) * b.transform().lossyScale().y);
-    cell = headless::ScriptedInput::AimAt(rt.world(), b.GetGridElementWorldPosition(g) + top);
+    const glm::ivec2 back{1, b.depth - 1};
+    cell = backends::headless::ScriptedInput::AimAt(rt.world(), game::touch::StackTop(b, back));
+    const game::Grid& g = b.GetGrid(back.x, back.y);
     if (g.height == 0) return 2;
     // The main colour of the item that fills that cell, as its model is drawn.
     for (const auto* item : b.GetPlaceableObjectsParent()->GetComponentsInChildren<game::PlaceableObject>()) {
@@ -92,7 +92,7 @@ TEST_F(ReplayScreenshot, PictureShowsTheItemsTheReplayPlaced) {
 
 TEST_F(ReplayScreenshot, FailedPlayWritesNoPicture) {
   const std::string png = (folder.path() / "none.png").string();
-  EXPECT_EQ(sdl::RunScreenshot(Launch(), {.file = png}, nullptr, [](sdl::GameRuntime&) { return 3; }), 3);
+  EXPECT_EQ(app::RunScreenshot(Launch(), {.file = png}, nullptr, [](app::GameRuntime&) { return 3; }), 3);
   EXPECT_FALSE(fs::exists(png));
 }
 

@@ -10,10 +10,10 @@
 
 #include <string>
 
-#include "backends/sdl/game_modes.h"
+#include "app/modes/game_modes.h"
 
 namespace app {
 
-int RunContactSheet(const sdl::LaunchOptions& options, const std::string& file);
+int RunContactSheet(const LaunchOptions& options, const std::string& file);
 
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "backends/sdl/input_recorder.h"
+#include "app/replay/input_recorder.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "game/flow/level_manager.h"
 #include "game/screens/ui_manager.h"
 
-namespace sdl {
+namespace app {
 namespace {
 
 using json = nlohmann::json;
@@ -143,4 +143,4 @@ bool InputRecorder::Write(const std::filesystem::path& file) const {
   return true;
 }
 
-}  // namespace sdl
+}  // namespace app

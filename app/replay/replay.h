@@ -2,9 +2,9 @@
 // button calls, played frame by frame through engine::Input on the game scene,
 // ending in a JSON picture of the puzzle (cells, trays, completion, states).
 //
-//   auto script = headless::ParseReplay(doc, "replays/first.json");
+//   auto script = app::ParseReplay(doc, "replays/first.json");
 //   if (!script) { std::cerr << script.message() << "\n"; return 1; }
-//   auto state = headless::RunReplay(script.value(), world, input, content);
+//   auto state = app::RunReplay(script.value(), world, input, content);
 //
 // The world must hold a build list whose scene 1 is the game scene (scene 0
 // may be loaded). Every mistake is one line naming the file, the entry (index
@@ -25,11 +25,12 @@
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 
-namespace headless {
+namespace app {
 
-// Where a touch lands: a screen pixel, or a scene target aimed through the
-// main camera when the action runs. Baskets and trays count from 1 in the
-// level's order; cells are [x, z] of the basket's grid.
+// Where a touch lands: a screen pixel, or a scene target (game::touch's
+// points) aimed through the main camera when the action runs. Baskets and
+// trays count from 1 in the level's order; cells are [x, z] of the basket's
+// grid.
 struct ReplayTarget {
   enum class Kind { Pixel, Basket, Cell, Tray };
   Kind kind = Kind::Pixel;
@@ -70,4 +71,4 @@ ReplayResult RunReplay(const ReplayScript& script, engine::World& world, engine:
 // The state that a replay prints, read from the scene as it is now.
 nlohmann::json DescribeState(engine::World& world, float completion);
 
-}  // namespace headless
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "backends/headless/replay.h"
+#include "app/replay/replay.h"
 
 #include <cmath>
 #include <fstream>
@@ -15,13 +15,15 @@
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
+#include "game/puzzle/touch_points.h"
 #include "game/screens/ui_manager.h"
 
-namespace headless {
+namespace app {
 namespace {
 
 using json = nlohmann::json;
 using Error = engine::ContentError;
+using backends::headless::ScriptedInput;
 
 constexpr int kGameSceneIndex = 1;
 // Longest wait or hold in one entry: an hour of frames at 60 Hz, so a typo
@@ -255,22 +257,13 @@ glm::vec2 Aim(engine::World& world, const ReplayTarget& t) {
   switch (t.kind) {
     case ReplayTarget::Kind::Pixel:
       return t.pixel;
-    case ReplayTarget::Kind::Tray: {
-      const game::PlaceableObjectsBasket* tray = Trays(world)[static_cast<size_t>(t.index - 1)];
-      return ScriptedInput::AimAt(world, tray->transform().position() + tray->transform().up() * 0.2f);
-    }
+    case ReplayTarget::Kind::Tray:
+      return ScriptedInput::AimAt(world, game::touch::Tray(*Trays(world)[static_cast<size_t>(t.index - 1)]));
     case ReplayTarget::Kind::Basket:
     case ReplayTarget::Kind::Cell: {
-      const game::Basket* b = Baskets(world)[static_cast<size_t>(t.index - 1)];
-      const glm::vec3 top =
-          b->transform().up() * (static_cast<float>(b->height) * b->transform().lossyScale().y);
-      if (t.kind == ReplayTarget::Kind::Cell)
-        return ScriptedInput::AimAt(world,
-                                    b->GetGridElementWorldPosition(b->GetGrid(t.cell.x, t.cell.y)) + top);
-      // The middle of the opening: between the corner cells, on the top face.
-      const glm::vec3 a = b->GetGridElementWorldPosition(b->GetGrid(0, 0));
-      const glm::vec3 c = b->GetGridElementWorldPosition(b->GetGrid(b->width - 1, b->depth - 1));
-      return ScriptedInput::AimAt(world, 0.5f * (a + c) + 0.5f * top);
+      const game::Basket& b = *Baskets(world)[static_cast<size_t>(t.index - 1)];
+      return ScriptedInput::AimAt(world, t.kind == ReplayTarget::Kind::Cell ? game::touch::CellTop(b, t.cell)
+                                                                            : game::touch::Opening(b));
     }
   }
   return {0.f, 0.f};
@@ -349,9 +342,10 @@ ReplayResult RunReplay(const ReplayScript& script, engine::World& world, engine:
     return Error(script.file, "level", {},
                  "unknown level \"" + script.level + "\" (no " + content.DisplayOf(script.level) + ")");
   // The refusal is this tool's one line; the loader's own log line would repeat it.
+  const bool console = engine::log::ConsoleEnabled();
   engine::log::SetConsoleEnabled(false);
   auto wanted = content.ParseTemplate(script.level);
-  engine::log::SetConsoleEnabled(true);
+  engine::log::SetConsoleEnabled(console);
   if (!wanted)
     return Error(script.file, "level", {}, "level \"" + script.level + "\" is refused: " + wanted.message());
   if (world.sceneCount() <= kGameSceneIndex)
@@ -489,4 +483,4 @@ json DescribeState(engine::World& world, float completion) {
   return out;
 }
 
-}  // namespace headless
+}  // namespace app

@@ -1,7 +1,7 @@
 // Records what a player did in the game scene as a replay file, so that a
 // session in the window can be played again headless with --replay.
 //
-//   sdl::InputRecorder recorder(1.f / 60.f);
+//   app::InputRecorder recorder(1.f / 60.f);
 //   while (...) { pump events; world.Step(recorder.dt()); recorder.AfterFrame(world, input); }
 //   recorder.Write("session.json");
 //
@@ -23,7 +23,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 
-namespace sdl {
+namespace app {
 
 class InputRecorder {
  public:
@@ -67,4 +67,4 @@ class InputRecorder {
   std::vector<Sample> samples_;
 };
 
-}  // namespace sdl
+}  // namespace app

@@ -1,22 +1,23 @@
 // Recording a player's pointer as a replay: how frames become actions, and a
 // session played through the window's event routing that, replayed headless,
 // ends in the same state.
-#include "backends/sdl/input_recorder.h"
+#include "app/replay/input_recorder.h"
 
 #include <filesystem>
 #include <optional>
 
 #include <gtest/gtest.h>
 
-#include "backends/headless/replay.h"
+#include "app/modes/game_modes.h"
+#include "app/replay/replay.h"
 #include "backends/headless/scripted_input.h"
-#include "backends/sdl/game_modes.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/log/log.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/puzzle/basket.h"
 #include "game/puzzle/placeable_objects_basket.h"
+#include "game/puzzle/touch_points.h"
 #include "game/screens/ui_ingame.h"
 #include "game/screens/ui_manager.h"
 #include "tests/engine/storage/temp_folder.h"
@@ -25,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
-using Sample = sdl::InputRecorder::Sample;
+using Sample = app::InputRecorder::Sample;
 
 constexpr glm::ivec2 kScreen{540, 960};
 
@@ -48,7 +49,7 @@ struct ActionsCase {
 class RecorderActions : public ::testing::TestWithParam<ActionsCase> {};
 
 TEST_P(RecorderActions, FramesBecomeTheReplaysActions) {
-  EXPECT_EQ(sdl::InputRecorder::Actions(GetParam().frames, kScreen), json::parse(GetParam().actions));
+  EXPECT_EQ(app::InputRecorder::Actions(GetParam().frames, kScreen), json::parse(GetParam().actions));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
 // events where a player would click.
 class RecordedSession : public ::testing::Test {
  protected:
-  sdl::RuntimeOptions Options(const char* data) const {
-    sdl::RuntimeOptions o;
+  app::RuntimeOptions Options(const char* data) const {
+    app::RuntimeOptions o;
     o.contentDir = (fs::path(TIDYSHELF_SOURCE_DIR) / "content").string();
     o.dataDir = folder.path() / data;
     o.screenSize = kScreen;
@@ -112,11 +113,11 @@ class StateTrace : public engine::FrameSystem {
 };
 
 struct Live {
-  sdl::GameRuntime runtime;
-  sdl::EventRouter router{runtime.world(), runtime.input()};
-  sdl::InputRecorder recorder;
+  app::GameRuntime runtime;
+  backends::sdl::EventRouter router{runtime.world(), runtime.input()};
+  app::InputRecorder recorder;
 
-  explicit Live(const sdl::RuntimeOptions& o) : runtime(o) { router.SetSizes(kScreen, kScreen); }
+  explicit Live(const app::RuntimeOptions& o) : runtime(o) { router.SetSizes(kScreen, kScreen); }
 
   void Frame() {
     runtime.world().Step(recorder.dt());
@@ -158,14 +159,11 @@ struct Live {
 
   game::Basket& Basket(size_t i) { return *runtime.world().FindObjectsOfType<game::Basket>(true)[i]; }
   glm::vec2 CellPixel(game::Basket& b, int x, int z) {
-    const glm::vec3 top = b.transform().up() * (static_cast<float>(b.height) * b.transform().lossyScale().y);
-    return headless::ScriptedInput::AimAt(runtime.world(),
-                                          b.GetGridElementWorldPosition(b.GetGrid(x, z)) + top);
+    return backends::headless::ScriptedInput::AimAt(runtime.world(), game::touch::CellTop(b, {x, z}));
   }
   glm::vec2 TrayPixel(size_t i) {
     const auto* tray = runtime.world().FindObjectsOfType<game::PlaceableObjectsBasket>(true)[i];
-    return headless::ScriptedInput::AimAt(runtime.world(),
-                                          tray->transform().position() + tray->transform().up() * 0.2f);
+    return backends::headless::ScriptedInput::AimAt(runtime.world(), game::touch::Tray(*tray));
   }
 };
 
@@ -201,7 +199,7 @@ TEST_F(RecordedSession, ReplayOfTheRecordingEndsInTheSameState) {
     s.Frames(10);
     s.Stroke({s.CellPixel(b, 0, 0), s.CellPixel(b, 0, 0), s.CellPixel(b, 1, 0), s.CellPixel(b, 2, 0)}, 3);
     s.Frames(25);
-    live = headless::DescribeState(s.runtime.world(), completion);
+    live = app::DescribeState(s.runtime.world(), completion);
     lm->onPercentCompleteChange.Unsubscribe(sub);
     liveStates = trace.states;
     ASSERT_TRUE(s.recorder.Write(file));
@@ -209,13 +207,13 @@ TEST_F(RecordedSession, ReplayOfTheRecordingEndsInTheSameState) {
   ASSERT_FALSE(live["baskets"][0]["items"].empty()) << "the session placed nothing: " << live.dump();
   EXPECT_EQ(live["screen"], "GAME");
 
-  auto script = headless::LoadReplay(file);
+  auto script = app::LoadReplay(file);
   ASSERT_TRUE(script) << script.message();
   EXPECT_EQ(script.value().level, "levels/level_01");
-  sdl::GameRuntime replay(Options("replay"));
+  app::GameRuntime replay(Options("replay"));
   ASSERT_TRUE(replay.Start());
   StateTrace trace(replay.world());
-  auto state = headless::RunReplay(script.value(), replay.world(), replay.input(), replay.content());
+  auto state = app::RunReplay(script.value(), replay.world(), replay.input(), replay.content());
   ASSERT_TRUE(state) << state.message();
   EXPECT_EQ(state.value(), live) << "replayed:\n" << state.value().dump(1) << "\nlive:\n" << live.dump(1);
   EXPECT_EQ(trace.states, liveStates) << "the replay's frames are not the session's";

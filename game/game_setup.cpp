@@ -1,0 +1,28 @@
+#include "game/game_setup.h"
+
+#include "engine/content/engine_assets.h"
+#include "game/flow/register_flow.h"
+#include "game/puzzle/register_puzzle.h"
+#include "game/screens/register_screens.h"
+#include "game/services/register_services.h"
+#include "game/shops/register_shops.h"
+
+namespace game {
+
+void RegisterGameTypes() {
+  engine::RegisterEngineTypes();
+  RegisterPuzzleTypes();
+  RegisterFlowTypes();
+  RegisterScreenTypes();
+  RegisterServiceTypes();
+}
+
+void ResetClassState() {
+  ResetPuzzleState();
+  ResetFlowState();
+  ResetScreenState();
+  ResetServiceState();
+  ResetShopState();
+}
+
+}  // namespace game

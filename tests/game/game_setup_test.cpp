@@ -1,0 +1,106 @@
+// The one reset point for the game's class-level state.
+#include "game/game_setup.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/flow/callback_manager.h"
+#include "game/flow/camera_move.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/tutorial.h"
+#include "game/puzzle/basket_container.h"
+#include "game/puzzle/object_raycaster.h"
+#include "game/puzzle/placeable_objects_baskets_parent.h"
+#include "game/screens/ui_ingame.h"
+#include "game/screens/ui_manager.h"
+#include "game/services/ads_controller.h"
+#include "game/shops/ui_claim_fridge.h"
+#include "game/shops/ui_shop_fridge.h"
+#include "tests/game/fixture/game_fixture.h"
+
+namespace game {
+namespace {
+
+class ClassStateTest : public testing::GameFixture {
+ protected:
+  // A handler on a static event, as a subscriber left behind by a level would be.
+  template <typename... Args>
+  static void Leave(engine::Event<Args...>& event) {
+    event.Subscribe(std::function<void(Args...)>([](Args...) {}));
+  }
+  template <typename... Args>
+  static std::function<bool()> Empty(engine::Event<Args...>& event) {
+    return [&event] { return !event.HasSubscribers(); };
+  }
+};
+
+TEST_F(ClassStateTest, ResetLeavesEveryFieldEventAndInstanceAsAFreshProcessHasIt) {
+  struct Case {
+    std::string name;
+    std::function<void()> dirty;
+    std::function<bool()> fresh;
+  };
+  std::vector<Case> cases = {
+      {"screen state", [] { UIManager::gameState = UIManager::GameState::GAME; },
+       [] { return UIManager::gameState == UIManager::GameState::MENU; }},
+      {"claimed model", [] { UIClaimFridge::indexFridgeUsingTemp = 3; },
+       [] { return UIClaimFridge::indexFridgeUsingTemp == -1; }},
+      {"rewarded placement", [] { AdsManager::rewardAdsPosition = "unlock_basket"; },
+       [] { return AdsManager::rewardAdsPosition.empty(); }},
+      {"interstitial placement", [] { AdsManager::forceAdsPosition = "reload_level"; },
+       [] { return AdsManager::forceAdsPosition.empty(); }},
+      {"GameManager", [this] { Add<GameManager>("GM"); }, [] { return GameManager::Instance() == nullptr; }},
+      {"LevelManager", [this] { Add<LevelManager>("LM"); }, [] { return LevelManager::Instance() == nullptr; }},
+      {"CameraMove", [this] { Add<CameraMove>("Cam"); }, [] { return CameraMove::Instance() == nullptr; }},
+      {"Tutorial", [this] { Add<Tutorial>("Tutorial"); }, [] { return Tutorial::Instance() == nullptr; }},
+      {"UIManager", [this] { Add<UIManager>("UI"); }, [] { return UIManager::instance() == nullptr; }},
+      {"UIIngame", [this] { Add<UIIngame>("HUD"); }, [] { return UIIngame::instance() == nullptr; }},
+      {"AdsManager", [this] { Add<AdsManager>("Ads"); }, [] { return AdsManager::instance() == nullptr; }},
+      {"BasketContainer", [this] { Add<BasketContainer>("Shelf"); }, [] { return !BasketContainer::I; }},
+  };
+  auto event = [&cases](std::string name, auto& e) {
+    cases.push_back({std::move(name), [&e] { Leave(e); }, Empty(e)});
+  };
+  event("GameManager::onSelectedSpecialModel", GameManager::onSelectedSpecialModel);
+  event("GameManager::onValidateBasketButtonClicked", GameManager::onValidateBasketButtonClicked);
+  event("GameManager::onRemovePlaceableObjectButtonClicked", GameManager::onRemovePlaceableObjectButtonClicked);
+  event("GameManager::onActiveRemoveBonus", GameManager::onActiveRemoveBonus);
+  event("GameManager::onSetRemoveState", GameManager::onSetRemoveState);
+  event("GameManager::onWatchAdsToClaimReverseNum", GameManager::onWatchAdsToClaimReverseNum);
+  event("GameManager::onBasketFillingStateSet", GameManager::onBasketFillingStateSet);
+  event("GameManager::onBasketStartedMoving", GameManager::onBasketStartedMoving);
+  event("CameraMove::OnCameraMove", CameraMove::OnCameraMove);
+  event("CallbackManager::OnMoneyChanged", CallbackManager::OnMoneyChanged);
+  event("CallbackManager::OnMusicChanged", CallbackManager::OnMusicChanged);
+  event("CallbackManager::OnSoundChanged", CallbackManager::OnSoundChanged);
+  event("CallbackManager::OnHapticChanged", CallbackManager::OnHapticChanged);
+  event("ObjectRaycaster::onBasketStartedMoving", ObjectRaycaster::onBasketStartedMoving);
+  event("ObjectRaycaster::onBasketPreparedForFilling", ObjectRaycaster::onBasketPreparedForFilling);
+  event("ObjectRaycaster::onBasketBackOnShelf", ObjectRaycaster::onBasketBackOnShelf);
+  event("ObjectRaycaster::onPlaceableObjectSet", ObjectRaycaster::onPlaceableObjectSet);
+  event("ObjectRaycaster::onPlaceableObjectRemoved", ObjectRaycaster::onPlaceableObjectRemoved);
+  event("ObjectRaycaster::onRemovingStateSet", ObjectRaycaster::onRemovingStateSet);
+  event("ObjectRaycaster::onFillingStateSet", ObjectRaycaster::onFillingStateSet);
+  event("ObjectRaycaster::onActiceGutChop", ObjectRaycaster::onActiceGutChop);
+  event("PlaceableObjectsBasketsParent::onPlaceableObjectsBasketSelected",
+        PlaceableObjectsBasketsParent::onPlaceableObjectsBasketSelected);
+  event("PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected",
+        PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected);
+  event("UIShopFridge::onSelectFridge", UIShopFridge::onSelectFridge);
+
+  for (const Case& c : cases) c.dirty();
+  for (const Case& c : cases) ASSERT_FALSE(c.fresh()) << c.name << " was not changed by the test";
+  ResetClassState();
+  for (const Case& c : cases) EXPECT_TRUE(c.fresh()) << c.name;
+
+  // The slots are free again: the next manager to wake takes its own.
+  GameManager* next = Add<GameManager>("Next");
+  EXPECT_EQ(GameManager::Instance(), next);
+}
+
+}  // namespace
+}  // namespace game
