@@ -1,7 +1,8 @@
 // The renderer's frame on the machine's GL (llvmpipe on CI, through SDL's
 // offscreen driver): a shipped level (the first, the smallest, and the eighth,
-// the largest) seen by a portrait camera, with a small interface over it (a
-// bar, stars, buttons, two labels). Each iteration renders one frame and waits
+// the largest) seen by a portrait camera in front of the room's wall (when
+// the content has one), with a small interface over it (a bar, stars,
+// buttons, two labels). Each iteration renders one frame and waits
 // for the GL to finish it. Counters: draw calls and triangles per frame, and
 // the mesh renderers drawn.
 #include <SDL.h>
@@ -18,6 +19,7 @@
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -124,6 +126,13 @@ void BM_RenderLevel(benchmark::State& state) {
   sun->transform().setEulerAngles({45.f, -25.f, 0.f});
   sun->AddComponent<engine::Light>();
   parsed.value()->Instantiate(world);
+  // The room behind, as the game scene has it.
+  engine::GameObject* wall = world.CreateObject("Wall");
+  wall->transform().setPosition({0.f, 0.f, 4.f});
+  auto* wallRenderer = wall->AddComponent<engine::MeshRenderer>();
+  wallRenderer->mesh = content.assets().Find<engine::Mesh>("meshes/wall_tiles");
+  wallRenderer->materials = {content.assets().Find<engine::Material>("materials/wall_peach")};
+  if (!wallRenderer->mesh) wall->SetActive(false);  // content without the room
   AddHud(world);
   world.Step(1.f / 60.f);
 

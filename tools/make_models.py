@@ -357,7 +357,6 @@ def egg_tray():
             x, z = (i - 1) * 0.56, (j - 1) * 0.56
             eggs.append(lathe([x, 0, z], 0.22, 0.14, 0.5,
                               [(0, 0), (0.6, 0.04), (0.92, 0.2), (1, 0.42), (0.9, 0.68), (0.6, 0.9), (0, 1)], 1))
-            eggs.append(lathe([x, 0, z], 0.27, 0.22, 0.1, [(0.7, 0), (1, 0.5), (0.78, 1)], 0))
     return [base] + eggs, ["pulp_grey", "egg_shell"]
 
 
@@ -822,7 +821,7 @@ SHELF_UNITS = [
 # --- chains and padlock ---------------------------------------------------
 
 CHAIN_LENGTHS = [2, 3, 4, 5, 6, 7, 8]
-CHAIN_PITCH = 0.2
+CHAIN_PITCH = 0.24
 
 
 def chain(length):
@@ -832,7 +831,7 @@ def chain(length):
     for i in range(n):
         x = (i - (n - 1) / 2) * CHAIN_PITCH
         rot = [90, 0, 0] if i % 2 == 0 else None
-        parts.append(torus([x, 0, 0], 0.14, 0.085, 0.032, 0, rot=rot))
+        parts.append(torus([x, 0, 0], 0.165, 0.1, 0.036, 0, rot=rot))
     return parts
 
 

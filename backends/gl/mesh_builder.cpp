@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include <glm/gtc/constants.hpp>
 
@@ -11,6 +12,13 @@
 
 namespace backends::gl {
 namespace {
+
+// How finely a curve is cut: by its size, so a cherry or a chain link costs a
+// few triangles and a melon enough to look round (`size` in local units).
+int Steps(float size, int least, int most) {
+  return std::clamp(static_cast<int>(std::lround(static_cast<float>(most) * std::sqrt(std::max(size, 0.f) / 0.5f))),
+                    least, most);
+}
 
 using engine::SurfacePattern;
 using glm::vec2;
@@ -27,7 +35,9 @@ class Builder {
     return static_cast<uint32_t>(data_.vertices.size() - 1);
   }
   void Triangle(int slot, uint32_t a, uint32_t b, uint32_t c) {
-    auto& list = perSlot_[slot];
+    // Grouped by what its first vertex is drawn with.
+    const MeshVertex& v = data_.vertices[a];
+    auto& list = perSlot_[{slot, static_cast<int>(v.surface.y + 0.5f), v.shade.y < 0.5f}];
     list.insert(list.end(), {a, b, c});
   }
   void Quad(int slot, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
@@ -55,8 +65,10 @@ class Builder {
   MeshData& data() { return data_; }
 
   MeshData Finish() {
-    for (auto& [slot, list] : perSlot_) {
-      MeshRange r{slot, static_cast<uint32_t>(data_.indices.size()), static_cast<uint32_t>(list.size())};
+    for (auto& [key, list] : perSlot_) {
+      const auto& [slot, pattern, backdrop] = key;
+      MeshRange r{slot, static_cast<uint32_t>(data_.indices.size()), static_cast<uint32_t>(list.size()), pattern,
+                  backdrop};
       data_.indices.insert(data_.indices.end(), list.begin(), list.end());
       data_.ranges.push_back(r);
     }
@@ -65,7 +77,7 @@ class Builder {
 
  private:
   MeshData data_;
-  std::map<int, std::vector<uint32_t>> perSlot_;
+  std::map<std::tuple<int, int, bool>, std::vector<uint32_t>> perSlot_;
   int pattern_ = 0;
   vec3 patternOrigin_{0.f};
   float rim_ = 1.f;
@@ -132,10 +144,10 @@ void ChamferedBox(Builder& b, vec3 lo, vec3 hi, float bevel, int slot) {
 // A box whose edges and corners are quarter rounds of `radius`, smoothly
 // shaded: each face is a grid whose outer rows bend round onto the next face.
 void RoundedBox(Builder& b, vec3 lo, vec3 hi, float radius, int slot) {
-  constexpr int kSteps = 3;  // rows per quarter round on each face
   const vec3 c = (lo + hi) * 0.5f;
   const vec3 h = glm::max((hi - lo) * 0.5f, vec3(0.f));
   const float r = std::clamp(radius, 0.f, std::min({h.x, h.y, h.z}));
+  const int kSteps = r < 0.08f ? 1 : 2;  // rows per quarter round on each face
   const vec3 inner = h - vec3(r);
   const auto samples = [&](int axis) {
     std::vector<float> s;
@@ -193,8 +205,8 @@ void Backdrop(Builder& b, vec3 lo, vec3 hi, int slot) {
 }
 
 void Ellipsoid(Builder& b, vec3 lo, vec3 hi, int slot) {
-  constexpr int kRings = 14, kSegments = 24;
   const vec3 c = (lo + hi) * 0.5f, r = (hi - lo) * 0.5f;
+  const int kSegments = Steps(std::max({r.x, r.y, r.z}), 8, 18), kRings = std::max(4, kSegments * 5 / 8);
   const vec3 safeR = glm::max(r, vec3(1e-6f));
   const uint32_t first = static_cast<uint32_t>(b.vertexCount());
   for (int i = 0; i <= kRings; ++i) {
@@ -209,7 +221,7 @@ void Ellipsoid(Builder& b, vec3 lo, vec3 hi, int slot) {
 }
 
 void Cylinder(Builder& b, vec3 lo, vec3 hi, int slot) {
-  constexpr int kSegments = 28;
+  constexpr int kSegments = 18;
   const vec3 c = (lo + hi) * 0.5f, r = (hi - lo) * 0.5f;
   const uint32_t top = b.Vertex({c.x, hi.y, c.z}, {0, 1, 0});
   const uint32_t bottom = b.Vertex({c.x, lo.y, c.z}, {0, -1, 0});
@@ -235,9 +247,9 @@ void Cylinder(Builder& b, vec3 lo, vec3 hi, int slot) {
 // the bounds' height. Normals follow the profile smoothly except where a
 // point repeats.
 void Lathe(Builder& b, vec3 lo, vec3 hi, const std::vector<vec2>& profile, int slot) {
-  constexpr int kSegments = 32;
   if (profile.size() < 2) return;
   const vec3 c = (lo + hi) * 0.5f, h = (hi - lo) * 0.5f;
+  const int kSegments = Steps(std::max(h.x, h.z), 8, 20);
   const float ax = std::max(h.x, 1e-6f), az = std::max(h.z, 1e-6f), height = hi.y - lo.y;
   const float mean = 0.5f * (ax + az);
   // The profile's segments as real-space directions (radius in mean units).
@@ -291,12 +303,14 @@ void Lathe(Builder& b, vec3 lo, vec3 hi, const std::vector<vec2>& profile, int s
 // `tube` inside the bounds across x and z, the tube as tall as the bounds.
 // A part ring has round ends closed by discs.
 void Torus(Builder& b, vec3 lo, vec3 hi, float tube, float arcDegrees, int slot) {
-  constexpr int kSides = 12;
   const vec3 c = (lo + hi) * 0.5f, h = (hi - lo) * 0.5f;
+  const int kSides = Steps(tube * 4.f, 5, 10);
   const float rx = std::max(h.x - tube, 1e-5f), rz = std::max(h.z - tube, 1e-5f);
   const float ry = std::max(h.y, 1e-5f), tr = std::max(tube, 1e-5f);
   const float arc = glm::radians(std::clamp(arcDegrees, 1.f, 360.f));
-  const int ringSteps = std::max(6, static_cast<int>(std::ceil(40.f * arc / glm::two_pi<float>())));
+  const int ringSteps =
+      std::max(4, static_cast<int>(std::ceil(static_cast<float>(Steps(std::max(h.x, h.z), 10, 28)) * arc /
+                                             glm::two_pi<float>())));
   const auto frame = [&](float phi, vec3& centre, vec3& out) {
     centre = c + vec3(rx * std::cos(phi), 0.f, rz * std::sin(phi));
     out = glm::normalize(vec3(std::cos(phi) / rx, 0.f, std::sin(phi) / rz));
@@ -335,9 +349,11 @@ void Torus(Builder& b, vec3 lo, vec3 hi, float tube, float arcDegrees, int slot)
 // cross-sections turn with the line without twisting. Ends with a radius are
 // closed by discs.
 void Tube(Builder& b, const std::vector<vec4>& path, int slot) {
-  constexpr int kSides = 14;
   const size_t n = path.size();
   if (n < 2) return;
+  float thickest = 0.f;
+  for (const vec4& q : path) thickest = std::max(thickest, q.w);
+  const int kSides = Steps(thickest * 2.f, 5, 12);
   std::vector<vec3> tangents(n);
   for (size_t i = 0; i < n; ++i) {
     const vec3 a(path[i == 0 ? 0 : i - 1]), z(path[i + 1 < n ? i + 1 : n - 1]);

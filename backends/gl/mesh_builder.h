@@ -27,17 +27,21 @@ struct MeshVertex {
   glm::vec2 shade{1.f, 1.f};
 };
 
-// The triangles of one material slot: indices [first, first + count).
+// The triangles of one material slot with one surface pattern, on a
+// backdrop or not: indices [first, first + count). The renderer draws each
+// with a shader made for that pattern.
 struct MeshRange {
   int materialSlot = 0;
   uint32_t first = 0;
   uint32_t count = 0;
+  int pattern = 0;        // SurfacePattern's number
+  bool backdrop = false;  // flat panels that take shadows but cast none
 };
 
 struct MeshData {
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;
-  std::vector<MeshRange> ranges;  // one per slot used, in slot order
+  std::vector<MeshRange> ranges;  // one per (slot, pattern, backdrop) used, in slot order
   // False for a mesh that is only a backdrop: it takes shadows but casts none.
   bool castsShadow = true;
 

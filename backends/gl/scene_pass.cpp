@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
 #include <tuple>
 
 #include "engine/render/camera.h"
@@ -24,8 +25,11 @@ layout(location = 3) in vec3 aPatternOrigin;
 layout(location = 4) in vec2 aShade;
 layout(location = 5) in mat4 aModel;  // per instance, locations 5 to 8
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uNormalOffset;  // world distance a shadow lookup moves off the surface
 out vec3 vNormal;
 out vec3 vWorld;
+out vec3 vLight;  // where the surface lies in the shadow map: xy in [0, 1], depth
 out vec2 vSurface;
 out vec3 vPattern;
 out vec3 vLocalNormal;
@@ -37,6 +41,8 @@ void main() {
   vNormal = mat3(aModel) * (aNormal / max(scale2, vec3(1e-10)));
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  vec4 light = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
+  vLight = light.xyz / light.w * 0.5 + 0.5;
   vSurface = aSurface;
   // Patterns are measured in world-sized units, so a stretched model keeps
   // square tiles and even strands.
@@ -52,6 +58,7 @@ precision highp float;
 precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec3 vWorld;
+in vec3 vLight;
 in vec2 vSurface;
 in vec3 vPattern;
 in vec3 vLocalNormal;
@@ -66,9 +73,7 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uEye;
 uniform sampler2DShadow uShadow;
-uniform mat4 uLightViewProjection;
-uniform float uShadowTexel;   // one texel, in shadow-map coordinates
-uniform float uNormalOffset;  // world distance a lookup moves off the surface
+uniform float uShadowTexel;  // one texel, in shadow-map coordinates
 uniform float uShadowOn;
 out vec4 fragColor;
 
@@ -93,91 +98,89 @@ vec2 PatternPlane() {
   return vPattern.xy;
 }
 
-// How the pattern lightens or darkens the base colour.
-float PatternShade(int id) {
-  if (id == 0) return 1.0;
+// How the pattern lightens or darkens the base colour. Each pattern is a
+// shader of its own (PATTERN), so no fragment pays for the others.
+float PatternShade() {
+#if PATTERN == 0
+  return 1.0;
+#else
   vec2 p = PatternPlane();
   // Fine patterns fade out where a pixel covers much of one repeat.
   float blur = length(fwidth(p));
-  if (id == 1) {  // cells, on upward faces only
-    if (vLocalNormal.y < 0.5) return 1.0;
-    vec2 w = max(fwidth(vPattern.xz), vec2(1e-4));
-    vec2 d = abs(fract(vPattern.xz + 0.5) - 0.5) / w;
-    float line = 1.0 - clamp(min(d.x, d.y) - 0.8, 0.0, 1.0);
-    return 1.0 - 0.28 * line;
-  }
-  if (id == 2) {  // wicker: thin strands woven over and under upright stakes
-    const float strand = 0.14, stake = 0.3;
-    float row = floor(p.y / strand);
-    float fy = fract(p.y / strand);
-    float fx = fract(p.x / stake);
-    // Over one stake and under the next, the other way round in the next row.
-    float over = mod(floor(p.x / stake) + row, 2.0);
-    float across = pow(max(sin(3.14159 * fy), 0.0), 0.45);
-    float along = 0.75 + 0.25 * sin(3.14159 * fx);
-    float shade = (0.62 + 0.38 * across) * mix(0.8 * along, along, over);
-    return mix(shade, 0.8, clamp(blur / strand - 0.35, 0.0, 1.0));
-  }
-  if (id == 3) {  // tiles with pale grout
-    const float tile = 1.1;
-    vec2 cell = floor(p / tile);
-    float grout = Lines(p, tile, 0.06);
-    float tint = 0.97 + 0.06 * Hash(cell);
-    return mix(tint, 1.08, grout * (1.0 - clamp(blur / tile * 2.0, 0.0, 1.0)));
-  }
-  if (id == 4) {  // soft upright stripes
-    float s = smoothstep(0.35, 0.5, abs(fract(p.x / 1.4) - 0.5));
-    return mix(1.0, 0.94, s);
-  }
-  if (id == 5) {  // planks: boards with seams and a little grain
-    const float board = 0.75;
-    float row = floor(p.y / board);
-    float seam = Line(p.y, board, 0.04);
-    float grain = 1.0 + 0.02 * sin(p.x * 3.0 + 2.0 * sin(p.y * 5.0 + row * 3.1)) *
-                            (1.0 - clamp(blur * 2.0, 0.0, 1.0));
-    float tint = 0.95 + 0.08 * Hash(vec2(row, 1.7));
-    return tint * grain * (1.0 - 0.22 * seam * (1.0 - clamp(blur / board * 2.0, 0.0, 1.0)));
-  }
+#endif
+#if PATTERN == 1  // cells, on upward faces only
+  if (vLocalNormal.y < 0.5) return 1.0;
+  vec2 w = max(fwidth(vPattern.xz), vec2(1e-4));
+  vec2 d = abs(fract(vPattern.xz + 0.5) - 0.5) / w;
+  float line = 1.0 - clamp(min(d.x, d.y) - 0.8, 0.0, 1.0);
+  return 1.0 - 0.28 * line;
+#elif PATTERN == 2  // wicker: thin strands woven over and under upright stakes
+  const float strand = 0.14, stake = 0.3;
+  float row = floor(p.y / strand);
+  float fy = fract(p.y / strand);
+  float fx = fract(p.x / stake);
+  // Over one stake and under the next, the other way round in the next row.
+  float over = mod(floor(p.x / stake) + row, 2.0);
+  float across = pow(max(sin(3.14159 * fy), 0.0), 0.45);
+  float along = 0.75 + 0.25 * sin(3.14159 * fx);
+  float shade = (0.62 + 0.38 * across) * mix(0.8 * along, along, over);
+  return mix(shade, 0.8, clamp(blur / strand - 0.35, 0.0, 1.0));
+#elif PATTERN == 3  // tiles with pale grout
+  const float tile = 1.1;
+  vec2 cell = floor(p / tile);
+  float grout = Lines(p, tile, 0.06);
+  float tint = 0.97 + 0.06 * Hash(cell);
+  return mix(tint, 1.08, grout * (1.0 - clamp(blur / tile * 2.0, 0.0, 1.0)));
+#elif PATTERN == 4  // soft upright stripes
+  float s = smoothstep(0.35, 0.5, abs(fract(p.x / 1.4) - 0.5));
+  return mix(1.0, 0.94, s);
+#elif PATTERN == 5  // planks: boards with seams and a little grain
+  const float board = 0.75;
+  float row = floor(p.y / board);
+  float seam = Line(p.y, board, 0.04);
+  float grain = 1.0 + 0.02 * sin(p.x * 3.0 + 2.0 * sin(p.y * 5.0 + row * 3.1)) *
+                          (1.0 - clamp(blur * 2.0, 0.0, 1.0));
+  float tint = 0.95 + 0.08 * Hash(vec2(row, 1.7));
+  return tint * grain * (1.0 - 0.22 * seam * (1.0 - clamp(blur / board * 2.0, 0.0, 1.0)));
+#elif PATTERN != 0
   return 1.0;
+#endif
 }
 
-// 1 in the light, 0 in full shadow: five taps of the hardware-filtered
-// comparison, spread over a few texels for a soft edge.
-float Shadow(vec3 n) {
-  if (uShadowOn < 0.5) return 1.0;
-  vec4 lp = uLightViewProjection * vec4(vWorld + n * uNormalOffset, 1.0);
-  vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
+// 1 in the light, 0 in full shadow: two taps of the hardware-filtered
+// comparison (each already the mean of four texels) across a couple of
+// texels, for a soft edge at a low cost; one on backdrops.
+float Shadow() {
+  vec3 p = vLight;
+  // Outside the map (or with no map, uShadowOn 0) nothing is shadowed.
+  float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * uShadowOn;
   p.z = min(p.z, 1.0);
-  float d = uShadowTexel * 1.6;
+#if BACKDROP
+  // Walls and floors take one tap: their shadows are soft enough from afar.
   float s = texture(uShadow, p);
-  s += texture(uShadow, vec3(p.xy + vec2(d, 0.4 * d), p.z));
-  s += texture(uShadow, vec3(p.xy + vec2(-0.4 * d, d), p.z));
-  s += texture(uShadow, vec3(p.xy + vec2(-d, -0.4 * d), p.z));
-  s += texture(uShadow, vec3(p.xy + vec2(0.4 * d, -d), p.z));
-  return s * 0.2;
+#else
+  vec2 d = vec2(uShadowTexel * 0.9, uShadowTexel * 0.5);
+  float s = 0.5 * (texture(uShadow, vec3(p.xy + d, p.z)) + texture(uShadow, vec3(p.xy - d, p.z)));
+#endif
+  return mix(1.0, s, inside);
 }
 
 void main() {
   vec3 n = normalize(vNormal);
   vec3 toEye = normalize(uEye - vWorld);
-  if (dot(n, toEye) < -0.2 && vShade.y < 0.5) n = -n;  // a backdrop seen from behind
-  vec3 base = mix(uColor.rgb, uEdgeColor, clamp(vSurface.x, 0.0, 1.0));
-  base *= PatternShade(int(vSurface.y + 0.5));
-
+  vec3 base = mix(uColor.rgb, uEdgeColor, clamp(vSurface.x, 0.0, 1.0)) * PatternShade();
   float ndl = dot(n, uToLight);
   float wrap = clamp(ndl * 0.6 + 0.4, 0.0, 1.0);
-  float shadow = ndl > -0.1 ? Shadow(n) : 0.0;
-  if (vShade.y < 0.5) {
-    // Backdrops (walls, floors) keep their own pale colour, only softly
-    // shaded where something stands in the light.
-    fragColor = vec4(min(base * mix(0.87, 1.0, shadow) * (0.93 + 0.1 * wrap), vec3(1.0)), uColor.a);
-    return;
-  }
+#if BACKDROP
+  // Backdrops (walls, floors) keep their own pale colour, only softly shaded
+  // where something stands in the light; from behind they face the eye.
+  float shadow = Shadow();
+  fragColor = vec4(min(base * mix(0.87, 1.0, shadow) * (0.93 + 0.1 * wrap), vec3(1.0)), uColor.a);
+#else
+  float shadow = ndl > -0.1 ? Shadow() : 0.0;
   float direct = wrap * wrap * mix(0.5, 1.0, shadow);
   vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y) * uAmbient * vShade.x * 1.1;
   vec3 lit = base * (ambient + uLightColor * direct * 0.62);
-
   // A gentle highlight, tighter and stronger on glossy materials.
   vec3 halfway = normalize(uToLight + toEye);
   float spec = pow(max(dot(n, halfway), 0.0), mix(12.0, 90.0, uGloss)) * uGloss * 0.55 * shadow;
@@ -186,6 +189,7 @@ void main() {
   float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0) * vShade.y;
   lit += uSky * rim * 0.22;
   fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
+#endif
 }
 )";
 
@@ -273,7 +277,7 @@ ScenePass::~ScenePass() {
 }
 
 bool ScenePass::Init() {
-  if (!lit_.Build("lit", kLitVertex, kLitFragment)) return false;
+  if (!Lit(0, false)) return false;
   if (!depth_.Build("shadow depth", kDepthVertex, kDepthFragment)) return false;
   if (!background_.Build("background", kFullScreenVertex, kBackgroundFragment)) return false;
   glGenVertexArrays(1, &backgroundVao_);
@@ -312,6 +316,22 @@ glm::vec3 ScenePass::BackgroundAt(const engine::Color& background, float t) {
   const glm::vec3 bottom = c * 0.93f;
   const glm::vec3 top = glm::mix(c, glm::vec3(1.f), 0.35f);
   return glm::mix(bottom, top, std::clamp(t, 0.f, 1.f));
+}
+
+ScenePass::LitVariant* ScenePass::Lit(int pattern, bool backdrop) {
+  const int key = pattern * 2 + (backdrop ? 1 : 0);
+  auto it = lit_.find(key);
+  if (it != lit_.end()) return it->second ? it->second.get() : Lit(0, false);
+  auto v = std::make_unique<LitVariant>();
+  const std::string source = "#define PATTERN " + std::to_string(pattern) + "\n#define BACKDROP " +
+                             (backdrop ? "1" : "0") + "\n" + kLitFragment;
+  if (!v->program.Build("lit " + std::to_string(pattern) + (backdrop ? " backdrop" : ""), kLitVertex,
+                        source.c_str())) {
+    // Logged by the build; the plain shader stands in (none if even it fails).
+    lit_.emplace(key, nullptr);
+    return key == 0 ? nullptr : Lit(0, false);
+  }
+  return lit_.emplace(key, std::move(v)).first->second.get();
 }
 
 ScenePass::GpuMesh& ScenePass::Upload(const std::shared_ptr<const engine::Mesh>& mesh) {
@@ -360,9 +380,10 @@ ScenePass::GpuMesh& ScenePass::Upload(const std::shared_ptr<const engine::Mesh>&
   return meshes_.emplace(mesh.get(), std::move(g)).first->second;
 }
 
-void ScenePass::Collect(const engine::World& world) {
+void ScenePass::Collect(const engine::World& world, const glm::mat4& viewProjection) {
   instances_.clear();
   casters_.clear();
+  const auto planes = FrustumPlanes(viewProjection);
   for (const auto& root : world.roots()) {
     root->VisitDepthFirst(false, [&](const engine::GameObject& o) {
       for (const auto& c : o.components()) {
@@ -370,23 +391,30 @@ void ScenePass::Collect(const engine::World& world) {
         if (!r || !r->enabled() || !r->mesh) continue;
         const GpuMesh& g = Upload(r->mesh);
         const glm::mat4 model = o.transform().localToWorldMatrix();
+        glm::vec3 lo, hi;
+        WorldBox(model, g.boundsMin, g.boundsMax, lo, hi);
+        // Out of view it is not drawn, but it may still cast a shadow into view.
+        const bool seen = BoxInFrustum(planes, lo, hi);
         bool opaque = false;
         for (uint32_t i = 0; i < g.ranges.size(); ++i) {
           const engine::Material* m = r->material(static_cast<size_t>(g.ranges[i].materialSlot));
           if (!m) m = &DefaultMaterial();
           const bool translucent = m->color.a < 0.999f;
           opaque = opaque || !translucent;
-          instances_.push_back({&g, i, m, translucent, model});
+          if (seen) instances_.push_back({&g, i, m, translucent, model});
         }
-        if (g.castsShadow && opaque) casters_.push_back({&g, model});
+        if (g.castsShadow && opaque) casters_.push_back({&g, model, lo, hi, seen});
       }
       return true;
     });
   }
-  // Opaque first, then translucent; within each, one run per (mesh, range, material).
+  // Opaque models first, then the backdrops behind them (so the depth test
+  // spares the hidden part of a wall its shading), then translucent; within
+  // each, one run per (mesh, range, material).
   std::stable_sort(instances_.begin(), instances_.end(), [](const Instance& a, const Instance& b) {
-    return std::tie(a.translucent, a.mesh, a.range, a.material) <
-           std::tie(b.translucent, b.mesh, b.range, b.material);
+    const bool aBack = a.mesh->ranges[a.range].backdrop, bBack = b.mesh->ranges[b.range].backdrop;
+    return std::tie(a.translucent, aBack, a.mesh, a.range, a.material) <
+           std::tie(b.translucent, bBack, b.mesh, b.range, b.material);
   });
   std::stable_sort(casters_.begin(), casters_.end(),
                    [](const Caster& a, const Caster& b) { return a.mesh < b.mesh; });
@@ -415,10 +443,8 @@ bool ScenePass::FitShadow(const glm::mat4& viewProjection, const glm::vec3& toLi
     }
   };
   for (const Caster& c : casters_) {
-    glm::vec3 a, b;
-    WorldBox(c.model, c.mesh->boundsMin, c.mesh->boundsMax, a, b);
-    if (!BoxInFrustum(planes, a, b)) continue;
-    extend(a, b, true);
+    if (!c.seen) continue;
+    extend(c.lo, c.hi, true);
     any = true;
   }
   if (!any) return false;
@@ -442,6 +468,22 @@ bool ScenePass::FitShadow(const glm::mat4& viewProjection, const glm::vec3& toLi
   m[3] = glm::vec4(offset, 1.f);
   lightViewProjection_ = m;
   shadowTexelWorld_ = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(kShadowSize);
+  // Casters out of view that reach into the map: their shadow may fall in view.
+  shadowCasters_.clear();
+  for (const Caster& c : casters_) {
+    bool inside = c.seen;
+    if (!inside) {
+      glm::vec3 a(1e30f), b(-1e30f);
+      for (int i = 0; i < 8; ++i) {
+        const glm::vec3 p(i & 1 ? c.hi.x : c.lo.x, i & 2 ? c.hi.y : c.lo.y, i & 4 ? c.hi.z : c.lo.z);
+        const glm::vec3 l(glm::dot(p, right), glm::dot(p, up), glm::dot(p, forward));
+        a = glm::min(a, l);
+        b = glm::max(b, l);
+      }
+      inside = a.x <= hi.x && b.x >= lo.x && a.y <= hi.y && b.y >= lo.y;
+    }
+    if (inside) shadowCasters_.push_back(c);
+  }
   return true;
 }
 
@@ -466,10 +508,10 @@ void ScenePass::DrawShadowMap(size_t casterOffset, RenderStats& stats) {
   depth_.Use();
   depth_.Set("uLightViewProjection", lightViewProjection_);
   // One call per mesh, all its slots at once: depth needs no material.
-  for (size_t start = 0; start < casters_.size();) {
+  for (size_t start = 0; start < shadowCasters_.size();) {
     size_t end = start + 1;
-    while (end < casters_.size() && casters_[end].mesh == casters_[start].mesh) ++end;
-    const GpuMesh& mesh = *casters_[start].mesh;
+    while (end < shadowCasters_.size() && shadowCasters_[end].mesh == shadowCasters_[start].mesh) ++end;
+    const GpuMesh& mesh = *shadowCasters_[start].mesh;
     BindInstances(mesh, casterOffset + start);
     const auto count = static_cast<GLsizei>(end - start);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indexCount), GL_UNSIGNED_INT, nullptr, count);
@@ -511,28 +553,17 @@ void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& s
   }
   if (!camera) return;
 
-  Collect(world);
-  if (!instances_.empty()) DrawMeshes(world, *camera, size, backgroundColor, stats);
+  const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+  Collect(world, viewProjection);
+  if (!instances_.empty()) DrawMeshes(world, viewProjection, *camera, size, backgroundColor, stats);
 }
 
-void ScenePass::DrawMeshes(const engine::World& world, const engine::Camera& cam, glm::ivec2 size,
-                           const engine::Color& backgroundColor, RenderStats& stats) {
+void ScenePass::DrawMeshes(const engine::World& world, const glm::mat4& viewProjection,
+                           const engine::Camera& cam, glm::ivec2 size, const engine::Color& backgroundColor,
+                           RenderStats& stats) {
   const engine::Camera* camera = &cam;
   GLint target = 0;  // the framebuffer to draw the view into: the window's, or an offscreen one
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-
-  // Matrices: the drawn instances in draw order, then the shadow casters by mesh.
-  matrices_.resize(instances_.size() + casters_.size());
-  for (size_t i = 0; i < instances_.size(); ++i) matrices_[i] = instances_[i].model;
-  for (size_t i = 0; i < casters_.size(); ++i) matrices_[instances_.size() + i] = casters_[i].model;
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const auto bytes = static_cast<GLsizeiptr>(matrices_.size() * sizeof(glm::mat4));
-  if (matrices_.size() > instanceCapacity_) {
-    instanceCapacity_ = matrices_.size() * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(glm::mat4)), nullptr,
-                 GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, matrices_.data());
 
   // The light shines along its object's forward axis; the default one comes
   // from above, behind the viewer's left shoulder.
@@ -546,9 +577,22 @@ void ScenePass::DrawMeshes(const engine::World& world, const engine::Camera& cam
     ambient = Rgb(light->ambientColor);
   }
   toLight = glm::normalize(toLight);
-
-  const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
   const bool shadows = shadowFramebuffer_ && FitShadow(viewProjection, toLight);
+  if (!shadows) shadowCasters_.clear();
+
+  // Matrices: the drawn instances in draw order, then the shadow casters by mesh.
+  matrices_.resize(instances_.size() + shadowCasters_.size());
+  for (size_t i = 0; i < instances_.size(); ++i) matrices_[i] = instances_[i].model;
+  for (size_t i = 0; i < shadowCasters_.size(); ++i) matrices_[instances_.size() + i] = shadowCasters_[i].model;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const auto bytes = static_cast<GLsizeiptr>(matrices_.size() * sizeof(glm::mat4));
+  if (matrices_.size() > instanceCapacity_) {
+    instanceCapacity_ = matrices_.size() * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(glm::mat4)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, matrices_.data());
+
   if (shadows) {
     DrawShadowMap(instances_.size(), stats);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -557,21 +601,32 @@ void ScenePass::DrawMeshes(const engine::World& world, const engine::Camera& cam
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  lit_.Use();
-  lit_.Set("uViewProjection", viewProjection);
-  lit_.Set("uToLight", toLight);
-  lit_.Set("uLightColor", lightColor);
-  lit_.Set("uAmbient", ambient);
-  // The room's light: the sky colour from above, a warm bounce from below.
+  // What every lit shader of the frame is given, once each as it is first used.
   const glm::vec3 sky = glm::mix(glm::vec3(1.f), Rgb(backgroundColor), 0.45f);
-  lit_.Set("uSky", sky * 1.12f);
-  lit_.Set("uGround", glm::mix(glm::vec3(0.86f, 0.78f, 0.72f), Rgb(backgroundColor), 0.25f));
-  lit_.Set("uEye", camera->transform().position());
-  lit_.Set("uShadowOn", shadows ? 1.f : 0.f);
-  lit_.Set("uLightViewProjection", lightViewProjection_);
-  lit_.Set("uShadowTexel", 1.f / static_cast<float>(kShadowSize));
-  lit_.Set("uNormalOffset", shadowTexelWorld_ * 1.5f);
-  lit_.Set("uShadow", 0);
+  const glm::vec3 ground = glm::mix(glm::vec3(0.86f, 0.78f, 0.72f), Rgb(backgroundColor), 0.25f);
+  const glm::vec3 eye = camera->transform().position();
+  ++frame_;
+  const auto use = [&](const MeshRange& range) -> GlProgram& {
+    LitVariant& v = *Lit(range.pattern, range.backdrop);
+    v.program.Use();
+    if (v.frame == frame_) return v.program;
+    v.frame = frame_;
+    GlProgram& p = v.program;
+    p.Set("uViewProjection", viewProjection);
+    p.Set("uToLight", toLight);
+    p.Set("uLightColor", lightColor);
+    p.Set("uAmbient", ambient);
+    // The room's light: the sky colour from above, a warm bounce from below.
+    p.Set("uSky", sky * 1.12f);
+    p.Set("uGround", ground);
+    p.Set("uEye", eye);
+    p.Set("uShadowOn", shadows ? 1.f : 0.f);
+    p.Set("uLightViewProjection", lightViewProjection_);
+    p.Set("uShadowTexel", 1.f / static_cast<float>(kShadowSize));
+    p.Set("uNormalOffset", shadowTexelWorld_ * 1.5f);
+    p.Set("uShadow", 0);
+    return p;
+  };
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
@@ -589,13 +644,14 @@ void ScenePass::DrawMeshes(const engine::World& world, const engine::Camera& cam
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
+    const MeshRange& range = first.mesh->ranges[first.range];
+    GlProgram& lit = use(range);
     const engine::Material& m = *first.material;
     const glm::vec3 color = Rgb(m.color);
-    lit_.Set("uColor", glm::vec4(color, m.color.a));
-    lit_.Set("uEdgeColor", m.secondColor ? Rgb(*m.secondColor) : color * 0.72f);
-    lit_.Set("uGloss", m.gloss);
+    lit.Set("uColor", glm::vec4(color, m.color.a));
+    lit.Set("uEdgeColor", m.secondColor ? Rgb(*m.secondColor) : color * 0.72f);
+    lit.Set("uGloss", m.gloss);
 
-    const MeshRange& range = first.mesh->ranges[first.range];
     BindInstances(*first.mesh, start);
     const auto count = static_cast<GLsizei>(end - start);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,

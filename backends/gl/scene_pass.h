@@ -7,10 +7,10 @@
 // highlight and a rim of sky light along silhouettes, and surface patterns in
 // the meshes' own units.
 //
-// Renderers sharing a (mesh, slot, material) are drawn with one instanced
-// call, and every renderer of a mesh with one call into the shadow map;
-// translucent materials are drawn last without writing depth and cast no
-// shadow.
+// Renderers out of the camera's view are not drawn. Those sharing a (mesh,
+// slot, material) are drawn with one instanced call, and every renderer of a
+// mesh with one call into the shadow map; translucent materials are drawn
+// last without writing depth and cast no shadow.
 #pragma once
 
 #include <memory>
@@ -51,7 +51,7 @@ class ScenePass {
   static glm::vec3 BackgroundAt(const engine::Color& background, float t);
 
   // Side of the square shadow map, in texels.
-  static constexpr int kShadowSize = 2048;
+  static constexpr int kShadowSize = 1024;
 
  private:
   struct GpuMesh {
@@ -72,25 +72,40 @@ class ScenePass {
   struct Caster {
     const GpuMesh* mesh;
     glm::mat4 model;
+    glm::vec3 lo, hi;  // world box
+    bool seen;         // in the camera's view
   };
 
   GpuMesh& Upload(const std::shared_ptr<const engine::Mesh>& mesh);
-  void Collect(const engine::World& world);
-  // Fits the light's box to the shadow casters the camera sees; false when
-  // there are none (then nothing is shadowed).
+  // The renderers in view, and every shadow caster.
+  void Collect(const engine::World& world, const glm::mat4& viewProjection);
+  // Fits the light's box to the shadow casters the camera sees and picks the
+  // casters that reach into it; false when none is seen (then nothing is
+  // shadowed).
   bool FitShadow(const glm::mat4& viewProjection, const glm::vec3& toLight);
   void DrawShadowMap(size_t casterOffset, RenderStats& stats);
-  void DrawMeshes(const engine::World& world, const engine::Camera& camera, glm::ivec2 size,
-                  const engine::Color& backgroundColor, RenderStats& stats);
+  void DrawMeshes(const engine::World& world, const glm::mat4& viewProjection, const engine::Camera& camera,
+                  glm::ivec2 size, const engine::Color& backgroundColor, RenderStats& stats);
   void BindInstances(const GpuMesh& mesh, size_t first) const;
 
-  GlProgram lit_, depth_, background_;
+  // The lit shader for one surface pattern, on backdrops or not, made when
+  // first needed; `frame` is the last frame its uniforms were set in.
+  struct LitVariant {
+    GlProgram program;
+    uint64_t frame = 0;
+  };
+  // The variant, or the plain one when it does not build; null when none does.
+  LitVariant* Lit(int pattern, bool backdrop);
+
+  std::unordered_map<int, std::unique_ptr<LitVariant>> lit_;
+  uint64_t frame_ = 0;
+  GlProgram depth_, background_;
   GLuint backgroundVao_ = 0, instanceBuffer_ = 0;
   GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
   size_t instanceCapacity_ = 0;
   std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
   std::vector<Instance> instances_;
-  std::vector<Caster> casters_;
+  std::vector<Caster> casters_, shadowCasters_;
   std::vector<glm::mat4> matrices_;
   glm::mat4 lightViewProjection_{1.f};
   float shadowTexelWorld_ = 0.f;  // world size of one shadow texel
