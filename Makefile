@@ -8,10 +8,13 @@ ARGS ?=
 deps:
 	@bash scripts/deps.sh
 
+# Without a display the game says so and prints the commands that run
+# without one (exit code 2): that is no failure of `make play`.
 play: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target tidyshelf
-	./build/release/app/tidyshelf $(ARGS)
+	@echo ./build/release/app/tidyshelf $(ARGS)
+	@./build/release/app/tidyshelf $(ARGS); status=$$?; [ $$status -eq 2 ] || exit $$status
 
 test: deps
 	@cmake --preset debug >/dev/null

@@ -13,6 +13,7 @@
 #include "app/modes/contact_sheet.h"
 #include "app/modes/game_modes.h"
 #include "app/replay/replay_mode.h"
+#include "backends/local/local_ads.h"
 
 namespace {
 
@@ -35,35 +36,58 @@ std::optional<glm::ivec2> ParseSize(const std::string& text) {
 int main(int argc, char** argv) {
   app::LaunchOptions launch;
   launch.launched = std::chrono::steady_clock::now();
+  launch.program = argc > 0 ? argv[0] : "tidyshelf";
 
   CLI::App app{"Tidy Shelf: a casual 3D packing puzzle"};
+  // Each option shows one short placeholder; what needs or excludes what is
+  // said in its description, so that every description starts in its column.
+  app.get_formatter()->column_width(26);
   std::string dataDir, content, size = "540x960";
   app::ScreenshotOptions shot;
-  app.add_option("--data-dir", dataDir, "Folder of the save store and preferences");
-  app.add_option("--content", content, "Content folder (default: the game's own)");
-  app.add_option("--size", size, "Window or picture size in pixels, WxH")
-      ->capture_default_str()
+  app.add_option("--data-dir", dataDir, "Folder of the save store and preferences")->option_text("DIR");
+  app.add_option("--content", content, "Content folder (default: the game's own)")->option_text("DIR");
+  app.add_option("--size", size, "Window or picture size in pixels (default 540x960)")
+      ->option_text("WxH")
       ->check(CLI::Validator(
           [](const std::string& s) { return ParseSize(s) ? std::string() : "expected WxH, e.g. 540x960"; },
           "WxH"));
   auto* shotOption = app.add_option("--screenshot", shot.file,
-                                    "Render offscreen (no display needed), write this PNG and exit");
-  app.add_option("--frames", shot.frames, "Frames of 1/60 s rendered before the screenshot")
-      ->capture_default_str()
-      ->check(CLI::PositiveNumber)
-      ->needs(shotOption);
+                                    "Render offscreen (no display needed), write this PNG and exit")
+                         ->option_text("FILE.png");
+  auto* framesOption =
+      app.add_option("--frames", shot.frames,
+                     "With --screenshot: frames of 1/60 s rendered before the picture (default 60)")
+          ->option_text("N")
+          ->check(CLI::PositiveNumber)
+          ->needs(shotOption);
   std::string replay;
-  auto* framesOption = app.get_option("--frames");
   app.add_option("--replay", replay,
-                 "Play a replay file headless and print the final state as JSON (with --screenshot: "
-                 "write the final frame as a PNG instead)")
+                 "Play a replay file headless and print the final state as JSON; with --screenshot, "
+                 "write its final frame as a PNG instead (not with --frames)")
+      ->option_text("FILE.json")
       ->excludes(framesOption);
-  app.add_option("--record", launch.record,
-                 "Record the player's input to this replay file, written when the game quits")
+  app.add_option(
+         "--record", launch.record,
+         "Record the player's input to this replay file, written when the game quits (not with --replay)")
+      ->option_text("FILE.json")
       ->excludes("--replay");
+  std::string ads;
+  app.add_option("--ads", ads,
+                 "Local ad stand-in: test (an on-screen test ad; the window's default), none (never an ad; "
+                 "the default without a window) or fail (every load fails)")
+      ->check(CLI::IsMember({"test", "none", "fail"}));
+  app.add_flag("--offline", launch.runtime.offline, "Play as if the network were out of reach");
+  std::string remoteConfig;
+  app.add_option("--remote-config", remoteConfig,
+                 "JSON file of remote configuration values (key to number); without one the fetch fails "
+                 "and the defaults hold");
+  std::string deployment;
+  app.add_option("--deployment", deployment,
+                 "Deployment settings file (default: $TIDYSHELF_DEPLOYMENT, else content/deployment.json)");
   std::string contactSheet;
   app.add_option("--contact-sheet", contactSheet,
                  "Render every grocery, toy and shelf-unit model side by side into this PNG and exit")
+      ->option_text("FILE.png")
       ->excludes("--replay")
       ->excludes("--record")
       ->excludes(shotOption);
@@ -72,6 +96,13 @@ int main(int argc, char** argv) {
   if (!dataDir.empty()) launch.runtime.dataDir = dataDir;
   launch.runtime.contentDir = content;
   launch.runtime.screenSize = *ParseSize(size);
+  if (!remoteConfig.empty()) launch.runtime.remoteConfig = remoteConfig;
+  if (!deployment.empty()) launch.runtime.deployment = deployment;
+  // Only the window shows test ads unless asked: the other modes must play
+  // out the same every time.
+  const bool window = replay.empty() && shot.file.empty() && contactSheet.empty();
+  if (ads.empty()) ads = window ? "test" : "none";
+  launch.runtime.ads = *backends::local::ParseAdsMode(ads);
 
   if (!contactSheet.empty()) return app::RunContactSheet(launch, contactSheet);
   if (!replay.empty()) {

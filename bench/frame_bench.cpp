@@ -29,7 +29,11 @@ constexpr float kDt = 1.f / 60.f;
 struct GameFrame {
   std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("tidyshelf-frame-bench-" + std::to_string(::getpid()));
-  app::GameRuntime runtime{app::RuntimeOptions{data, "", {540, 960}}};
+  app::GameRuntime runtime{[this] {
+    app::RuntimeOptions o;
+    o.dataDir = data;
+    return o;
+  }()};
   game::ObjectRaycaster* rc = nullptr;
   game::Basket* basket = nullptr;
   game::PlaceableObjectsBasket* tray = nullptr;

@@ -119,16 +119,18 @@ void BM_RenderLevel(benchmark::State& state) {
     return;
   }
   engine::GameObject* cam = world.CreateObject("Main Camera");
-  cam->transform().setPosition({0.f, 10.f, -19.f});
-  cam->transform().setEulerAngles({24.f, 0.f, 0.f});
+  // The game scene's camera and light for normal levels.
+  cam->transform().setPosition({0.f, 23.973f, 21.197f});
+  cam->transform().setEulerAngles({50.f, 180.f, 0.f});
   cam->AddComponent<engine::Camera>()->backgroundColor = {0.74f, 0.88f, 0.99f, 1.f};
   engine::GameObject* sun = world.CreateObject("Light");
-  sun->transform().setEulerAngles({45.f, -25.f, 0.f});
+  sun->transform().setEulerAngles({45.f, 155.f, 0.f});
   sun->AddComponent<engine::Light>();
   parsed.value()->Instantiate(world);
   // The room behind, as the game scene has it.
   engine::GameObject* wall = world.CreateObject("Wall");
-  wall->transform().setPosition({0.f, 0.f, 4.f});
+  wall->transform().setPosition({0.f, 0.f, -4.5f});
+  wall->transform().setEulerAngles({0.f, 180.f, 0.f});
   auto* wallRenderer = wall->AddComponent<engine::MeshRenderer>();
   wallRenderer->mesh = content.assets().Find<engine::Mesh>("meshes/wall_tiles");
   wallRenderer->materials = {content.assets().Find<engine::Material>("materials/wall_peach")};

@@ -44,13 +44,33 @@ LEVELS = [
 ]
 
 
-# Height of the shelf per level kind. Bonus baskets are filled where they
-# stand, seen by the bonus camera, and the HUD's validate and remove buttons
-# (top corners) are up from the first touch on: at the normal height the outer
-# baskets' ends show under those buttons, where a touch presses the button
-# instead of filling. Lower, every cell shows between the buttons and the
-# tray row.
-SHELF_Y = {"normal": 2.5, "special": 2.5, "bonus": 0.5}
+# Where the shelf and the tray row stand, per level kind, for the game
+# scene's camera poses (content/scenes/game.json): both cameras look along -z,
+# so that world +x is the screen's left and the tray row, which runs towards
+# -x from its first tray, reads left to right and follows the finger. The
+# shelf shows in the middle band of the screen, between the HUD's top rows and
+# the tray row in the bottom third, where a drag scrolls the row.
+#
+# Normal and special levels: a basket in use flies to the working position in
+# front of the shelf, turned to face the camera, and covers the shelf while it
+# is filled. Bonus levels: the baskets are filled where they stand, seen almost
+# from above, so that every cell shows over its own floor; up to two rows.
+SHELF = {"normal": [0, 0, 0], "special": [0, 0, 0], "bonus": [0, 0, 0]}
+TRAYS = {"normal": [0, 5.85, 12.74], "special": [0, 5.85, 12.74], "bonus": [0, 1.47, 6.74]}
+# Widest row of bonus baskets (cells and gaps), so that the bonus camera frames
+# it with cells a finger can hit.
+BONUS_ROW = 9.0
+BASKET_GAP = 0.8
+
+# Items lie on their tray in rows, the first at the front left; a tray is sized
+# to its items, and the row's spacing leaves a gap between the widest trays.
+TRAY_ITEM_SCALE = 0.5
+TRAY_CELL = 0.55
+TRAY_PAD = 0.3
+TRAY_GAP = 0.6
+# Widest row of items on a tray: the row's spacing must keep the neighbours of
+# the tray in the middle on screen, where a tap selects them.
+TRAY_ROW = 2.8
 
 
 def obj(name, components=None, children=None, position=None, layer=None, active=True, rotation=None):
@@ -78,27 +98,28 @@ def chain_mesh(length):
 
 def lock(width, height):
     """Two chains crossing over a basket's front at the angle their opening
-    animation starts from, and a padlock where they cross."""
+    animation starts from (content/assets/animations.json), and a padlock
+    where they cross, in front of them."""
     slope = math.radians(30)
     length = min(width / math.cos(slope), height / math.sin(slope)) + 0.6
     chain = chain_mesh(length)
     steel = ["materials/chain_steel"]
     return [
         obj("Chain1", [{"type": "MeshRenderer", "mesh": chain, "materials": steel},
-                       {"type": "Animator", "controller": "animators/chain1"}], position=[0, 0, -0.2],
+                       {"type": "Animator", "controller": "animators/chain1"}], position=[0, 0, 0.2],
             rotation=[0, 0, 30]),
         obj("Chain2", [{"type": "MeshRenderer", "mesh": chain, "materials": steel},
-                       {"type": "Animator", "controller": "animators/chain2"}], position=[0, 0, -0.25],
+                       {"type": "Animator", "controller": "animators/chain2"}], position=[0, 0, 0.25],
             rotation=[0, 0, -30]),
         obj("Padlock", [{"type": "MeshRenderer", "mesh": "meshes/padlock",
                          "materials": ["materials/padlock_gold", "materials/keyhole_dark"]},
                         {"type": "Animator", "controller": "animators/padlock"}],
             [obj("Shackle", [{"type": "MeshRenderer", "mesh": "meshes/padlock_shackle", "materials": steel}])],
-            position=[0, 0, -0.3]),
+            position=[0, 0, 0.3]),
     ]
 
 
-def basket(root, index, width, depth, height, locked, x):
+def basket(root, index, width, depth, height, locked, position):
     name = f"Basket{index + 1}"
     path = f"{root}/Shelf/{name}"
     lock_children = lock(width, height)
@@ -117,12 +138,12 @@ def basket(root, index, width, depth, height, locked, x):
     model["scale"] = [round(width / 3, 4), round(height / 2.2, 4), round(depth / 3, 4)]
     children = [model, obj("Items")]
     if locked:
-        # The lock hangs on the basket's front face; its chains cross there.
+        # The lock hangs on the front wall, the side that faces the camera (+z).
         children.append(obj("Lock", [{"type": "RewardedBox", "_chain1Animator": f"{path}/Lock/Chain1",
                                       "_chain2Animator": f"{path}/Lock/Chain2",
                                       "_lockAnimator": f"{path}/Lock/Padlock"}],
-                            lock_children, active=False, position=[0, height * 0.5, -depth * 0.5]))
-    return obj(name, components, children, position=[x, 0, 0], layer="Basket")
+                            lock_children, active=False, position=[0, height * 0.5, depth * 0.5]))
+    return obj(name, components, children, position=position, layer="Basket")
 
 
 def grocery(size, pick):
@@ -133,7 +154,7 @@ def grocery(size, pick):
     return kinds[pick % len(kinds)]
 
 
-def item(root, tray_path, index, size, pick, slot):
+def item(root, tray_path, index, size, pick, slot, position):
     sx, sy, sz = size
     name = f"Item{index + 1}"
     path = f"{tray_path}/Items/{name}"
@@ -142,66 +163,131 @@ def item(root, tray_path, index, size, pick, slot):
     # The grocery fills the item's cells; the toy (made for one cell) is as
     # large as the item's smallest side allows.
     normal = {"instance": f"templates/grocery_{grocery(size, pick)}", "name": "Normal"}
-    special = {"instance": f"templates/toy_{toy}", "name": "Special", "active": False,
-               "scale": [min(size)] * 3}
-    return obj(name, [
+    special = {"instance": f"templates/toy_{toy}", "name": "Special", "active": False, "scale": [min(size)] * 3}
+    it = obj(name, [
         {"type": "BoxCollider", "center": [0, sy * 0.5, 0], "size": [sx * inset, sy * inset, sz * inset]},
         {"type": "PlaceableObject", "id": toy, "size": [sx, sy, sz], "normalModel": f"{path}/Normal", "specialModel": f"{path}/Special"},
-    ], [normal, special], position=[0, 0, 0], layer="PlaceableObject")
+    ], [normal, special], position=position, layer="PlaceableObject")
+    it["scale"] = [TRAY_ITEM_SCALE] * 3
+    return it
 
 
-def tray(root, index, items, pick):
+def tray_layout(items):
+    """Rows of items, the first row at the front (+z) and each row from the
+    left (+x): the fewest rows no wider than TRAY_ROW. Returns the item
+    centres and the tray's width and depth."""
+    best = None
+    for row_cells in range(int(TRAY_ROW / TRAY_CELL + 1e-6), 0, -1):
+        rows, row, used = [], [], 0
+        for i, (sx, _, sz) in enumerate(items):
+            if row and used + sx > row_cells:
+                rows.append(row)
+                row, used = [], 0
+            row.append(i)
+            used += sx
+        rows.append(row)
+        width = max(sum(items[i][0] for i in r) for r in rows) * TRAY_CELL
+        depth = sum(max(items[i][2] for i in r) for r in rows) * TRAY_CELL
+        if width <= TRAY_ROW + 1e-6 or row_cells == 1:
+            best = (rows, width, depth)
+            break
+    rows, width, depth = best
+    centres = [None] * len(items)
+    z = depth * 0.5
+    for r in rows:
+        row_depth = max(items[i][2] for i in r) * TRAY_CELL
+        x = sum(items[i][0] for i in r) * TRAY_CELL * 0.5
+        for i in r:
+            w = items[i][0] * TRAY_CELL
+            centres[i] = [round(x - w * 0.5, 3), 0.1, round(z - row_depth * 0.5, 3)]
+            x -= w
+        z -= row_depth
+    return centres, width + 2 * TRAY_PAD, depth + 2 * TRAY_PAD
+
+
+def tray(root, index, items, pick, space):
     name = f"Tray{index + 1}"
     path = f"{root}/Trays/{name}"
-    children_items = []
-    x = 0.0
-    # Items stand side by side on the tray, the first one at the front.
-    widths = [s[0] for s in items]
-    total = sum(widths) * 0.55
-    for i, size in enumerate(items):
-        it = item(root, path, i, size, pick, i)
-        it["position"] = [round(-total * 0.5 + x + size[0] * 0.275, 3), 0.1, 0]
-        it["scale"] = [0.5, 0.5, 0.5]
-        x += size[0] * 0.55
-        children_items.append(it)
+    centres, width, depth = tray_layout(items)
+    children_items = [item(root, path, i, size, pick, i, centres[i]) for i, size in enumerate(items)]
+    # The tray mesh is sized on a child of its own, so that its scale does not
+    # reach the items.
+    model = obj("Model", [{"type": "MeshRenderer", "mesh": "meshes/tray", "materials": ["materials/tray_cream"]}])
+    model["scale"] = [round(width / 2.6, 4), 1, round(depth / 2.6, 4)]
+    # Shown while the tray is selected: a rim of light around it.
+    glow = obj("Highlight", [{"type": "MeshRenderer", "mesh": "meshes/tray",
+                              "materials": ["materials/tray_highlight"]}], position=[0, -0.06, 0], active=False)
+    glow["scale"] = [round((width + 0.36) / 2.6, 4), 1, round((depth + 0.36) / 2.6, 4)]
     return obj(name, [
-        {"type": "BoxCollider", "center": [0, 0.2, 0], "size": [max(total, 2.0) + 0.4, 0.6, 2.0]},
-        {"type": "MeshRenderer", "mesh": "meshes/tray", "materials": ["materials/tray_cream"]},
-        {"type": "PlaceableObjectsBasket", "placeableObjectsContainer": f"{path}/Items"},
-    ], [obj("Items", children=children_items)], position=[index * 4.0, 0, 0], layer="Tray")
+        {"type": "BoxCollider", "center": [0, 0.2, 0], "size": [round(width, 3), 0.6, round(depth, 3)]},
+        {"type": "PlaceableObjectsBasket", "placeableObjectsContainer": f"{path}/Items", "highlight": f"{path}/Highlight"},
+    ], [model, glow, obj("Items", children=children_items)], position=[-index * space, 0, 0], layer="Tray")
+
+
+def shelf_rows(kind, baskets):
+    """The baskets' rows: one for normal and special levels; bonus baskets
+    fill rows up to BONUS_ROW wide, the first row at the back."""
+    if kind != "bonus":
+        return [list(range(len(baskets)))]
+    rows, row, used = [], [], 0.0
+    for i, b in enumerate(baskets):
+        extra = b[0] + (BASKET_GAP if row else 0.0)
+        if row and used + extra > BONUS_ROW:
+            rows.append(row)
+            row, used = [], 0.0
+            extra = b[0]
+        row.append(i)
+        used += extra
+    rows.append(row)
+    return rows
 
 
 def level(kind, name, baskets, trays):
     root = name.replace("_", " ").title().replace(" ", "")
-    widths = [b[0] for b in baskets]
-    gap = 0.8
-    span = sum(widths) + gap * (len(widths) - 1)
-    x = -span * 0.5
+    rows = shelf_rows(kind, baskets)
+    depths = [max(baskets[i][1] for i in r) for r in rows]
+    total_depth = sum(depths) + BASKET_GAP * (len(rows) - 1)
+    spans = [sum(baskets[i][0] for i in r) + BASKET_GAP * (len(r) - 1) for r in rows]
     shelf_children = []
-    for i, (w, d, h, locked) in enumerate(baskets):
-        shelf_children.append(basket(root, i, w, d, h, locked, x + w * 0.5))
-        x += w + gap
-    # The frame model (10 wide, 9 high, 4 deep) is fitted around the baskets
-    # on a child of its own, so that its scale does not reach the baskets.
+    z = -total_depth * 0.5
+    for r, d, span in zip(rows, depths, spans):
+        # Basket1 stands on the screen's left, which is world +x.
+        x = span * 0.5
+        for i in r:
+            w, dd, h, locked = baskets[i]
+            shelf_children.append(basket(root, i, w, dd, h, locked, [x - w * 0.5, 0, z + d * 0.5]))
+            x -= w + BASKET_GAP
+        z += d + BASKET_GAP
+    shelf_children.sort(key=lambda o: int(o["name"][len("Basket"):]))
+    # An open unit (10 wide, 9 high, 4 deep, no top) is fitted around the
+    # baskets on a child of its own, so that its scale does not reach them.
     tallest = max(b[2] for b in baskets)
-    depth = max(b[1] for b in baskets)
-    # The default shelf unit (made 10 wide, 9 high, 4 deep); the baskets stand
-    # on its bottom board.
+    # The default shelf unit (tools/make_models.py), its bottom board's top at
+    # the baskets' feet.
     frame = {"instance": "templates/shelf_unit_0", "name": "Frame", "position": [0, 0, 0],
-             "scale": [round((span + 1.2) / 10, 4), round((tallest + 1.0) / 9, 4), round((depth + 0.8) / 4, 4)]}
-    shelf = obj("Shelf", children=[frame] + shelf_children, position=[0, SHELF_Y[kind], 0])
+             "scale": [round((max(spans) + 1.2) / 10, 4), round((tallest + 1.0) / 9, 4),
+                       round((total_depth + 0.8) / 4, 4)]}
+    shelf = obj("Shelf", children=[frame] + shelf_children, position=SHELF[kind])
+    layouts = [tray_layout(items) for items in trays]
+    # A whole number of quarter units, so that whole tray spacings stay exact
+    # in single precision (the row's scroll rounds to them).
+    space = math.ceil((max(w for _, w, _ in layouts) + TRAY_GAP) * 4) / 4
     # Each tray holds one kind of grocery, the kinds changing from tray to tray and level to level.
     number = sum(ord(c) for c in name)
-    tray_objs = [tray(root, i, items, number + i) for i, items in enumerate(trays)]
-    trays_at = [0, -4.5, -1.5]
-    # The tray row stands on a kitchen counter that follows it.
+    tray_objs = [tray(root, i, items, number + i, space) for i, items in enumerate(trays)]
+    # The row opens with its first two trays either side of the middle, where
+    # a selected tray comes to stand; the first tap or drag brings it to whole
+    # tray spacings.
+    row_start = [TRAYS[kind][0] + space * 0.5, TRAYS[kind][1], TRAYS[kind][2]]
+    # The tray row stands on a kitchen counter that follows it, reaching
+    # towards the camera and not back over the shelf.
     counter = obj("Counter", [{"type": "MeshRenderer", "mesh": "meshes/counter",
                                "materials": ["materials/counter_top", "materials/counter_front"]}],
-                  position=trays_at)
+                  position=TRAYS[kind])
     return {"template": obj(root, [{"type": "BasketContainer"}],
-                            [shelf, obj("Trays", [{"type": "PlaceableObjectsBasketsParent", "sensitivity": 8.0, "_space": 4.0,
+                            [shelf, obj("Trays", [{"type": "PlaceableObjectsBasketsParent", "sensitivity": 8.0, "_space": space,
                                                             "placeableObjectsBasketMask": ["Tray"]}],
-                                        children=tray_objs, position=trays_at), counter])}
+                                        children=tray_objs, position=row_start), counter])}
 
 
 def dumps(data):

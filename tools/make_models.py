@@ -10,8 +10,8 @@ lathes, tori, tubes, ellipsoids), composed in code below, and written as
   content/templates/toy_<n>.json       the nine toys of the toy shop, by toy number
   content/templates/shelf_unit_<n>.json the nine shelf units of the fridge shop
 
-Conventions. y is up and the viewer looks along +z, so a model's front faces
--z. A grocery fills the cell box of its item size (sx, sy, sz): x in
+Conventions. y is up; models are built facing -z and turned to face the
+game's camera (see FRONT). A grocery fills the cell box of its item size (sx, sy, sz): x in
 [-sx/2, sx/2], y in [0, sy], z in [-sz/2, sz/2], pivot at the bottom centre,
 with a small margin. A toy fills the unit box x, z in [-0.5, 0.5], y in [0, 1];
 items scale it to fit. A shelf unit is drawn for the default unit's box
@@ -27,10 +27,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.join(HERE, "..", "content")
 
 # Where the game's camera sees models from: -1 when it looks along +z (from
-# the -z side), +1 when it looks along -z. Models are built with their front
-# towards -z and turned half round for +1. Keep it in step with the camera
-# poses of content/scenes/game.json (and the contact sheet's view).
-FRONT = -1
+# the -z side), +1 when it looks along -z (from +z, as the camera poses of
+# content/scenes/game.json do). Models are built with their front towards -z
+# and turned half round for +1; the renderer's pictures of models
+# (backends/gl/model_icons.cpp) look at them from the same side.
+FRONT = 1
 
 # --- the palette ----------------------------------------------------------
 
@@ -636,18 +637,15 @@ def unit_box(r=0.12, back_pattern=None, side=T):
     ]
 
 
-def brackets(slot, x_in=0.9):
-    """Two wall brackets under the bottom board, one near each side."""
-    parts = []
-    for x in (-W + x_in, W - x_in):
-        parts.append(rbox([x - 0.18, -2.2, D - 0.45], [x + 0.18, -T + 0.02, D - 0.05], 0.1, slot))
-        parts.append(rbox_c([x, -1.05, D - 1.1], [0.3, 2.3, 0.32], 0.1, slot, rot=[-38, 0, 0]))
-    return parts
+def feet(slot, x_in=0.6, z_in=0.5, height=1.0):
+    """Four round feet under the bottom board."""
+    return [lathe([x, 0, z], 0.28, -T - height, height + 0.02, [(0.6, 0), (0.8, 0.15), (1, 1)], slot)
+            for x in (-W + x_in, W - x_in) for z in (-D + z_in, D - z_in)]
 
 
 def shelf_classic():
     parts = unit_box(0.1, "Planks")
-    parts += brackets(2)
+    parts += feet(2)
     # A rounded crest along the back's top and caps on the sides.
     parts.append(rbox([-W, H - 0.05, D - 0.4], [W, H + 0.45, D + 0.05], 0.2, 0))
     parts += [rbox([x - 0.2, H - 0.1, -D - 0.05], [x + 0.2, H + 0.2, D], 0.12, 0) for x in (-W + 0.12, W - 0.12)]

@@ -111,7 +111,7 @@ bool RenderTile(engine::ContentLoader& content, backends::gl::GlRenderer& render
   engine::GameObject* model = parsed.value()->Instantiate(world);
   if (entry.shelfUnit) model->transform().setLocalScale({0.8f, 0.5f, 1.2f});
   engine::GameObject* sun = world.CreateObject("Light");
-  sun->transform().setEulerAngles({45.f, -25.f, 0.f});
+  sun->transform().setEulerAngles({45.f, 155.f, 0.f});  // as the game scene lights its models
   auto* light = sun->AddComponent<engine::Light>();
   light->color = {1.f, 0.965f, 0.91f, 1.f};
   light->ambientColor = {0.55f, 0.55f, 0.6f, 1.f};

@@ -7,10 +7,12 @@
 
 #include <SDL.h>
 
+#include "app/modes/frame_pacer.h"
 #include "app/replay/input_recorder.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_haptics.h"
+#include "backends/sdl/sdl_url_opener.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/log/log.h"
 
@@ -27,9 +29,23 @@ double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
-constexpr const char* kNoDisplay =
-    "No display to open the game's window on ({}); --screenshot FILE.png and --replay FILE.json run without "
-    "one";
+// The window's frame rate where the display does not pace it.
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// Frames a recording may step in one pass of the loop to catch up with real time.
+constexpr int kMaxStepsPerLoop = 4;
+
+// What to run where no window can open: nothing has failed, the window just
+// has nowhere to show.
+std::string NoDisplay(const std::string& why, const std::string& program) {
+  return fmt::format(
+      "No display to open the game's window on ({}). Nothing failed; without a display these run:\n"
+      "  a picture of the first level:    {} --screenshot shot.png\n"
+      "  a replay, its final state:       {} --replay tests/game/e2e/replays/first_level.json\n"
+      "  a replay, its final frame:       {} --replay tests/game/e2e/replays/first_level.json --screenshot "
+      "shot.png\n"
+      "  the window on a virtual display: xvfb-run -s \"-screen 0 1080x1920x24\" {}  (Debian package xvfb)",
+      why, program, program, program, program);
+}
 
 // What both modes set up, in the order each part needs the ones before it:
 // the window (its GL context), haptics, sound, the runtime built around them
@@ -62,6 +78,7 @@ class Session {
     if (!audio && options_.reportSilence) engine::log::Error("{}; the game runs without sound", error);
     runtimeOptions.haptics = haptics ? &*haptics : nullptr;
     runtimeOptions.audio = audio.get();
+    runtimeOptions.urlOpener = &urlOpener;
     runtime.emplace(runtimeOptions);
     if (!renderer.Init()) return false;
     if (auto started = runtime->Start(); !started) {
@@ -81,6 +98,7 @@ class Session {
   std::unique_ptr<SdlWindow> window;
   std::optional<SdlHaptics> haptics;
   std::unique_ptr<SdlAudio> audio;
+  backends::sdl::SdlUrlOpener urlOpener;
   std::optional<GameRuntime> runtime;
   backends::gl::GlRenderer renderer;
 
@@ -92,7 +110,7 @@ class Session {
 
 int RunWindow(const LaunchOptions& options) {
   if (!SdlWindow::DisplayAvailable()) {
-    std::fprintf(stderr, "%s\n", fmt::format(kNoDisplay, "DISPLAY and WAYLAND_DISPLAY are unset").c_str());
+    std::fprintf(stderr, "%s\n", NoDisplay("DISPLAY and WAYLAND_DISPLAY are unset", options.program).c_str());
     return 2;
   }
   const bool recording = !options.record.empty();
@@ -102,7 +120,7 @@ int RunWindow(const LaunchOptions& options) {
                    .reportSilence = true});
   std::string error;
   if (!session.OpenWindow(&error)) {
-    std::fprintf(stderr, "%s\n", fmt::format(kNoDisplay, error).c_str());
+    std::fprintf(stderr, "%s\n", NoDisplay(error, options.program).c_str());
     return 2;
   }
   RuntimeOptions runtimeOptions = options.runtime;
@@ -115,17 +133,25 @@ int RunWindow(const LaunchOptions& options) {
   Uint64 last = SDL_GetPerformanceCounter();
   bool first = true;
   InputRecorder recorder;
+  FramePacer pacer(kFrameSeconds);
+  FixedFrames recordedFrames(recorder.dt(), kMaxStepsPerLoop);
   while (window.PumpEvents(runtime.world(), runtime.input())) {
     const Uint64 now = SDL_GetPerformanceCounter();
     // A long stall (a dragged window, a debugger) counts as one slow frame, not
     // a jump through the game's timers.
-    float dt = static_cast<float>(std::clamp(static_cast<double>(now - last) * tick, 0.0, 0.1));
+    const double real = std::clamp(static_cast<double>(now - last) * tick, 0.0, 0.1);
     last = now;
-    // A replay steps by one fixed delta; the recorded session must match it
-    // frame for frame (vsync keeps it near real time).
-    if (recording) dt = recorder.dt();
-    runtime.world().Step(dt);
-    if (recording) recorder.AfterFrame(runtime.world(), runtime.input());
+    if (recording) {
+      // A replay steps by one fixed delta, so a recording steps by it too, as
+      // many frames as real time has passed: the replay then plays at the
+      // speed the session was played, and a short tap stays short.
+      for (int steps = recordedFrames.Take(real); steps > 0; --steps) {
+        runtime.world().Step(recorder.dt());
+        recorder.AfterFrame(runtime.world(), runtime.input());
+      }
+    } else {
+      runtime.world().Step(static_cast<float>(real));
+    }
     session.renderer.Render(runtime.world());
     window.Swap();
     if (first) {
@@ -138,6 +164,9 @@ int RunWindow(const LaunchOptions& options) {
     }
     // Minimised or in the background: no need to draw at full rate.
     if (runtime.world().applicationPaused()) SDL_Delay(50);
+    // Where the swap does not wait for the display (no vsync, a virtual
+    // display), the loop would spin: it sleeps out the rest of the frame.
+    pacer.Wait();
   }
   if (recording && !recorder.Write(options.record)) return 1;
   return 0;

@@ -14,15 +14,20 @@ namespace app {
 struct LaunchOptions {
   RuntimeOptions runtime;  // runtime.screenSize is the window's size
   // --record: the player's pointer is written to this replay file when the
-  // game quits. The world then steps by a fixed 1/60 s, as a replay does, and
-  // the window keeps its size.
+  // game quits. The world then steps in fixed 1/60 s frames, as a replay does,
+  // as many as real time has passed, and the window keeps its size.
   std::string record;
+  // How the game was started (argv[0]), for the commands the no-display
+  // message offers.
+  std::string program = "tidyshelf";
   // When the process started, for the start-up time.
   std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
 };
 
-// The window until the player closes it. With no display, one line says so and
-// names what runs without one; the exit code is then 2.
+// The window until the player closes it, paced to the display or, where the
+// display does not pace it, to 60 frames a second. With no display it says so
+// and prints the commands that run without one (a screenshot, a replay, the
+// window on a virtual display); the exit code is then 2.
 int RunWindow(const LaunchOptions& options);
 
 struct ScreenshotOptions {

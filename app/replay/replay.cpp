@@ -372,14 +372,13 @@ ReplayResult RunReplay(const ReplayScript& script, engine::World& world, engine:
   // The level is built in the first frame and settles in the next.
   scripted.Wait(2).Run(world, script.dt);
 
-  for (size_t i = 0; i < script.actions.size(); ++i)
-    for (const ReplayTarget& t : script.actions[i].points)
-      if (std::string why = CheckTarget(world, t); !why.empty())
-        return Error(script.file, Entry(i, ActionName(script.actions[i].kind)), {}, why);
-
   for (size_t i = 0; i < script.actions.size(); ++i) {
     const ReplayAction& a = script.actions[i];
     const std::string entry = Entry(i, ActionName(a.kind));
+    // Against the level in play now: an earlier action may have moved on to
+    // the next level.
+    for (const ReplayTarget& t : a.points)
+      if (std::string why = CheckTarget(world, t); !why.empty()) return Error(script.file, entry, {}, why);
     switch (a.kind) {
       case ReplayAction::Kind::Start: {
         // The lobby's start control: the game screen, and the HUD for the lobby.
@@ -430,7 +429,15 @@ json DescribeState(engine::World& world, float completion) {
   out["completion"] = std::round(static_cast<double>(completion) * 1e6) / 1e6;
   out["stars"] = lm ? lm->starInGame : 0;
   out["isComplete"] = lm ? lm->isComplete : false;
+  out["level"] = lm && lm->builtTemplate() ? json(lm->builtTemplate()->name()) : json(nullptr);
+  json shown = json::array();
+  if (const game::UIManager* ui = game::UIManager::instance())
+    for (const auto* screen : {&ui->loading, &ui->lobby, &ui->ingame, &ui->complete})
+      if (const engine::GameObject* o = screen->get(); o && o->activeInHierarchy())
+        shown.push_back(o->name());
+  out["screensShown"] = shown;
   out["basketInUse"] = nullptr;
+  out["trayInUse"] = nullptr;
 
   json baskets = json::array();
   const auto all = Baskets(world);
@@ -469,7 +476,10 @@ json DescribeState(engine::World& world, float completion) {
   out["baskets"] = baskets;
 
   json trays = json::array();
-  for (const game::PlaceableObjectsBasket* tray : Trays(world)) {
+  const auto allTrays = Trays(world);
+  for (size_t ti = 0; ti < allTrays.size(); ++ti) {
+    const game::PlaceableObjectsBasket* tray = allTrays[ti];
+    if (rc && rc->currentPlaceableObjectsBasket.get() == tray) out["trayInUse"] = static_cast<int>(ti + 1);
     json free = json::array();
     if (const engine::GameObject* holder = tray->placeableObjectsContainer.get())
       for (int c = 0; c < holder->transform().childCount(); ++c) {

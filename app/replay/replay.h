@@ -63,8 +63,10 @@ engine::Result<ReplayScript> ParseReplay(const nlohmann::json& doc, const std::s
 // Reads and parses the file.
 engine::Result<ReplayScript> LoadReplay(const std::filesystem::path& path);
 
-// Loads the game scene with the script's level, checks every target against
-// it, plays the actions and returns the final state.
+// Loads the game scene with the script's level, plays the actions and returns
+// the final state. Each action's targets are checked against the level in
+// play when the action runs (a replay may play on into the next level), and
+// one outside it stops the replay with its one-line error.
 ReplayResult RunReplay(const ReplayScript& script, engine::World& world, engine::Input& input,
                        engine::ContentLoader& content);
 

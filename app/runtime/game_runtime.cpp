@@ -33,6 +33,18 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
   world_.SetService<game::Platform>(&platform_);
   if (options.audio) world_.SetService<engine::AudioBackend>(options.audio);
   world_.setScreenSize(options.screenSize);
+  services_ = std::make_unique<backends::local::LocalServices>(
+      world_, backends::local::LocalServicesOptions{
+                  options.ads, options.offline, options.remoteConfig, dataFolder_, {}});
+  services_->Install(platform_);
+  platform_.urlOpener = options.urlOpener;
+  deploymentFile_ = options.deployment;
+  if (deploymentFile_.empty()) {
+    if (auto env = game::DeploymentSettings::ProcessEnvironment("TIDYSHELF_DEPLOYMENT"); env && !env->empty())
+      deploymentFile_ = *env;
+    else
+      deploymentFile_ = content_.root() + "/deployment.json";
+  }
 }
 
 GameRuntime::~GameRuntime() = default;
@@ -41,6 +53,11 @@ engine::Result<> GameRuntime::Start() {
   // A process may run more than one game (the tests do): start as fresh.
   game::ResetClassState();
   game::RegisterGameTypes();
+  auto settings =
+      game::DeploymentSettings::Load(deploymentFile_, game::DeploymentSettings::ProcessEnvironment);
+  if (!settings) return settings.error();
+  deployment_ = std::move(settings.value());
+  platform_.deployment = &deployment_;
   engine::RegisterEngineAssetKinds(content_.assets());
   if (auto r = content_.LoadLayers(); !r) return r.error();
   if (auto r = content_.LoadAssetFiles(); !r) return r.error();

@@ -18,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include "backends/local/local_services.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/content/content_loader.h"
@@ -28,6 +29,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/physics_2d.h"
+#include "game/platform/deployment_settings.h"
 #include "game/platform/haptics.h"
 #include "game/platform/platform.h"
 
@@ -40,6 +42,16 @@ struct RuntimeOptions {
   game::Haptics* haptics = nullptr;       // optional; must outlive the runtime
   engine::AudioBackend* audio = nullptr;  // optional; must outlive the runtime
   std::string buildList = "scenes/build";
+  // The outside services' local stand-ins: --ads, --offline, --remote-config.
+  // Headless runs, tests and replays keep the default "none" (no ad is ever
+  // ready), so that they play out the same every time.
+  backends::local::AdsMode ads = backends::local::AdsMode::None;
+  bool offline = false;
+  std::optional<std::filesystem::path> remoteConfig;
+  // The deployment settings file; empty: $TIDYSHELF_DEPLOYMENT, else
+  // deployment.json in the content folder.
+  std::filesystem::path deployment;
+  game::UrlOpener* urlOpener = nullptr;  // optional; must outlive the runtime
 };
 
 class GameRuntime {
@@ -49,9 +61,9 @@ class GameRuntime {
   GameRuntime(const GameRuntime&) = delete;
   GameRuntime& operator=(const GameRuntime&) = delete;
 
-  // Resets the game's class-level state, registers the component types, reads
-  // layers and asset files, installs the build list and loads scene 0. The
-  // error names the file at fault.
+  // Resets the game's class-level state, reads the deployment settings,
+  // registers the component types, reads layers and asset files, installs the
+  // build list and loads scene 0. The error names the file (and key) at fault.
   engine::Result<> Start();
 
   // The audio clips that the asset files declare, for a mixer to prepare.
@@ -61,6 +73,7 @@ class GameRuntime {
   engine::Input& input() { return input_; }
   engine::ContentLoader& content() { return content_; }
   game::Platform& platform() { return platform_; }
+  backends::local::LocalServices& services() { return *services_; }
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
  private:
@@ -77,6 +90,10 @@ class GameRuntime {
   engine::EventSystem events_{world_};
   engine::Physics2D physics2d_{world_};
   engine::TweenManager tweens_{world_};
+  std::filesystem::path deploymentFile_;
+  game::DeploymentSettings deployment_;
+  // After the world's systems: the stand-ins draw and post through them.
+  std::unique_ptr<backends::local::LocalServices> services_;
 };
 
 // Plays on a started runtime (a replay, say) and returns an exit code, 0 when

@@ -19,11 +19,12 @@
 namespace backends::gl {
 namespace {
 
-// Models face the side the game's camera sees them from (-z while it looks
-// along +z; tools/make_models.py's FRONT). Pictures look at that front from a
-// little to the left and above.
+// Models face the side the game's camera sees them from: +z, as it looks
+// along -z (tools/make_models.py's FRONT). Pictures look at that front from a
+// little to the left and above, lit as the game scene lights them.
 constexpr float kViewPitch = 24.f;
-constexpr float kViewYaw = 22.f;
+constexpr float kViewYaw = 180.f + 22.f;
+constexpr glm::vec3 kLight{45.f, 155.f, 0.f};
 constexpr float kFieldOfView = 30.f;
 
 }  // namespace
@@ -84,7 +85,7 @@ Bitmap ModelIcons::Render(const std::string& templateName, glm::ivec2 size, glm:
   engine::GameObject* model = parsed.value()->Instantiate(world);
   model->transform().setLocalScale(scale);
   engine::GameObject* sun = world.CreateObject("Light");
-  sun->transform().setEulerAngles({45.f, -25.f, 0.f});
+  sun->transform().setEulerAngles(kLight);
   auto* light = sun->AddComponent<engine::Light>();
   light->color = {1.f, 0.965f, 0.91f, 1.f};
   light->ambientColor = {0.6f, 0.6f, 0.64f, 1.f};

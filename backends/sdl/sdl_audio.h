@@ -7,8 +7,14 @@
 //
 // When no sound device opens (a server, CI), Open falls back to SDL's dummy
 // driver, which mixes into nothing at real speed, so the game behaves the same.
+//
+// The mixer works in floating point, where sounds that overlap (a fast stroke
+// sets an item, with its sound, every frame) may sum above full scale; a
+// limiter on the mixed stream brings every sample under kLimit before it
+// reaches the device, so nothing clips.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +55,16 @@ class SdlAudio : public engine::AudioBackend {
   // Returns null when the clip cannot be made (logged once).
   const Mix_Chunk* Prepare(const engine::AudioClip& clip);
 
+  // Largest sample the limiter lets through (-1 dBFS).
+  static constexpr float kLimit = 0.89f;
+  // The loudest sample of the mixed stream since the last call, before and
+  // after the limiter (1 is full scale); both read as 0 once taken.
+  struct Peaks {
+    float mixed = 0.f;
+    float out = 0.f;
+  };
+  Peaks TakePeaks();
+
   void Play(engine::AudioSource& source, const engine::AudioClip& clip, bool loop, float volume) override;
   void PlayOneShot(engine::AudioSource& source, const engine::AudioClip& clip, float volume) override;
   void Stop(engine::AudioSource& source) override;
@@ -56,7 +72,7 @@ class SdlAudio : public engine::AudioBackend {
 
  private:
   struct Sound {
-    std::vector<int16_t> pcm;  // owned here: the chunk points into it
+    std::vector<float> samples;  // owned here: the chunk points into it
     Mix_Chunk* chunk = nullptr;
   };
   struct HandleLess {
@@ -66,6 +82,8 @@ class SdlAudio : public engine::AudioBackend {
   };
 
   SdlAudio() = default;
+  // The mixer's post-mix hook, on the audio thread.
+  static void Limit(void* self, Uint8* stream, int bytes);
   int Start(engine::ObjectHandle owner, const engine::AudioClip& clip, int loops, float volume);
   void Halt(engine::ObjectHandle owner, bool keepOneShots);
 
@@ -77,6 +95,12 @@ class SdlAudio : public engine::AudioBackend {
   std::map<std::string, std::unique_ptr<Sound>> sounds_;
   std::vector<engine::ObjectHandle> channelOwner_;  // per mixer channel, the source that last started it
   std::vector<bool> channelMain_;  // whether that start was the source's main clip (not a one-shot)
+  // Audio thread only: the limiter's gain, 1 when nothing is too loud.
+  float gain_ = 1.f;
+  float releasePerSample_ = 0.f;
+  std::atomic<float> mixedPeak_{0.f}, outPeak_{0.f};
+  // Kept for the log line when the mixer closes.
+  float sessionMixedPeak_ = 0.f, sessionOutPeak_ = 0.f;
 };
 
 }  // namespace backends::sdl

@@ -38,8 +38,10 @@ float Camera::aspect() const {
 }
 
 glm::vec2 Camera::TanHalfExtents() const {
-  const float y = std::tan(glm::radians(fieldOfView) * 0.5f);
-  return {y * aspect(), y};
+  float y = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float a = aspect();
+  if (referenceAspect > 0.f && a < referenceAspect) y *= referenceAspect / a;
+  return {y * a, y};
 }
 
 glm::mat4 Camera::ViewMatrix() const {
@@ -48,7 +50,7 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+  return glm::perspectiveLH_NO(2.f * std::atan(TanHalfExtents().y), aspect(), nearClipPlane, farClipPlane);
 }
 
 Ray Camera::ViewportPointToRay(glm::vec2 viewport) const {

@@ -27,6 +27,11 @@ class World;
 class Camera : public Component {
  public:
   float fieldOfView = 60.f;  // vertical, degrees
+  // Width over height of the screen the view is framed for. A narrower screen
+  // keeps the horizontal extent of that framing and shows more above and
+  // below, so that nothing framed for it falls off the sides; 0 keeps the
+  // vertical field of view on every screen.
+  float referenceAspect = 0.f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.f;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1.f};
@@ -62,7 +67,8 @@ class Camera : public Component {
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("mainCamera", &Camera::mainCamera);
+        .Field("mainCamera", &Camera::mainCamera)
+        .Field("referenceAspect", &Camera::referenceAspect);
   }
 
  private:

@@ -151,6 +151,52 @@ std::optional<DateTime> DateTime::TryParseRoundTrip(std::string_view text) {
   return FromParts(*y, *mo, *d, *h, *mi, *s, *f, kind, offset);
 }
 
+std::string DateTime::ToGeneralString() const {
+  const int h12 = Hour() % 12 == 0 ? 12 : Hour() % 12;
+  return fmt::format("{}/{}/{} {}:{:02}:{:02} {}", Month(), Day(), Year(), h12, Minute(), Second(),
+                     Hour() < 12 ? "AM" : "PM");
+}
+
+std::optional<DateTime> DateTime::TryParseGeneral(std::string_view text) {
+  // Fields of one to four digits separated by the expected characters.
+  std::size_t pos = 0;
+  auto number = [&](std::size_t maxWidth) -> std::optional<int> {
+    std::size_t width = 0;
+    while (pos + width < text.size() && width < maxWidth && text[pos + width] >= '0' &&
+           text[pos + width] <= '9')
+      ++width;
+    if (width == 0) return std::nullopt;
+    auto value = Digits(text, pos, width);
+    pos += width;
+    return value;
+  };
+  auto expect = [&](char c) {
+    if (!CharAt(text, pos, c)) return false;
+    ++pos;
+    return true;
+  };
+  const auto mo = number(2);
+  if (!mo || !expect('/')) return std::nullopt;
+  const auto d = number(2);
+  if (!d || !expect('/')) return std::nullopt;
+  const auto y = number(4);
+  if (!y || !expect(' ')) return std::nullopt;
+  auto h = number(2);
+  if (!h || !expect(':')) return std::nullopt;
+  const auto mi = number(2);
+  if (!mi || !expect(':')) return std::nullopt;
+  const auto s = number(2);
+  if (!s) return std::nullopt;
+  const std::string_view rest = text.substr(pos);
+  if (rest == " AM" || rest == " PM") {
+    if (*h < 1 || *h > 12) return std::nullopt;
+    h = *h % 12 + (rest == " PM" ? 12 : 0);
+  } else if (!rest.empty()) {
+    return std::nullopt;
+  }
+  return FromParts(*y, *mo, *d, *h, *mi, *s);
+}
+
 std::ostream& operator<<(std::ostream& out, const DateTime& t) {
   return out << t.ToRoundTripString();
 }

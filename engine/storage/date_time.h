@@ -82,6 +82,13 @@ class DateTime {
   // Accepts exactly the three forms written by ToRoundTripString.
   static std::optional<DateTime> TryParseRoundTrip(std::string_view text);
 
+  // The general text form that people read: "12/23/2026 4:53:01 PM" (month,
+  // day, year; 12-hour clock; no offset).
+  std::string ToGeneralString() const;
+  // Reads that form, and the 24-hour "12/23/2026 16:53:01", as an unspecified
+  // time.
+  static std::optional<DateTime> TryParseGeneral(std::string_view text);
+
  private:
   std::int64_t TimeOfDayTicks() const { return ticks_ % kTicksPerDay; }
 

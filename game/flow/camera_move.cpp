@@ -26,6 +26,9 @@ void CameraMove::InitCam(LevelManager::LevelType levelType) {
   const engine::Ref<engine::GameObject>& pose =
       levelType == LevelManager::LevelType::Bonus ? _camLevelBonus : _camLevelNormal;
   engine::Transform& cam = transform();
+  // A level rebuilt during the win move (a retry) ends the move where it is:
+  // its completion would open the level-complete screen over the new level.
+  engine::tween::Kill(cam);
   if (engine::GameObject* p = pose.get()) {
     cam.setPosition(p->transform().position());
     cam.setRotation(p->transform().rotation());

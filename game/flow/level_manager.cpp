@@ -102,6 +102,7 @@ void LevelManager::GenerateLevel() {
 void LevelManager::Build(const LevelTemplate& tpl) {
   engine::GameObject* holder = levelsParent.get();
   if (!holder || !tpl) return;
+  built_ = tpl;
   tpl->Instantiate(world(), &holder->transform());
 }
 

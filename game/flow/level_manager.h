@@ -81,6 +81,9 @@ class LevelManager : public engine::Component {
   void GenerateLevel(int levelIndex);
   void GenerateLevelBonus(int levelIndex);
 
+  // The template of the level in play (the last one built), or null.
+  const LevelTemplate& builtTemplate() const { return built_; }
+
  protected:
   void Awake() override;
   void Start() override;
@@ -91,6 +94,7 @@ class LevelManager : public engine::Component {
   void Build(const LevelTemplate& tpl);
 
   static inline engine::Ref<LevelManager> instance_;
+  LevelTemplate built_;
   friend void ResetFlowState();  // clears the instance
 };
 

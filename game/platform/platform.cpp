@@ -1,11 +1,51 @@
 #include "game/platform/platform.h"
 
 #include "engine/scene/world.h"
+#include "engine/storage/date_time.h"
+#include "game/platform/clock.h"
+#include "game/platform/deployment_settings.h"
+#include "game/platform/reachability.h"
+#include "game/platform/service_dependencies.h"
 
 namespace game {
 
 Platform* Platform::Of(const engine::World& world) {
   return world.service<Platform>();
+}
+
+engine::DateTime Platform::Now() const {
+  return clock ? clock->Now() : engine::DateTime::Now();
+}
+
+engine::DateTime Platform::UtcNow() const {
+  return clock ? clock->UtcNow() : engine::DateTime::UtcNow();
+}
+
+bool Platform::NetworkReachable() const {
+  return !reachability || reachability->Current() != NetworkReachability::NotReachable;
+}
+
+const DeploymentSettings& Platform::Deployment() const {
+  static const DeploymentSettings kEmpty;
+  return deployment ? *deployment : kEmpty;
+}
+
+std::string_view DependencyStatusName(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::Missing:
+      return "Missing";
+    case DependencyStatus::Disabled:
+      return "Disabled";
+    case DependencyStatus::Updating:
+      return "Updating";
+    case DependencyStatus::UpdateRequired:
+      return "UpdateRequired";
+    case DependencyStatus::Other:
+      break;
+  }
+  return "Other";
 }
 
 }  // namespace game

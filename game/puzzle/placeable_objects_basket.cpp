@@ -13,7 +13,8 @@ constexpr glm::vec3 kTilt{30.f, 0.f, 0.f};
 }  // namespace
 
 void PlaceableObjectsBasket::Reflect(engine::TypeBuilder<PlaceableObjectsBasket>& t) {
-  t.Field("placeableObjectsContainer", &PlaceableObjectsBasket::placeableObjectsContainer);
+  t.Field("placeableObjectsContainer", &PlaceableObjectsBasket::placeableObjectsContainer)
+      .Field("highlight", &PlaceableObjectsBasket::highlight);
 }
 
 void PlaceableObjectsBasket::Start() {
@@ -27,20 +28,32 @@ int PlaceableObjectsBasket::HolderCount() const {
 void PlaceableObjectsBasket::Select() {
   links::PlaySortSound();
   links::ActiveTutorial(2);
-  engine::Transform& t = transform();
-  engine::tween::Kill(t);
-  engine::tween::LocalMoveY(t, kLiftHeight, kLiftSeconds);
-  // Bonus levels keep their trays flat.
-  if (!links::IsBonusLevel()) engine::tween::Rotate(t, kTilt, kLiftSeconds);
+  Lift();
+  if (engine::GameObject* h = highlight.get()) h->SetActive(true);
   links::Haptic();
 }
 
 void PlaceableObjectsBasket::Deselect() {
   links::PlaySortSound();
+  Lower();
+  if (engine::GameObject* h = highlight.get()) h->SetActive(false);
+}
+
+void PlaceableObjectsBasket::Lift() {
+  engine::Transform& t = transform();
+  engine::tween::Kill(t);
+  engine::tween::LocalMoveY(t, kLiftHeight, kLiftSeconds);
+  // Bonus levels keep their trays flat.
+  if (!links::IsBonusLevel()) engine::tween::Rotate(t, kTilt, kLiftSeconds);
+  lifted_ = true;
+}
+
+void PlaceableObjectsBasket::Lower() {
   engine::Transform& t = transform();
   engine::tween::Kill(t);
   engine::tween::LocalMoveY(t, 0.f, kLiftSeconds);
   if (!links::IsBonusLevel()) engine::tween::Rotate(t, glm::vec3(0.f), kLiftSeconds);
+  lifted_ = false;
 }
 
 PlaceableObject* PlaceableObjectsBasket::GetPlaceableObject() const {

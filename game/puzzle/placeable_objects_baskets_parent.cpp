@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
@@ -35,9 +37,15 @@ void PlaceableObjectsBasketsParent::Awake() {
                                                   &PlaceableObjectsBasketsParent::UpdateCompletionPercent);
   ObjectRaycaster::onPlaceableObjectRemoved.Subscribe(
       this, &PlaceableObjectsBasketsParent::UpdateCompletionPercent);
+  ObjectRaycaster::onPlaceableObjectSet.Subscribe(this, &PlaceableObjectsBasketsParent::FollowSelectedTray);
+  ObjectRaycaster::onPlaceableObjectRemoved.Subscribe(this,
+                                                      &PlaceableObjectsBasketsParent::FollowSelectedTray);
 }
 
 void PlaceableObjectsBasketsParent::OnDestroy() {
+  ObjectRaycaster::onPlaceableObjectSet.Unsubscribe(this, &PlaceableObjectsBasketsParent::FollowSelectedTray);
+  ObjectRaycaster::onPlaceableObjectRemoved.Unsubscribe(this,
+                                                        &PlaceableObjectsBasketsParent::FollowSelectedTray);
   ObjectRaycaster::onPlaceableObjectSet.Unsubscribe(this,
                                                     &PlaceableObjectsBasketsParent::UpdateCompletionPercent);
   ObjectRaycaster::onPlaceableObjectRemoved.Unsubscribe(
@@ -62,12 +70,35 @@ void PlaceableObjectsBasketsParent::UpdateCompletionPercent() {
   const engine::Transform& row = transform();
   const int count = row.childCount();
   if (count == 0) return;
-  float sum = 0.f;
-  for (int i = 0; i < count; ++i)
-    if (auto* tray = row.GetChild(i)->gameObject().GetComponent<PlaceableObjectsBasket>())
-      sum += tray->GetCompletionPercent();
-  const float percent = sum / static_cast<float>(count);
+  // The shares are summed as one fraction of whole counts: shares such as 1/3
+  // and 2/3 summed in single precision give 0.49999997, a star short of the
+  // exact half. The exact mean, rounded once, meets every threshold that it
+  // reaches (0.25, 0.5 and 1 are exact in binary).
+  std::int64_t num = 0, den = 1;
+  for (int i = 0; i < count; ++i) {
+    const auto* tray = row.GetChild(i)->gameObject().GetComponent<PlaceableObjectsBasket>();
+    if (!tray) continue;
+    // A tray made without items counts as empty, as its own share does.
+    const std::int64_t n = std::max(tray->initialPlaceableObjectsCount, 1);
+    const std::int64_t placed = tray->initialPlaceableObjectsCount > 0 ? tray->PlacedCount() : 1;
+    const std::int64_t common = std::lcm(den, n);
+    num = num * (common / den) + placed * (common / n);
+    den = common;
+  }
+  const auto percent = static_cast<float>(static_cast<double>(num) /
+                                          static_cast<double>(den * static_cast<std::int64_t>(count)));
   if (LevelManager* level = LevelManager::Instance()) level->OnPercentCompleteChange(percent);
+}
+
+void PlaceableObjectsBasketsParent::FollowSelectedTray() {
+  // The selected tray lies down once it has nothing left to hand out (lifted,
+  // it would show its empty underside) and rises again when an item taken out
+  // of a basket comes back to it. It stays the selected tray throughout.
+  PlaceableObjectsBasket* tray = currentBasket.get();
+  if (!tray) return;
+  const bool hasItem = tray->GetPlaceableObject() != nullptr;
+  if (tray->lifted() && !hasItem) tray->Lower();
+  if (!tray->lifted() && hasItem) tray->Lift();
 }
 
 void PlaceableObjectsBasketsParent::Update() {

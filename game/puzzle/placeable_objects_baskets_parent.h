@@ -47,6 +47,9 @@ class PlaceableObjectsBasketsParent : public engine::Component {
   void PlaceBaskets();
   // Hands the mean completion of the trays to the level manager.
   void UpdateCompletionPercent();
+  // After an item was set or removed: the selected tray lies down while it
+  // has no free item and rises again when it has one.
+  void FollowSelectedTray();
 
  protected:
   void Awake() override;

@@ -33,6 +33,9 @@ void PlaySortSound() {
 void PlayBonusSound() {
   Play(SoundKind::bonus);
 }
+void PlayRefuseSound() {
+  Play(SoundKind::refuse);
+}
 
 void Haptic() {
   if (GameManager* gm = GameManager::Instance()) gm->Haptic();

@@ -14,11 +14,12 @@ class PlaceableObject;
 namespace game::links {
 
 bool IsBonusLevel();
-// Sounds by their kind name: "open", "close", "sort", "bonus".
+// Sounds by their kind name: "open", "close", "sort", "bonus", "refuse".
 void PlayOpenSound();
 void PlayCloseSound();
 void PlaySortSound();
 void PlayBonusSound();
+void PlayRefuseSound();
 void Haptic();
 std::vector<int> GetToyUsing();
 // The toy shop's choice changes the models of every item.

@@ -7,6 +7,7 @@
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/placeable_objects_baskets_parent.h"
+#include "game/puzzle/placement_ghost.h"
 #include "game/puzzle/rewarded_box.h"
 
 namespace game {
@@ -20,6 +21,7 @@ void RegisterPuzzleTypes() {
   registry.Register<PlaceableObjectsBasket>("PlaceableObjectsBasket");
   registry.Register<PlaceableObjectsBasketsParent>("PlaceableObjectsBasketsParent");
   registry.Register<ObjectRaycaster>("ObjectRaycaster");
+  registry.Register<PlacementGhost>("PlacementGhost");
 }
 
 void ResetPuzzleState() {

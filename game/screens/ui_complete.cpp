@@ -183,9 +183,7 @@ void UIComplete::SetBonus(int index) {
 
 void UIComplete::OnClaim() {
   Collect(Utils::MONEY_COMPLETE);
-  // Whether an interstitial shows is the facade's call; without one there is
-  // nothing to wait for.
-  if (AdsManager* ads = AdsManager::instance()) ads->ShowAdUnit([] {}, "win", false);
+  AdsController::ShowAdUnit([] {}, "win", false);
 }
 
 void UIComplete::OnClaimX3() {

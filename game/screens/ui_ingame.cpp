@@ -111,7 +111,7 @@ void UIIngame::OnSettingPressed() {
 void UIIngame::OnResetPressed() {
   PlaySound(SoundKind::button);
   // The restart itself is bound in the scene; here only the interstitial.
-  if (AdsManager* ads = AdsManager::instance()) ads->ShowAdUnit({}, "reload_level", false);
+  AdsController::ShowAdUnit([] {}, "reload_level", false);
 }
 
 void UIIngame::OnConfirmPressed() {

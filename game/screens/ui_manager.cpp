@@ -63,6 +63,10 @@ void UIManager::OnLevelComplete(float percent) {
   // Widened first: the last float below 1 still counts as complete. A NaN
   // fails the comparison and is ignored with the rest.
   if (!(static_cast<double>(percent) >= kCompleteThreshold)) return;
+  // One win move per level: the next-level button during the move, or the
+  // level filled up after it, must not open a second screen.
+  if (winStarted_) return;
+  winStarted_ = true;
   auto done = [self = engine::Ref<UIManager>(this)] {
     if (UIManager* m = self.get()) m->ShowComplete();
   };
@@ -80,7 +84,14 @@ void UIManager::ShowComplete() {
   SetActive(complete, true);
 }
 
+void UIManager::NextLevel_OnClick() {
+  // Ends the level as a full completion does, touches on the puzzle included.
+  if (LevelManager* lm = LevelManager::Instance()) lm->isComplete = true;
+  OnLevelComplete(1.f);
+}
+
 void UIManager::ActiveLoading() {
+  winStarted_ = false;
   SetActive(lobby, true);
   SetActive(ingame, false);
   SetActive(complete, false);

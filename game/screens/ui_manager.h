@@ -59,10 +59,13 @@ class UIManager : public engine::Component {
 
   // Completion handler: from the threshold on, runs the camera's win move and
   // then plays the win sound, hides the HUD and opens the level-complete
-  // screen. Below it (or NaN) nothing happens.
+  // screen. Below it (or NaN) nothing happens, and so it does once the move
+  // has started for this level.
   void OnLevelComplete(float percent);
-  // Ends the level as a full completion would, whatever the percent.
-  void NextLevel_OnClick() { OnLevelComplete(1.f); }
+  // Ends the level as a full completion would, whatever the percent: the
+  // level counts as complete (the puzzle takes no more touches) and the win
+  // move starts.
+  void NextLevel_OnClick();
   // New level: lobby on, HUD and level-complete screen off, the loading
   // overlay for kLoadingSeconds, and the state back to MENU.
   void ActiveLoading();
@@ -86,6 +89,8 @@ class UIManager : public engine::Component {
   static inline engine::Ref<UIManager> instance_;
   friend void ResetScreenState();  // clears the instance
   engine::Ref<LevelManager> levelManager_;
+  // The win move of the level in play has started; a new level clears it.
+  bool winStarted_ = false;
 };
 
 }  // namespace game

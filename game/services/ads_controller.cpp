@@ -1,41 +1,9 @@
 #include "game/services/ads_controller.h"
 
 #include "engine/log/log.h"
+#include "game/services/ads_manager.h"
 
 namespace game {
-
-void AdsManager::Reflect(engine::TypeBuilder<AdsManager>&) {}
-
-void AdsManager::Awake() {
-  if (instance_ && instance_.get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  world().DontDestroyOnLoad(&gameObject());
-}
-
-void AdsManager::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
-}
-
-void AdsManager::ShowRewardVideo(std::function<void()> actionDone, std::string position) {
-  canShowAppOpenAds = false;
-  rewardAdsPosition = std::move(position);
-  // No advertising service is connected yet, so no rewarded ad is ever ready:
-  // the request ends here and grants nothing.
-  (void)actionDone;
-  canShowAppOpenAds = true;
-  engine::log::Info("Ads not ready yet!");
-}
-
-void AdsManager::ShowAdUnit(std::function<void()> actionDone, std::string position,
-                            bool ignore_ads_interval) {
-  (void)ignore_ads_interval;
-  forceAdsPosition = std::move(position);
-  // No interstitial is ready: the completion runs inside the call.
-  if (actionDone) actionDone();
-}
 
 void AdsController::ShowRewardVideo(std::function<void()> callback, std::string position) {
   AdsManager* m = AdsManager::instance();
@@ -44,6 +12,17 @@ void AdsController::ShowRewardVideo(std::function<void()> callback, std::string 
     return;
   }
   m->ShowRewardVideo(std::move(callback), std::move(position));
+}
+
+void AdsController::ShowAdUnit(std::function<void()> actionDone, std::string position,
+                               bool ignore_ads_interval) {
+  AdsManager* m = AdsManager::instance();
+  if (!m) {
+    engine::log::Error("AdsManager missing: interstitial \"{}\" not shown", position);
+    if (actionDone) actionDone();
+    return;
+  }
+  m->ShowAdUnit(std::move(actionDone), std::move(position), ignore_ads_interval);
 }
 
 }  // namespace game

@@ -24,7 +24,9 @@ enum class SoundKind : int {
   cart = 4,
   sort = 5,
   bonus = 6,
-  win = 7
+  win = 7,
+  // A placement the basket refuses (too high, not flat, too small a basket).
+  refuse = 8
 };
 
 }  // namespace game
@@ -32,7 +34,7 @@ enum class SoundKind : int {
 template <>
 struct engine::EnumNames<game::SoundKind> {
   static std::vector<std::string> Get() {
-    return {"button", "star", "open", "close", "cart", "sort", "bonus", "win"};
+    return {"button", "star", "open", "close", "cart", "sort", "bonus", "win", "refuse"};
   }
 };
 

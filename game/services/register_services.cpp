@@ -1,8 +1,12 @@
 #include "game/services/register_services.h"
 
 #include "engine/scene/type_info.h"
-#include "game/services/ads_controller.h"
+#include "game/services/ads_manager.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/app_open_ad_manager.h"
 #include "game/services/audio_controller.h"
+#include "game/services/remote_config_control.h"
+#include "game/services/service_startup.h"
 
 namespace game {
 
@@ -10,13 +14,24 @@ void RegisterServiceTypes() {
   auto& r = engine::TypeRegistry::Global();
   r.Register<AudioController>("AudioController");
   r.Register<AdsManager>("AdsManager");
+  r.Register<AnalyticsManager>("AnalyticsManager");
+  r.Register<RemoteConfigControl>("RemoteConfigControl");
+  r.Register<ServiceStartup>("ServiceStartup");
 }
 
 void ResetServiceState() {
   AudioController::ClearInstance();
   AdsManager::instance_.reset();
-  AdsManager::rewardAdsPosition.clear();
+  AdsManager::actionRewarded = nullptr;
+  AdsManager::actionFullAds = nullptr;
+  AdsManager::actionIngameAnoyingAds.Clear();
   AdsManager::forceAdsPosition.clear();
+  AdsManager::rewardAdsPosition.clear();
+  AppOpenAdManager::instance_.reset();
+  AppOpenAdManager::actionFullAds = nullptr;
+  AnalyticsManager::instance_.reset();
+  RemoteConfigControl::instance_.reset();
+  ServiceStartup::instance_.reset();
 }
 
 }  // namespace game

@@ -6,8 +6,9 @@
 namespace game {
 
 void RegisterServiceTypes();
-// The audio player and the advertising facade: instances and the last ad
-// placements.
+// The audio player, the advertising facade and the app-open ads (instances,
+// pending ad callbacks, the last placements, the timed loop's event), the
+// analytics gateway, the remote configuration and the service start-up.
 void ResetServiceState();
 
 }  // namespace game

@@ -1,4 +1,5 @@
-// A small content folder of the test's own: the shipped layers and assets and
+// A small content folder of the test's own: the shipped layers, assets and
+// deployment settings and
 // a one-scene build list, whose scene is a camera in front of a red box on a
 // pale background. The build list is written by the test that wants one.
 #pragma once
@@ -19,6 +20,7 @@ class SmallContent : public ::testing::Test {
     const fs::path shipped = fs::path(TIDYSHELF_SOURCE_DIR) / "content";
     fs::create_directories(content() / "scenes");
     fs::copy(shipped / "layers.json", content() / "layers.json");
+    fs::copy(shipped / "deployment.json", content() / "deployment.json");
     fs::copy(shipped / "assets", content() / "assets", fs::copy_options::recursive);
     folder.Write("content/assets/test_materials.json",
                  R"({ "materials": { "test_red": { "color": "#E02020" } } })");

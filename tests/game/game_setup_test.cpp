@@ -17,7 +17,11 @@
 #include "game/puzzle/placeable_objects_baskets_parent.h"
 #include "game/screens/ui_ingame.h"
 #include "game/screens/ui_manager.h"
-#include "game/services/ads_controller.h"
+#include "game/services/ads_manager.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/app_open_ad_manager.h"
+#include "game/services/remote_config_control.h"
+#include "game/services/service_startup.h"
 #include "game/shops/ui_claim_fridge.h"
 #include "game/shops/ui_shop_fridge.h"
 #include "tests/game/fixture/game_fixture.h"
@@ -54,20 +58,36 @@ TEST_F(ClassStateTest, ResetLeavesEveryFieldEventAndInstanceAsAFreshProcessHasIt
       {"interstitial placement", [] { AdsManager::forceAdsPosition = "reload_level"; },
        [] { return AdsManager::forceAdsPosition.empty(); }},
       {"GameManager", [this] { Add<GameManager>("GM"); }, [] { return GameManager::Instance() == nullptr; }},
-      {"LevelManager", [this] { Add<LevelManager>("LM"); }, [] { return LevelManager::Instance() == nullptr; }},
+      {"LevelManager", [this] { Add<LevelManager>("LM"); },
+       [] { return LevelManager::Instance() == nullptr; }},
       {"CameraMove", [this] { Add<CameraMove>("Cam"); }, [] { return CameraMove::Instance() == nullptr; }},
       {"Tutorial", [this] { Add<Tutorial>("Tutorial"); }, [] { return Tutorial::Instance() == nullptr; }},
       {"UIManager", [this] { Add<UIManager>("UI"); }, [] { return UIManager::instance() == nullptr; }},
       {"UIIngame", [this] { Add<UIIngame>("HUD"); }, [] { return UIIngame::instance() == nullptr; }},
       {"AdsManager", [this] { Add<AdsManager>("Ads"); }, [] { return AdsManager::instance() == nullptr; }},
       {"BasketContainer", [this] { Add<BasketContainer>("Shelf"); }, [] { return !BasketContainer::I; }},
+      {"pending reward", [] { AdsManager::actionRewarded = [] {}; },
+       [] { return !AdsManager::actionRewarded; }},
+      {"pending interstitial completion", [] { AdsManager::actionFullAds = [] {}; },
+       [] { return !AdsManager::actionFullAds; }},
+      {"AppOpenAdManager", [] { AppOpenAdManager::Instance(); },
+       [] { return !AppOpenAdManager::instance(); }},
+      {"pending app-open completion", [] { AppOpenAdManager::actionFullAds = [] {}; },
+       [] { return !AppOpenAdManager::actionFullAds; }},
+      {"AnalyticsManager", [this] { Add<AnalyticsManager>("Analytics"); },
+       [] { return AnalyticsManager::instance() == nullptr; }},
+      {"RemoteConfigControl", [this] { Add<RemoteConfigControl>("RemoteConfig"); },
+       [] { return RemoteConfigControl::instance() == nullptr; }},
+      {"ServiceStartup", [this] { Add<ServiceStartup>("Services"); },
+       [] { return ServiceStartup::instance() == nullptr; }},
   };
   auto event = [&cases](std::string name, auto& e) {
     cases.push_back({std::move(name), [&e] { Leave(e); }, Empty(e)});
   };
   event("GameManager::onSelectedSpecialModel", GameManager::onSelectedSpecialModel);
   event("GameManager::onValidateBasketButtonClicked", GameManager::onValidateBasketButtonClicked);
-  event("GameManager::onRemovePlaceableObjectButtonClicked", GameManager::onRemovePlaceableObjectButtonClicked);
+  event("GameManager::onRemovePlaceableObjectButtonClicked",
+        GameManager::onRemovePlaceableObjectButtonClicked);
   event("GameManager::onActiveRemoveBonus", GameManager::onActiveRemoveBonus);
   event("GameManager::onSetRemoveState", GameManager::onSetRemoveState);
   event("GameManager::onWatchAdsToClaimReverseNum", GameManager::onWatchAdsToClaimReverseNum);
@@ -91,6 +111,7 @@ TEST_F(ClassStateTest, ResetLeavesEveryFieldEventAndInstanceAsAFreshProcessHasIt
   event("PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected",
         PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected);
   event("UIShopFridge::onSelectFridge", UIShopFridge::onSelectFridge);
+  event("AdsManager::actionIngameAnoyingAds", AdsManager::actionIngameAnoyingAds);
 
   for (const Case& c : cases) c.dirty();
   for (const Case& c : cases) ASSERT_FALSE(c.fresh()) << c.name << " was not changed by the test";

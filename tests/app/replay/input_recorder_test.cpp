@@ -18,7 +18,6 @@
 #include "game/puzzle/basket.h"
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/touch_points.h"
-#include "game/screens/ui_ingame.h"
 #include "game/screens/ui_manager.h"
 #include "tests/engine/storage/temp_folder.h"
 
@@ -185,10 +184,9 @@ TEST_F(RecordedSession, ReplayOfTheRecordingEndsInTheSameState) {
     const auto sub =
         lm->onPercentCompleteChange.Subscribe(std::function<void(float)>([&](float p) { completion = p; }));
 
-    // What a start control outside the pointer does.
-    game::UIManager::instance()->SetGame();
-    if (auto* hud = s.runtime.world().FindObjectOfType<game::UIIngame>(true))
-      hud->gameObject().SetActive(true);
+    // What a start control outside the pointer does: the game screen, the
+    // lobby hidden and the HUD shown.
+    game::UIManager::instance()->StartGame();
     s.Frames(5);
     // Pick the first basket, let it fly in, pick the first tray, drag over
     // three cells with a pause, and a stray drag off the basket.

@@ -2,11 +2,13 @@
 // back to completion, and every kind of refusal as one line naming the entry.
 #include "app/replay/replay.h"
 
+#include <fstream>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "engine/log/log.h"
+#include "game/flow/level_manager.h"
 #include "tests/engine/storage/temp_folder.h"
 #include "tests/game/e2e/game_scene.h"
 
@@ -22,6 +24,15 @@ class ReplayTest : public game::testing::GameScene {
     auto script = app::ParseReplay(doc, "r.json");
     if (!script) return script.error();
     return app::RunReplay(script.value(), world, input, content);
+  }
+  // The final state of a replay of tests/game/e2e/replays/, null when it is refused.
+  json Replayed(const char* name) {
+    auto script = app::LoadReplay(std::string(TIDYSHELF_SOURCE_DIR "/tests/game/e2e/replays/") + name);
+    EXPECT_TRUE(script.ok()) << script.message();
+    if (!script.ok()) return json();
+    auto state = app::RunReplay(script.value(), world, input, content);
+    EXPECT_TRUE(state.ok()) << state.message();
+    return state.ok() ? state.value() : json();
   }
 };
 
@@ -97,6 +108,112 @@ TEST_F(ReplayTest, BonusSecondTouchFillsTheCellUnderIt) {
   EXPECT_EQ(s["baskets"][0]["heights"], json::parse("[[0, 0], [0, 0], [0, 0]]"));
   EXPECT_EQ(s["baskets"][1]["heights"], json::parse("[[1, 0], [1, 0], [0, 0]]"));
   EXPECT_EQ(s["trays"][0]["free"].size(), 4u);
+}
+
+// The eighth level's 6x6 basket, four units high: a drag along each row, front
+// to back, lays its items in that row (a 2-deep item in that row and the next).
+TEST_F(ReplayTest, ADragOverEachRowOfTheTallBasketFillsThatRow) {
+  const json s = Replayed("every_row_of_the_tall_basket.json");
+  ASSERT_FALSE(s.is_null());
+  ASSERT_EQ(s["level"], "levels/level_08");
+  const json all =
+      json::parse("[[1,1,1,1,1,1],[1,1,1,1,1,1],[1,1,1,1,1,1],[1,1,1,1,1,1],[1,1,1,1,1,1],[1,1,1,1,1,1]]");
+  EXPECT_EQ(s["baskets"][0]["heights"], all);
+  // The rows each drag went along, by tray and item.
+  auto rowsOf = [](const std::string& item) -> std::set<int> {
+    const std::string tray = item.substr(0, item.find('/'));
+    const int n = std::stoi(item.substr(item.find("Item") + 4));
+    if (tray == "Tray4") return {n <= 6 ? 0 : 5};
+    if (tray == "Tray3") return {n <= 2 ? 1 : 2};
+    return {3, 4};
+  };
+  EXPECT_EQ(s["baskets"][0]["items"].size(), 19u);
+  for (const json& item : s["baskets"][0]["items"]) {
+    std::set<int> rows;
+    for (const json& cell : item["cells"]) rows.insert(cell[1].get<int>());
+    EXPECT_EQ(rows, rowsOf(item["item"])) << item.dump();
+  }
+  EXPECT_EQ(s["stars"], 2);
+}
+
+// A tap on the front wall of the basket in use reaches no tray: the tray
+// stays selected and the next stroke fills from it.
+TEST_F(ReplayTest, ATapOnTheBasketsFrontWallKeepsTheTray) {
+  const json s = Replayed("front_wall_tap_keeps_the_tray.json");
+  ASSERT_FALSE(s.is_null());
+  EXPECT_EQ(s["trayInUse"], 1);
+  EXPECT_EQ(s["baskets"][0]["heights"], json::parse("[[1, 0, 0], [1, 0, 0], [1, 0, 0]]"));
+  for (const json& item : s["baskets"][0]["items"])
+    EXPECT_EQ(item["item"].get<std::string>().rfind("Tray1/", 0), 0u);
+}
+
+// A third of one tray and two thirds of the other, 3 of 6 items: exactly half,
+// two stars.
+TEST_F(ReplayTest, AThirdAndTwoThirdsMakeTwoStars) {
+  const json s = Replayed("thirds_make_two_stars.json");
+  ASSERT_FALSE(s.is_null());
+  EXPECT_EQ(s["completion"], 0.5);
+  EXPECT_EQ(s["stars"], 2);
+}
+
+// The first level filled, Retry pressed during the win move, the level played
+// again, its payout collected: one level-complete card (its win sound), one
+// level advance, the second level in the lobby.
+TEST_F(ReplayTest, RetryDuringTheWinMoveGivesOneCardAndOneLevelAdvance) {
+  const json s = Replayed("retry_during_the_win_move.json");
+  ASSERT_FALSE(s.is_null());
+  EXPECT_EQ(audio.Count("audio/win"), 1);
+  EXPECT_EQ(s["level"], "levels/level_02");
+  EXPECT_EQ(s["screensShown"], json::array({"Lobby"}));
+  ASSERT_NE(game::LevelManager::Instance(), nullptr);
+  EXPECT_EQ(game::LevelManager::Instance()->level, 1);
+}
+
+// A replay may play on into the next level: each action's targets are those
+// of the level in play when it runs. The first level is finished, its payout
+// collected, and the second level's third tray and the back row of its 3x3
+// basket are aimed at (neither is in the first level); a fourth basket is
+// refused by name.
+class ReplayIntoNextLevelTest : public ReplayTest {
+ protected:
+  json FirstLevelThenCollect() {
+    world.LoadSceneNow(1);
+    const glm::vec2 claim = Pixel(*world.FindByPath("Complete/Card/Claim"));
+    std::ifstream in(TIDYSHELF_SOURCE_DIR "/tests/game/e2e/replays/first_level.json");
+    json doc = json::parse(in);
+    // The win move (3 s), then the collect button shows after 3 s more.
+    doc["actions"].push_back({{"wait", 300}});
+    doc["actions"].push_back({{"touch", {claim.x, claim.y}}});
+    doc["actions"].push_back({{"wait", 30}});
+    doc["actions"].push_back({{"start", true}});
+    return doc;
+  }
+};
+
+TEST_F(ReplayIntoNextLevelTest, TargetsAreThoseOfTheLevelInPlay) {
+  json doc = FirstLevelThenCollect();
+  for (const char* a :
+       {R"({"touch": {"basket": 1}, "hold": 2})", R"({"wait": 40})", R"({"touch": {"tray": 3}})",
+        R"({"drag": {"basket": 1, "cells": [[2, 2], [1, 2]]}, "framesPerCell": 2})"})
+    doc["actions"].push_back(json::parse(a));
+  auto state = Run(doc);
+  ASSERT_TRUE(state.ok()) << state.message();
+  const json& s = state.value();
+  ASSERT_EQ(s["baskets"].size(), 2u) << "the second level is in play";
+  EXPECT_EQ(s["trays"].size(), 3u);
+  EXPECT_EQ(s["basketInUse"], 1);
+  EXPECT_EQ(s["baskets"][0]["heights"], json::parse("[[0, 0, 0], [0, 0, 1], [0, 0, 1]]"));
+  EXPECT_EQ(s["trays"][2]["free"].size(), 2u);
+}
+
+TEST_F(ReplayIntoNextLevelTest, ATargetOutsideTheLevelInPlayIsRefused) {
+  json doc = FirstLevelThenCollect();
+  const size_t at = doc["actions"].size();
+  doc["actions"].push_back(json::parse(R"({"touch": {"basket": 3}})"));
+  auto state = Run(doc);
+  ASSERT_FALSE(state.ok());
+  EXPECT_EQ(state.message(), "r.json: actions[" + std::to_string(at) +
+                                 "] (touch): basket 3 is not in the level (it has 2 baskets)");
 }
 
 struct Refusal {

@@ -38,12 +38,12 @@ class LevelRenderTest : public GlTest {
     if (!parsed.ok()) return nullptr;
     // A camera in front of the shelf and the tray row, as the game places it.
     engine::GameObject* cam = world.CreateObject("Main Camera");
-    cam->transform().setPosition({0.f, 10.f, -19.f});
-    cam->transform().setEulerAngles({24.f, 0.f, 0.f});
+    cam->transform().setPosition({0.f, 23.973f, 21.197f});
+    cam->transform().setEulerAngles({50.f, 180.f, 0.f});
     camera = cam->AddComponent<engine::Camera>();
     camera->backgroundColor = {0.74f, 0.88f, 0.99f, 1.f};
     engine::GameObject* sun = world.CreateObject("Light");
-    sun->transform().setEulerAngles({45.f, -25.f, 0.f});
+    sun->transform().setEulerAngles({45.f, 155.f, 0.f});
     sun->AddComponent<engine::Light>()->ambientColor = {0.55f, 0.55f, 0.58f, 1.f};
     engine::GameObject* root = parsed.value()->Instantiate(world);
     world.Step(1.f / 60.f);
@@ -73,9 +73,10 @@ TEST_F(LevelRenderTest, BasketAndItemColoursAppearWhereTheyProject) {
   ASSERT_FALSE(baskets.empty());
   const auto* basketModel = baskets[0]->gameObject().GetComponentInChildren<engine::MeshRenderer>();
   ASSERT_NE(basketModel, nullptr);
-  // The front wall, halfway up: the basket's own material.
+  // The front wall (the side facing the camera, +z), halfway up: the basket's
+  // own material.
   const engine::Bounds bb = basketModel->worldBounds();
-  const glm::vec3 front((bb.min.x + bb.max.x) * 0.5f, (bb.min.y + bb.max.y) * 0.5f, bb.min.z);
+  const glm::vec3 front((bb.min.x + bb.max.x) * 0.5f, (bb.min.y + bb.max.y) * 0.5f, bb.max.z);
   EXPECT_LT(HueDistance(HueAt(front), HueOf(*basketModel)), 12.f) << "basket front wall";
 
   std::vector<game::PlaceableObject*> items = root->GetComponentsInChildren<game::PlaceableObject>();
@@ -85,7 +86,7 @@ TEST_F(LevelRenderTest, BasketAndItemColoursAppearWhereTheyProject) {
     const auto* model = item->gameObject().GetComponentInChildren<engine::MeshRenderer>();
     if (!model) continue;
     const engine::Bounds ib = model->worldBounds();
-    const glm::vec3 face((ib.min.x + ib.max.x) * 0.5f, (ib.min.y + ib.max.y) * 0.5f, ib.min.z);
+    const glm::vec3 face((ib.min.x + ib.max.x) * 0.5f, (ib.min.y + ib.max.y) * 0.5f, ib.max.z);
     EXPECT_LT(HueDistance(HueAt(face), HueOf(*model)), 12.f) << item->gameObject().name();
     ++checked;
   }

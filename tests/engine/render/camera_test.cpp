@@ -3,6 +3,7 @@
 // and which camera counts as the main one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -178,11 +179,45 @@ INSTANTIATE_TEST_SUITE_P(
                                -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A view framed for 540x960 keeps its sides on a taller phone and its height
+// on a wider tablet; the matrices follow the rays.
+TEST(CameraReferenceAspect, NarrowerScreensKeepTheFramedWidth) {
+  World world;
+  auto* camera = world.CreateObject("Camera")->AddComponent<Camera>();
+  camera->fieldOfView = 45.f;
+  camera->referenceAspect = 540.f / 960.f;
+  auto halfAngles = [&](glm::ivec2 screen) {
+    world.setScreenSize(screen);
+    const glm::vec2 s(screen);
+    const Ray centre = camera->ScreenPointToRay(s * 0.5f);
+    auto angle = [&](glm::vec2 px) {
+      return glm::degrees(std::acos(glm::dot(camera->ScreenPointToRay(px).direction, centre.direction)));
+    };
+    return glm::vec2(angle({s.x, s.y * 0.5f}), angle({s.x * 0.5f, s.y}));
+  };
+  const glm::vec2 framed = halfAngles({540, 960});
+  EXPECT_NEAR(framed.y, 22.5f, 1e-2f);
+  const glm::vec2 tall = halfAngles({540, 1170});
+  EXPECT_NEAR(tall.x, framed.x, 1e-2f) << "the sides stay where they were framed";
+  EXPECT_GT(tall.y, framed.y);
+  const glm::vec2 wide = halfAngles({720, 960});
+  EXPECT_NEAR(wide.y, framed.y, 1e-2f) << "a wider screen keeps the vertical field of view";
+  EXPECT_GT(wide.x, framed.x);
+  world.setScreenSize({540, 1170});
+  const glm::vec3 p(0.7f, -1.1f, 9.f);
+  const glm::vec4 clip = camera->ProjectionMatrix() * camera->ViewMatrix() * glm::vec4(p, 1.f);
+  const glm::vec2 pixel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(540.f, 1170.f);
+  const glm::vec3 s = camera->WorldToScreenPoint(p);
+  EXPECT_NEAR(pixel.x, s.x, 1e-2f);
+  EXPECT_NEAR(pixel.y, s.y, 1e-2f);
+}
+
 TEST(CameraType, RegisteredWithItsFields) {
   RegisterCameraType();
   const TypeInfo* info = TypeRegistry::Global().Find("Camera");
   ASSERT_NE(info, nullptr);
-  for (const char* field : {"fieldOfView", "nearClipPlane", "farClipPlane", "backgroundColor", "mainCamera"})
+  for (const char* field :
+       {"fieldOfView", "nearClipPlane", "farClipPlane", "backgroundColor", "mainCamera", "referenceAspect"})
     EXPECT_NE(info->FindField(field), nullptr) << field;
 }
 

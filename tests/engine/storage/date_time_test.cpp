@@ -135,5 +135,27 @@ TEST(DateTimeTest, NowFollowsTheTimeZone) {
   EXPECT_LT(std::abs((utc - now).count()), DateTime::kTicksPerMinute);
 }
 
+TEST(DateTimeTest, GeneralFormReadsAsPeopleWriteItAndBack) {
+  struct Case {
+    const char* text;
+    int hour;  // -1: refused
+  };
+  const Case cases[] = {
+      {"12/23/2026 4:53:01 PM", 16}, {"12/23/2026 12:05:00 AM", 0},  {"12/23/2026 12:05:00 PM", 12},
+      {"12/23/2026 16:53:01", 16},   {"2/30/2026 1:00:00 AM", -1},   {"12/23/2026 13:00:00 PM", -1},
+      {"12/23/2026 4:53 PM", -1},    {"12/23/2026 4:53:01 PMX", -1}, {"", -1},
+  };
+  for (const Case& c : cases) {
+    const auto t = DateTime::TryParseGeneral(c.text);
+    ASSERT_EQ(t.has_value(), c.hour >= 0) << c.text;
+    if (t) {
+      EXPECT_EQ(t->Hour(), c.hour) << c.text;
+    }
+  }
+  const DateTime t = *DateTime::FromParts(2026, 3, 4, 0, 7, 9);
+  EXPECT_EQ(t.ToGeneralString(), "3/4/2026 12:07:09 AM");
+  EXPECT_EQ(*DateTime::TryParseGeneral(t.ToGeneralString()), t);
+}
+
 }  // namespace
 }  // namespace engine

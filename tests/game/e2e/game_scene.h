@@ -80,6 +80,16 @@ class GameScene : public GameFixture {
     ASSERT_GE(world.sceneCount(), 2);
   }
 
+  // A touch at a screen point: pressed for one frame, held `hold` more,
+  // released in the next.
+  void Touch(glm::vec2 px, int hold = 0) {
+    input.SetPointer(true, px);
+    Frame();
+    Frames(hold);
+    input.SetPointer(false, px);
+    Frame();
+  }
+
   // The pixel where a world point appears through the main camera.
   glm::vec2 Pixel(const glm::vec3& p) const {
     const glm::vec3 px = engine::Camera::main(world)->WorldToScreenPoint(p);

@@ -43,10 +43,10 @@ class PlayLevelTest : public GameScene {
     if (LevelManager* m = LevelManager::Instance()) m->onPercentCompleteChange.Unsubscribe(completionSub);
   }
 
-  // What the lobby's start control does: the game screen and its HUD.
+  // What the lobby's start control does: the game screen, the lobby hidden
+  // and the HUD shown.
   void StartPlay() {
-    UIManager::instance()->SetGame();
-    hud->gameObject().SetActive(true);
+    UIManager::instance()->StartGame();
     Frame();
   }
 
@@ -315,6 +315,64 @@ TEST_F(PlayFirstBonusLevelTest, PlayedByStrokesAcrossBothBasketsToCompletion) {
   EXPECT_EQ(baskets[1]->transform().position(), shelf1);
   EXPECT_EQ(audio.Count("audio/open"), 0);
   EXPECT_EQ(audio.Count("audio/win"), 1);
+}
+
+// Each hint of the first level's tutorial points (its fingertip, near the top
+// of the hand, 40 % across) at what the player is to touch next: the basket
+// on the shelf, the first tray, the basket in use, the remove button, an item
+// in the basket, the remove button again.
+TEST_F(PlayLevelTest, TutorialHintsPointAtWhatToTouchNext) {
+  Basket* basket = baskets[0];
+  auto fingertip = [&](int hint) {
+    const engine::Quad q =
+        tutorial->hands[static_cast<size_t>(hint)]->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const engine::Rect r = q.Bounds();
+    return glm::vec2(r.xMin() + 0.4f * r.width, r.yMax() - 0.02f * r.height);
+  };
+  auto pointsAt = [&](int hint, const engine::Rect& target, const char* what) {
+    ASSERT_EQ(HintShown(), hint);
+    const glm::vec2 tip = fingertip(hint);
+    EXPECT_TRUE(target.Contains(tip))
+        << "hint " << hint << " points at (" << tip.x << ", " << tip.y << "), not at " << what << " ("
+        << target.xMin() << ", " << target.yMin() << ") to (" << target.xMax() << ", " << target.yMax()
+        << ")";
+  };
+  auto around = [](glm::vec2 p, float half) {
+    return engine::Rect{p.x - half, p.y - half, 2 * half, 2 * half};
+  };
+  auto button = [&](const char* name) {
+    return Button(name).GetComponent<engine::RectTransform>()->GetWorldCorners().Bounds();
+  };
+  StartPlay();
+  pointsAt(0, around(AtBasket(basket), 40.f), "the basket on the shelf");
+  Touch(AtBasket(basket), 2);
+  Frames(40);
+  pointsAt(1, around(AtTray(trays[0]), 50.f), "the first tray");
+  Touch(AtTray(trays[0]));
+  Frames(30);
+  pointsAt(2, around(AtCell(basket, {1, 0}), 60.f), "the basket in use");
+  Stroke(Cells(basket, {{0, 0}, {1, 0}}));
+  pointsAt(3, button("Remove"), "the remove button");
+  Touch(Pixel(Button("Remove")));
+  Frame(0.3f);
+  pointsAt(4, around(OnItemAt(basket, {1, 0}), 60.f), "an item in the basket");
+  Touch(OnItemAt(basket, {1, 0}));
+  pointsAt(5, button("Remove"), "the remove button");
+}
+
+// The remove button's token count rides on the button: hidden with it, shown
+// with it.
+TEST_F(PlayLevelTest, TokenCountShowsOnlyWithTheRemoveButton) {
+  const engine::GameObject& badge = *world.FindByPath("HUD/Remove/Tokens");
+  StartPlay();
+  Touch(AtBasket(baskets[0]), 2);
+  Frames(40);
+  EXPECT_FALSE(Button("Remove").activeSelf());
+  EXPECT_FALSE(badge.activeInHierarchy()) << "the count shows while the button is hidden";
+  Touch(AtTray(trays[0]));
+  Stroke(Cells(baskets[0], {{0, 0}}));
+  EXPECT_TRUE(Button("Remove").activeSelf());
+  EXPECT_TRUE(badge.activeInHierarchy());
 }
 
 TEST_F(PlayLevelTest, StartUpSceneHandsOverToTheGameSceneAfterOneSecond) {

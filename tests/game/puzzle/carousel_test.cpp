@@ -45,8 +45,11 @@ class CarouselTest : public PuzzleScene {
         itemCol->center = {0.f, 0.5f, 0.f};
         item->AddComponent<PlaceableObject>()->size = {1, 1, 1};
       }
+      engine::GameObject* glow = world.CreateObjectForBuild("Highlight", &o->transform());
+      glow->SetActive(false);
       auto* tray = o->AddComponent<PlaceableObjectsBasket>();
       tray->placeableObjectsContainer = holder;
+      tray->highlight = glow;
       trays.push_back(tray);
     }
     auto* r = row->AddComponent<PlaceableObjectsBasketsParent>();
@@ -136,6 +139,49 @@ TEST_F(CarouselTest, EveryTrayCountsEquallyWhateverItsSize) {
   EXPECT_FALSE(lm->isComplete);
 }
 
+// Shares that are not exact in binary (thirds) still meet the star
+// thresholds exactly: 1/3 + 2/3 over two trays is half the level, over four a
+// quarter, where a single-precision sum falls just short.
+struct ShareCase {
+  const char* name;
+  std::vector<int> trays;          // items per tray
+  std::vector<int> placedPerTray;  // items set from each
+  float percent;
+  int stars;
+};
+void PrintTo(const ShareCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class ExactShareTest : public CarouselTest, public ::testing::WithParamInterface<ShareCase> {};
+
+TEST_P(ExactShareTest, ThirdsMakeExactHalvesAndQuarters) {
+  const ShareCase& c = GetParam();
+  auto* lm = Add<LevelManager>("Levels");
+  Frame();
+  float last = -1.f;
+  Listen(lm->onPercentCompleteChange, [&](float p) { last = p; });
+  MakeRow(c.trays);
+  Basket* b = MakeBasket({.width = 4, .depth = 4, .position = {0.f, 0.f, 5.f}});
+  int cell = 0;
+  for (size_t t = 0; t < c.trays.size(); ++t) {
+    Use(b, trays[t]);
+    for (int i = 0; i < c.placedPerTray[t]; ++i, ++cell) {
+      NewStroke();
+      PlaceAt(b, cell % 4, cell / 4);
+    }
+  }
+  EXPECT_EQ(last, c.percent);
+  EXPECT_EQ(lm->starInGame, c.stars);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Carousel, ExactShareTest,
+    ::testing::Values(ShareCase{"ThirdAndTwoThirdsOfTwo", {3, 3}, {1, 2}, 0.5f, 2},
+                      ShareCase{"ThirdAndTwoThirdsOfFour", {3, 3, 3, 3}, {1, 2, 0, 0}, 0.25f, 1},
+                      ShareCase{"SixthsAndThirds", {6, 3}, {5, 2}, 0.75f, 2},
+                      ShareCase{"JustUnderHalf", {3, 3}, {1, 1}, 1.f / 3.f, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- tap selection ---
 
 struct PressCase {
@@ -182,12 +228,15 @@ TEST_F(CarouselTest, SelectingSwitchingAndDeselectingTrays) {
 
   Tap(a);
   EXPECT_EQ(rc->currentPlaceableObjectsBasket.get(), a);
+  EXPECT_TRUE(a->highlight->activeSelf());
   EXPECT_FLOAT_EQ(a->transform().localPosition().y, 2.f);
   EXPECT_NEAR(a->transform().eulerAngles().x, 30.f, 1e-3f);
   EXPECT_NEAR(RowX(row), 0.f, 1e-4f);
 
   Tap(bTray);
   EXPECT_EQ(rc->currentPlaceableObjectsBasket.get(), bTray);
+  EXPECT_FALSE(a->highlight->activeSelf());
+  EXPECT_TRUE(bTray->highlight->activeSelf());
   EXPECT_FLOAT_EQ(a->transform().localPosition().y, 0.f);
   EXPECT_NEAR(a->transform().eulerAngles().x, 0.f, 1e-3f);
   EXPECT_FLOAT_EQ(bTray->transform().localPosition().y, 2.f);
@@ -206,6 +255,39 @@ TEST_F(CarouselTest, SelectingSwitchingAndDeselectingTrays) {
   PlaceAt(b, 0, 0);
   EXPECT_EQ(Heights(b), std::vector<int>(9, 0));
   EXPECT_EQ(bTray->placeableObjectsContainer->transform().childCount(), 3);
+}
+
+// The selected tray lies down once its last item is set (lifted it would show
+// its empty underside) and rises again when a removed item comes back; it
+// stays the selected tray throughout.
+TEST_F(CarouselTest, EmptiedTrayLiesDownUntilAnItemComesBack) {
+  MakeRow({2, 3});
+  Basket* b = MakeBasket({.position = {0.f, 0.f, 5.f}});
+  rc->currentBasket = b;
+  EnterGame();
+  int deselected = 0;
+  Listen(PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected, [&] { ++deselected; });
+  Tap(trays[0]);
+  ASSERT_EQ(rc->currentPlaceableObjectsBasket.get(), trays[0]);
+  PlaceAt(b, 0, 0);
+  Frames(30);
+  EXPECT_FLOAT_EQ(trays[0]->transform().localPosition().y, 2.f) << "one item left: still up";
+  NewStroke();
+  PlaceAt(b, 1, 0);
+  Frames(30);
+  EXPECT_FLOAT_EQ(trays[0]->transform().localPosition().y, 0.f);
+  EXPECT_NEAR(trays[0]->transform().eulerAngles().x, 0.f, 1e-3f);
+  EXPECT_EQ(rc->currentPlaceableObjectsBasket.get(), trays[0]);
+  EXPECT_TRUE(trays[0]->highlight->activeSelf());
+  EXPECT_EQ(deselected, 0);
+
+  Settle();
+  b->StartShakingObjects();
+  NewStroke();
+  RemoveAt(b, 1, 0);
+  Frames(30);
+  EXPECT_FLOAT_EQ(trays[0]->transform().localPosition().y, 2.f);
+  EXPECT_NEAR(trays[0]->transform().eulerAngles().x, 30.f, 1e-3f);
 }
 
 struct KindCase {

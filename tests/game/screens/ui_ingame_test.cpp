@@ -19,7 +19,7 @@
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/puzzle_links.h"
 #include "game/screens/ui_manager.h"
-#include "game/services/ads_controller.h"
+#include "game/services/ads_manager.h"
 #include "game/services/audio_controller.h"
 #include "tests/game/fixture/game_fixture.h"
 

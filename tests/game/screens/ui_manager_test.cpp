@@ -108,6 +108,7 @@ TEST_F(UIManagerTest, OnlyTheCompletionThresholdStartsTheWinMove) {
                         {"Full", 1.f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    manager->ActiveLoading();  // each case in a level of its own: one win move per level
     int moves = 0;
     const engine::SubscriptionId id =
         CameraMove::OnCameraMove.Subscribe(std::function<void()>([&] { ++moves; }));
@@ -146,6 +147,53 @@ TEST_F(UIManagerTest, NextLevelButtonEndsAHalfFullLevelTheSameWay) {
   EXPECT_TRUE(On(manager->complete));
   EXPECT_TRUE(Winning());
   EXPECT_EQ(lm->starInGame, 2);
+}
+
+// One win move, one level-complete screen per level: the next-level button
+// pressed twice, or the level filled up during the move, changes nothing;
+// the button also stops the puzzle at once, as a full completion does.
+TEST_F(UIManagerTest, OneWinMovePerLevel) {
+  manager->StartGame();
+  int moves = 0;
+  Listen(CameraMove::OnCameraMove, [&] { ++moves; });
+  int screens = 0;
+  manager->complete->GetComponent<ScreenProbe>()->note = [&](const char* what) {
+    screens += std::string(what) == "on";
+  };
+  lm->OnPercentCompleteChange(0.5f);
+  manager->NextLevel_OnClick();
+  EXPECT_TRUE(lm->isComplete) << "touches on the puzzle stop";
+  Advance(0.4f);
+  manager->NextLevel_OnClick();
+  lm->OnPercentCompleteChange(1.f);
+  Advance(3.f);
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(screens, 1);
+
+  // The next level has a win move of its own.
+  lm->NextLevel();
+  manager->StartGame();
+  lm->OnPercentCompleteChange(1.f);
+  EXPECT_EQ(moves, 2);
+}
+
+// A retry during the win move rebuilds the level: the camera stops backing
+// away and no level-complete screen opens over the lobby.
+TEST_F(UIManagerTest, RetryDuringTheWinMoveStopsItAndOpensNoScreen) {
+  lm->_cameraMove = camera;
+  camera->InitCam(LevelManager::LevelType::Nomal);  // aims the move 5 units back
+  manager->StartGame();
+  const glm::vec3 start = camera->transform().position();
+  lm->OnPercentCompleteChange(1.f);
+  Advance(1.5f);
+  ASSERT_GT(glm::distance(camera->transform().position(), start), 0.1f) << "the move is under way";
+  lm->ReLoadLevel();
+  const glm::vec3 stopped = camera->transform().position();
+  Advance(3.f);
+  EXPECT_EQ(camera->transform().position(), stopped);
+  EXPECT_FALSE(On(manager->complete));
+  EXPECT_TRUE(On(manager->lobby));
+  EXPECT_FALSE(Winning());
 }
 
 TEST_F(UIManagerTest, NewLevelBringsBackTheLobbyWithAShortLoadingOverlay) {

@@ -1,0 +1,216 @@
+// The advertising facade end to end on the shipped game, by touch only: the
+// service objects come up in the start-up scene and live on into the game
+// scene; the local stand-in shows its on-screen test ad ("test") or never has
+// one ("none"). Unlocking a basket, refilling remove tokens and the video
+// collect each pay only after the test ad's countdown; without an ad each
+// shows the toast, pays nothing and leaves an exit that needs no video.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "backends/local/local_services.h"
+#include "engine/log/log.h"
+#include "game/flow/callback_manager.h"
+#include "game/platform/deployment_settings.h"
+#include "game/screens/ui_complete.h"
+#include "game/services/ads_manager.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/remote_config_control.h"
+#include "game/services/service_startup.h"
+#include "tests/game/e2e/touch_player.h"
+
+namespace game::testing {
+namespace {
+
+class AdsByTouchTest : public TouchPlayer {
+ protected:
+  ~AdsByTouchTest() override {
+    // The scene goes while the stand-ins it reports to are still here.
+    for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
+    services.reset();
+  }
+
+  // The stand-ins in `mode`, then the start-up scene, which hands over to
+  // the game scene after 1 s; the level counters as stored beforehand.
+  void Start(backends::local::AdsMode mode) {
+    auto settings = DeploymentSettings::Load(TIDYSHELF_SOURCE_DIR "/content/deployment.json", nullptr);
+    ASSERT_TRUE(settings.ok()) << settings.message();
+    deployment = settings.value();
+    backends::local::AdTimings fast;
+    fast.loadSeconds = 0.3;
+    fast.rewardedSeconds = 2.f;
+    services = std::make_unique<backends::local::LocalServices>(
+        world, backends::local::LocalServicesOptions{mode, false, std::nullopt, folder.path(), fast});
+    services->Install(platform);
+    platform.deployment = &deployment;
+    Prepare();
+    if (HasFatalFailure()) return;
+    world.LoadSceneNow(0);
+    ASSERT_TRUE(FramesUntil([&] { return world.activeSceneIndex() == 1; }, 2.f));
+    Frames(2);
+    BindManagers();
+    ASSERT_TRUE(AdsManager::instance() && RemoteConfigControl::instance() && AnalyticsManager::instance())
+        << "the service objects did not survive the load of the game scene";
+    if (mode == backends::local::AdsMode::Test) {
+      ASSERT_TRUE(
+          FramesUntil([&] { return services->ads.IsRewardedAdReady(deployment.rewardedAdUnitId); }, 2.f));
+    }
+    Touch(Pixel(At("Lobby/Start")));
+  }
+
+  backends::local::TestAdPanel* Panel() const { return services->ads.panel(); }
+  glm::vec2 PixelOf(const engine::Button* b) const { return GameScene::Pixel(b->gameObject()); }
+
+  // Watches the test ad to its end and closes it; false when none showed.
+  bool WatchTheAd() {
+    backends::local::TestAdPanel* ad = Panel();
+    if (!ad) return false;
+    // Too early: the close button does nothing yet.
+    Touch(PixelOf(ad->closeButton()));
+    EXPECT_EQ(Panel(), ad);
+    if (!FramesUntil([&] { return ad->secondsLeft() <= 0.f; }, 3.f)) return false;
+    Touch(PixelOf(ad->closeButton()));
+    Frames(20);  // the reward comes 0.2 s after the report
+    return Panel() == nullptr;
+  }
+
+  std::string FileText(const char* name) const {
+    std::ifstream in(folder.path() / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  Basket* LockedBasket() {
+    for (Basket* b : world.FindObjectsOfType<Basket>())
+      if (b->IsLock()) return b;
+    return nullptr;
+  }
+
+  DeploymentSettings deployment;
+  std::unique_ptr<backends::local::LocalServices> services;
+};
+
+TEST_F(AdsByTouchTest, WatchingTheTestAdUnlocksTheBasketAndTheSessionLogsNoSecret) {
+  engine::LogCapture log;
+  save.SaveInt(LevelManager::level_key, 1);  // the second level, which has a locked basket
+  Start(backends::local::AdsMode::Test);
+  if (HasFatalFailure()) return;
+  Basket* locked = LockedBasket();
+  ASSERT_NE(locked, nullptr);
+  Touch(AtBasket(locked), 2);
+  ASSERT_NE(Panel(), nullptr) << "no test ad came up";
+  EXPECT_TRUE(locked->IsLock());
+  EXPECT_NE(gm->gameState, State::BasketMoving) << "the locked basket does not fly";
+  ASSERT_TRUE(WatchTheAd());
+  EXPECT_FALSE(locked->IsLock());
+  Frames(180);
+
+  // Every report went to the event logs, in the data folder.
+  Frame();
+  const std::string analytics = FileText(backends::local::LocalServices::kAnalyticsFile);
+  EXPECT_NE(analytics.find(R"({"name":"placement","value":"RewardedVideoAdRewardedEvent_unlock_basket"})"),
+            std::string::npos)
+      << analytics;
+  const std::string attribution = FileText(backends::local::LocalServices::kAttributionFile);
+  EXPECT_NE(attribution.find(R"("event":"af_rewarded_ad_displayed")"), std::string::npos) << attribution;
+  // No key, unit id or developer key in a log line or an event log.
+  for (const std::string* secret :
+       {&deployment.adServiceKey, &deployment.interstitialAdUnitId, &deployment.rewardedAdUnitId,
+        &deployment.bannerAdUnitId, &deployment.appOpenAdUnitId, &deployment.attributionDevKey}) {
+    for (const auto& e : log.entries()) EXPECT_EQ(e.text.find(*secret), std::string::npos) << e.text;
+    EXPECT_EQ(attribution.find(*secret), std::string::npos);
+    EXPECT_EQ(analytics.find(*secret), std::string::npos);
+  }
+  EXPECT_TRUE(log.Contains("Banner Loaded"));
+}
+
+TEST_F(AdsByTouchTest, SkippingTheTestAdLeavesTheBasketLocked) {
+  save.SaveInt(LevelManager::level_key, 1);
+  Start(backends::local::AdsMode::Test);
+  if (HasFatalFailure()) return;
+  Basket* locked = LockedBasket();
+  ASSERT_NE(locked, nullptr);
+  Touch(AtBasket(locked), 2);
+  ASSERT_NE(Panel(), nullptr);
+  Touch(PixelOf(Panel()->skipButton()));
+  Frames(30);
+  EXPECT_EQ(Panel(), nullptr);
+  EXPECT_TRUE(locked->IsLock());
+}
+
+TEST_F(AdsByTouchTest, WatchingTheTestAdRefillsThreeRemoveTokens) {
+  save.SaveInt(GameManager::key_remove, 0);
+  Start(backends::local::AdsMode::Test);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Shown("HUD/RefillAd"));
+  Touch(Pixel(At("HUD/RefillAd")));
+  ASSERT_TRUE(WatchTheAd());
+  EXPECT_EQ(gm->NumRemoveObject(), 3);
+  EXPECT_EQ(save.LoadInt(GameManager::key_remove), 3);
+  EXPECT_FALSE(Shown("HUD/RefillAd"));
+}
+
+TEST_F(AdsByTouchTest, TheVideoCollectPaysTheMultipleUnderTheSwingingPointer) {
+  Start(backends::local::AdsMode::Test);
+  if (HasFatalFailure()) return;
+  PlayToCompletion();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(FramesUntil([&] { return Shown("Complete"); }, 4.f));
+  Frames(60);
+  auto* complete = At("Complete").GetComponent<UIComplete>();
+  const int before = gm->Money();
+  int paid = -1, underPointer = -1;
+  Listen(CallbackManager::OnMoneyChanged, [&](int money) {
+    paid = money - before;
+    underPointer = complete->currentMoney;
+  });
+  Touch(Pixel(At("Complete/Card/ClaimX3")));
+  ASSERT_TRUE(WatchTheAd());
+  EXPECT_GT(paid, 0);
+  EXPECT_EQ(paid % 100, 0);
+  EXPECT_EQ(paid, underPointer) << "the multiple under the pointer when the reward came";
+  EXPECT_FALSE(Shown("Complete"));
+}
+
+// Without an ad, each request shows the toast, pays nothing, and the screen
+// keeps a way on that needs no video.
+TEST_F(AdsByTouchTest, WithNoAdEveryRequestToastsAndPaysNothing) {
+  save.SaveInt(LevelManager::level_key, 1);
+  save.SaveInt(GameManager::key_remove, 0);
+  Start(backends::local::AdsMode::None);
+  if (HasFatalFailure()) return;
+
+  Basket* locked = LockedBasket();
+  ASSERT_NE(locked, nullptr);
+  Touch(AtBasket(locked), 2);
+  EXPECT_EQ(services->toast.shown(), "Ads not ready yet!");
+  EXPECT_EQ(Panel(), nullptr);
+  EXPECT_TRUE(locked->IsLock());
+
+  Frames(150);  // the toast goes after about 2 s
+  EXPECT_EQ(services->toast.shown(), "");
+  Touch(Pixel(At("HUD/RefillAd")));
+  EXPECT_EQ(services->toast.shown(), "Ads not ready yet!");
+  EXPECT_EQ(gm->NumRemoveObject(), 0);
+  EXPECT_TRUE(Shown("HUD/RefillCoins")) << "tokens can still be bought with coins";
+  EXPECT_TRUE(Shown("HUD/RefillAd"));
+
+  PlayToCompletion();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(FramesUntil([&] { return Shown("Complete"); }, 4.f));
+  const int before = gm->Money();
+  Touch(Pixel(At("Complete/Card/ClaimX3")));
+  EXPECT_EQ(services->toast.shown(), "Ads not ready yet!");
+  EXPECT_EQ(gm->Money(), before);
+  EXPECT_TRUE(Shown("Complete"));
+  ASSERT_TRUE(FramesUntil([&] { return Shown("Complete/Card/Claim"); }, 3.5f));
+  Touch(Pixel(At("Complete/Card/Claim")));
+  EXPECT_EQ(gm->Money(), before + 100);
+}
+
+}  // namespace
+}  // namespace game::testing
