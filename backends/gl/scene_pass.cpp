@@ -175,7 +175,7 @@ void main() {
   // Backdrops (walls, floors) keep their own pale colour, only softly shaded
   // where something stands in the light; from behind they face the eye.
   float shadow = Shadow();
-  fragColor = vec4(min(base * mix(0.87, 1.0, shadow) * (0.93 + 0.1 * wrap), vec3(1.0)), uColor.a);
+  fragColor = vec4(min(base * mix(0.9, 1.0, shadow) * (0.93 + 0.1 * wrap), vec3(1.0)), uColor.a);
 #else
   float shadow = ndl > -0.1 ? Shadow() : 0.0;
   float direct = wrap * wrap * mix(0.5, 1.0, shadow);
@@ -442,10 +442,15 @@ bool ScenePass::FitShadow(const glm::mat4& viewProjection, const glm::vec3& toLi
       depthHi = std::max(depthHi, l.z);
     }
   };
+  // Huge casters (a counter reaching off screen) take their depth into the
+  // map's range but not their breadth into its box, which would thin its
+  // texels over everything else.
+  constexpr float kHuge = 40.f;
   for (const Caster& c : casters_) {
     if (!c.seen) continue;
-    extend(c.lo, c.hi, true);
-    any = true;
+    const bool huge = glm::length(c.hi - c.lo) > kHuge;
+    extend(c.lo, c.hi, !huge);
+    any = any || !huge;
   }
   if (!any) return false;
   // Receivers beyond the casters still need a depth inside the map's range.
