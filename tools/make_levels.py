@@ -279,8 +279,8 @@ def level(kind, name, baskets, trays):
     # a selected tray comes to stand; the first tap or drag brings it to whole
     # tray spacings.
     row_start = [TRAYS[kind][0] + space * 0.5, TRAYS[kind][1], TRAYS[kind][2]]
-    # The tray row stands on a kitchen counter that follows it: a block from
-    # the floor up, reaching towards the camera and not back over the shelf.
+    # The tray row stands on a kitchen counter that follows it, reaching
+    # towards the camera and not back over the shelf.
     counter = obj("Counter", [{"type": "MeshRenderer", "mesh": "meshes/counter", "materials": ["materials/counter_top"]}],
                   position=TRAYS[kind])
     return {"template": obj(root, [{"type": "BasketContainer"}],

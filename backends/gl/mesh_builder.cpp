@@ -528,20 +528,28 @@ bool IsBackdrop(const engine::MeshPart& part) {
   return part.shape == engine::MeshShape::Box && std::min({size.x, size.y, size.z}) <= 0.f;
 }
 
+// A wall: an upright flat panel. It takes shadows and casts none; a level
+// panel (a floor, a counter top) does cast: it keeps light from what lies
+// under it.
+bool IsWall(const engine::MeshPart& part) {
+  return IsBackdrop(part) && std::abs(part.max.y - part.min.y) > 0.f;
+}
+
 }  // namespace
 
 MeshData BuildMesh(const engine::Mesh& mesh) {
   Builder b;
   if (mesh.shape == engine::MeshShape::Composite) {
-    bool onlyBackdrops = !mesh.parts.empty();
+    bool onlyBackdrops = !mesh.parts.empty(), onlyWalls = !mesh.parts.empty();
     for (const engine::MeshPart& part : mesh.parts) {
       Part(b, part, mesh.wall);
       onlyBackdrops = onlyBackdrops && IsBackdrop(part);
+      onlyWalls = onlyWalls && IsWall(part);
     }
     // Models (groceries, toys, units) darken towards their foot.
     if (!onlyBackdrops) BakeFootOcclusion(b, 0, mesh.boundsMin.y, mesh.boundsMax.y - mesh.boundsMin.y);
     MeshData data = b.Finish();
-    data.castsShadow = !onlyBackdrops;
+    data.castsShadow = !onlyWalls;
     return data;
   }
   engine::MeshPart whole;
@@ -550,7 +558,7 @@ MeshData BuildMesh(const engine::Mesh& mesh) {
   whole.max = mesh.boundsMax;
   Part(b, whole, mesh.wall);
   MeshData data = b.Finish();
-  data.castsShadow = !IsBackdrop(whole);
+  data.castsShadow = !IsWall(whole);
   return data;
 }
 

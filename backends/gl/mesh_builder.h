@@ -42,7 +42,8 @@ struct MeshData {
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<MeshRange> ranges;  // one per (slot, pattern, backdrop) used, in slot order
-  // False for a mesh that is only a backdrop: it takes shadows but casts none.
+  // False for a mesh of upright flat panels only (walls): they take shadows
+  // but cast none. Level panels (a floor, a counter top) cast.
   bool castsShadow = true;
 
   size_t triangleCount() const { return indices.size() / 3; }
