@@ -5,11 +5,13 @@
 // options.
 #include <charconv>
 #include <chrono>
+#include <iostream>
 #include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "app/levels/level_tool.h"
 #include "app/modes/contact_sheet.h"
 #include "app/modes/game_modes.h"
 #include "app/replay/replay_mode.h"
@@ -71,6 +73,22 @@ int main(int argc, char** argv) {
          "Record the player's input to this replay file, written when the game quits (not with --replay)")
       ->option_text("FILE.json")
       ->excludes("--replay");
+  levels::ToolOptions levelTool;
+  bool checkLevels = false, solveLevels = false;
+  auto* check = app.add_flag("--check-levels", checkLevels,
+                             "Check level files (default: every shipped level) and print one line "
+                             "per refusal; exit code 1 when any is refused");
+  auto* solve = app.add_flag("--solve-levels", solveLevels,
+                             "Prove level files (default: every shipped level) solvable without "
+                             "unlocking a basket and print their difficulty measures")
+                    ->excludes(check);
+  app.add_option("--proofs", levelTool.proofDir,
+                 "With --solve-levels: write each proof replay to this folder")
+      ->needs(solve);
+  app.add_option("--measures", levelTool.measuresFile,
+                 "With --solve-levels: write the measures to this JSON file")
+      ->needs(solve);
+  app.add_option("levels", levelTool.files, "Level files for --check-levels or --solve-levels");
   std::string ads;
   app.add_option("--ads", ads,
                  "Local ad stand-in: test (an on-screen test ad; the window's default), none (never an ad; "
@@ -92,6 +110,10 @@ int main(int argc, char** argv) {
       ->excludes("--record")
       ->excludes(shotOption);
   CLI11_PARSE(app, argc, argv);
+  if (!levelTool.files.empty() && !checkLevels && !solveLevels) {
+    std::cerr << "level files are given only with --check-levels or --solve-levels\n";
+    return 2;
+  }
 
   if (!dataDir.empty()) launch.runtime.dataDir = dataDir;
   launch.runtime.contentDir = content;
@@ -105,6 +127,10 @@ int main(int argc, char** argv) {
   launch.runtime.ads = *backends::local::ParseAdsMode(ads);
 
   if (!contactSheet.empty()) return app::RunContactSheet(launch, contactSheet);
+  levelTool.contentDir = content;
+  levelTool.screen = launch.runtime.screenSize;
+  if (checkLevels) return levels::RunCheckLevels(levelTool);
+  if (solveLevels) return levels::RunSolveLevels(levelTool);
   if (!replay.empty()) {
     app::PictureAfterPlay picture;
     if (!shot.file.empty())

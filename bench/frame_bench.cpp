@@ -24,7 +24,7 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-// The game scene on levels/level_08 with its big basket at the working
+// The game scene on levels/level_30 with its big basket at the working
 // position, ready for filling, and the tray of the most items selected.
 struct GameFrame {
   std::filesystem::path data =
@@ -43,7 +43,7 @@ struct GameFrame {
   GameFrame() {
     engine::log::SetConsoleEnabled(false);
     if (!runtime.Start().ok()) return;
-    auto script = app::ParseReplay(nlohmann::json::parse(R"({"level": "levels/level_08", "actions": [
+    auto script = app::ParseReplay(nlohmann::json::parse(R"({"level": "levels/level_30", "actions": [
           {"start": true}, {"wait": 5}, {"touch": {"basket": 1}, "hold": 2}, {"wait": 60}]})"),
                                    "frame bench");
     if (!script.ok()) return;

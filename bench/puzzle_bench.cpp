@@ -182,7 +182,7 @@ void BM_CompletionRecountLargestLevel(benchmark::State& state) {
     state.SkipWithError("shipped assets do not load");
     return;
   }
-  auto level = content.ParseTemplate("levels/level_08");
+  auto level = content.ParseTemplate("levels/level_30");
   if (!level.ok()) {
     state.SkipWithError(level.message().c_str());
     return;

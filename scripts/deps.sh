@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when some are missing.
-# Quiet and quick when everything is already present.
+# Quiet and quick when everything is already present. `deps.sh fuzz` also
+# installs clang-16 and its libFuzzer runtime, for `make fuzz`.
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +12,12 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libstb-dev
   fonts-dejavu-core
 )
+if [ "${1:-}" = fuzz ]; then PACKAGES+=(clang-16 libclang-rt-16-dev); fi
+
+# `deps.sh pictures`: also what tools/level_pictures.py draws with.
+if [ "${1:-}" = "pictures" ]; then
+  PACKAGES+=(python3-matplotlib python3-pil)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,47 +1,26 @@
 #!/usr/bin/env python3
-"""Writes the shipped level templates (content/levels/*.json) from the designs below.
+"""Writes the shipped level templates (content/levels/*.json) from their designs.
 
-Each design is hand-made: the baskets on the shelf (cells across, cells deep,
-height limit, locked or not) and the trays with their items (width, height,
-depth in cells). The script only lays the designs out as template files, so
-that every level has the same object structure. Run it after changing a
-design; the files it writes are committed.
+The designs are hand-made, in tools/level_designs.py: the baskets on the shelf
+(cells across, cells deep, height limit, locked or not) and the trays with
+their items (width, height, depth in cells). This script only lays them out as
+template files, so that every level has the same object structure. Run it
+after changing a design; the files it writes are committed. Then run
+`tidyshelf --check-levels` and `tidyshelf --solve-levels --proofs
+content/levels/proofs` (or `make levels`).
 """
 import json
 import math
 import os
+import sys
 
-from make_models import CHAIN_LENGTHS, GROCERIES, TOYS
+sys.path.insert(0, os.path.dirname(__file__))
+
+from make_models import CHAIN_LENGTHS, GROCERIES, TOYS, toy_fit
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "levels")
 
-# (kind, name, baskets [(width, depth, height, locked)], trays [[(sx, sy, sz), ...]])
-LEVELS = [
-    ("normal", "level_01", [(3, 2, 1, False)],
-     [[(1, 1, 1)] * 3, [(1, 1, 1)] * 3]),
-    ("normal", "level_02", [(3, 3, 2, False), (2, 2, 2, True)],
-     [[(1, 1, 1)] * 5, [(2, 1, 1)] * 2, [(1, 1, 1)] * 4]),
-    ("bonus", "bonus_01", [(3, 2, 1, False), (3, 2, 1, False)],
-     [[(1, 1, 1)] * 6, [(1, 1, 1)] * 6]),
-    ("normal", "level_03", [(4, 3, 3, False), (2, 2, 2, True)],
-     [[(2, 1, 1)] * 4, [(1, 1, 1)] * 6, [(1, 2, 1)] * 3]),
-    ("normal", "level_04", [(3, 3, 3, False), (3, 3, 2, False)],
-     [[(1, 1, 1)] * 6, [(3, 1, 1)] * 3, [(1, 1, 1)] * 6, [(2, 1, 2)] * 2]),
-    ("special", "special_01", [(4, 4, 2, False)],
-     [[(2, 1, 2)] * 4, [(1, 1, 1)] * 8, [(2, 1, 1)] * 4]),
-    ("normal", "level_05", [(4, 3, 3, False), (3, 2, 2, True), (2, 2, 3, False)],
-     [[(2, 1, 1)] * 4, [(1, 1, 1)] * 6, [(1, 2, 1)] * 4, [(2, 1, 2)] * 2]),
-    ("normal", "level_06", [(4, 4, 2, False), (3, 3, 2, False)],
-     [[(2, 1, 2)] * 4, [(3, 1, 1)] * 3, [(1, 1, 1)] * 9, [(1, 2, 1)] * 4]),
-    ("bonus", "bonus_02", [(4, 2, 1, False), (4, 2, 1, False), (2, 2, 1, False)],
-     [[(2, 1, 1)] * 3, [(1, 1, 1)] * 4, [(2, 1, 2)] * 2]),
-    ("normal", "level_07", [(5, 3, 2, False), (3, 3, 2, False), (3, 3, 3, True)],
-     [[(1, 1, 1)] * 10, [(2, 1, 1)] * 5, [(3, 1, 1)] * 3, [(1, 2, 1)] * 5]),
-    ("special", "special_02", [(5, 4, 3, False), (2, 2, 3, False)],
-     [[(4, 1, 1)] * 2, [(2, 1, 2)] * 6, [(1, 2, 1)] * 4, [(1, 1, 1)] * 6]),
-    ("normal", "level_08", [(6, 6, 4, False), (3, 3, 2, True)],
-     [[(2, 2, 2)] * 4, [(2, 1, 2)] * 4, [(3, 1, 1)] * 4, [(1, 1, 1)] * 12]),
-]
+from level_designs import LEVELS  # noqa: E402  (the designs, kept apart from the layout below)
 
 
 # Where the shelf and the tray row stand, per level kind, for the game
@@ -160,10 +139,12 @@ def item(root, tray_path, index, size, pick, slot, position):
     path = f"{tray_path}/Items/{name}"
     inset = 0.92
     toy = slot % len(TOYS)
-    # The grocery fills the item's cells; the toy (made for one cell) is as
-    # large as the item's smallest side allows.
+    # The grocery fills the item's cells; the toy (made for one cell) grows
+    # until a side of it touches the item's.
     normal = {"instance": f"templates/grocery_{grocery(size, pick)}", "name": "Normal"}
-    special = {"instance": f"templates/toy_{toy}", "name": "Special", "active": False, "scale": [min(size)] * 3}
+    scale, at = toy_fit(toy, size)
+    special = {"instance": f"templates/toy_{toy}", "name": "Special", "active": False, "position": at,
+               "scale": [scale] * 3}
     it = obj(name, [
         {"type": "BoxCollider", "center": [0, sy * 0.5, 0], "size": [sx * inset, sy * inset, sz * inset]},
         {"type": "PlaceableObject", "id": toy, "size": [sx, sy, sz], "normalModel": f"{path}/Normal", "specialModel": f"{path}/Special"},

@@ -439,6 +439,105 @@ def jars(count):
     return parts, ["lid_gold", "label_cream"] + colours[:min(count, 3)]
 
 
+def moved(parts, d):
+    """The parts shifted by d = (dx, dy, dz)."""
+    out = []
+    for p in parts:
+        q = dict(p)
+        if p["shape"] == "Tube":
+            q["path"] = [[x + d[0], y + d[1], z + d[2], r] for x, y, z, r in p["path"]]
+        else:
+            q["min"] = r3([p["min"][i] + d[i] for i in range(3)])
+            q["max"] = r3([p["max"][i] + d[i] for i in range(3)])
+        out.append(q)
+    return out
+
+
+def quarter_turned(parts):
+    """The parts turned a quarter round about y: what lay along x lies along z."""
+    out = []
+    for p in parts:
+        q = dict(p)
+        if p["shape"] == "Tube":
+            q["path"] = [[z, y, -x, r] for x, y, z, r in p["path"]]
+        else:
+            c = [(p["min"][i] + p["max"][i]) / 2 for i in range(3)]
+            h = [(p["max"][i] - p["min"][i]) / 2 for i in range(3)]
+            nc = [c[2], c[1], -c[0]]
+            q["min"] = r3([nc[i] - h[i] for i in range(3)])
+            q["max"] = r3([nc[i] + h[i] for i in range(3)])
+            rx, ry, rz = p.get("rotation", [0, 0, 0])
+            q["rotation"] = r3([rx, (ry + 90) % 360, rz])
+        out.append(q)
+    return out
+
+
+def bottle_deep():
+    parts, mats = bottle_on_side()
+    return quarter_turned(parts), mats
+
+
+def bread_roll_deep():
+    parts, mats = baguette_short()
+    return quarter_turned(parts), mats
+
+
+def tall_bottle():
+    p = [(0, 0), (0.86, 0), (0.98, 0.03), (1, 0.08), (1, 0.58), (0.9, 0.66), (0.5, 0.76), (0.36, 0.84),
+         (0.36, 0.95), (0, 0.95)]
+    body = lathe([0, 0, 0], 0.36, 0, 2.86, p, 0)
+    label = lathe([0, 0, 0], 0.366, 0.55, 0.75, [(1, 0), (1, 1)], 1)
+    cap = lathe([0, 0, 0], 0.15, 2.7, 0.22, cylinder_profile(0.2), 2)
+    return [body, label, cap], ["glass_green", "label_cream", "cap_red"]
+
+
+def tin_tower():
+    parts, mats = tin()
+    out = []
+    for k in range(3):
+        out += moved(parts, (0, k * 0.93, 0))
+    return out, mats
+
+
+def cereal_box_wide():
+    body = rbox([-0.86, 0, -0.3], [0.86, 1.86, 0.3], 0.04, 0)
+    band = rbox([-0.865, 1.44, -0.305], [0.865, 1.72, 0.305], 0.03, 1)
+    bowl = lathe([0, 0, -0.31], 0.5, 0.35, 0.5, [(0.45, 0), (0.5, 0.05), (0.85, 0.45), (1, 1), (0, 1)], 2,
+                 rz=0.02)
+    flakes = [ball([x, 0.86 + dy, -0.32], 0.09, 3) for x, dy in ((-0.25, 0.0), (0.0, 0.05), (0.24, 0.0),
+                                                                 (-0.12, 0.12), (0.13, 0.13))]
+    return [body, band, bowl] + flakes, ["box_yellow", "label_red", "bowl_white", "cereal_gold"]
+
+
+def carton_pair():
+    parts, mats = milk_carton()
+    return moved(parts, (-0.48, 0, 0)) + moved(parts, (0.48, 0, 0)), mats
+
+
+def cupcake_tray():
+    board = rbox([-1.45, 0, -0.95], [1.45, 0.08, 0.95], 0.04, 4)
+    parts = [board]
+    cup, mats = cupcake()
+    for i in range(3):
+        for j in range(2):
+            parts += moved([dict(q, min=r3([v * 0.92 for v in q["min"]]), max=r3([v * 0.92 for v in q["max"]]))
+                            if q["shape"] != "Tube" else dict(q, path=[[a * 0.92, b * 0.92, c * 0.92, r * 0.92]
+                                                                          for a, b, c, r in q["path"]])
+                            for q in cup], ((i - 1) * 0.95, 0.08, (j - 0.5) * 0.95))
+    return parts, mats + ["wood_light"]
+
+
+def donut_box():
+    base = rbox([-1.45, 0, -0.95], [1.45, 0.14, 0.95], 0.05, 0)
+    parts = [base]
+    for i in range(3):
+        for j in range(2):
+            c = [(i - 1) * 0.94, 0.26, (j - 0.5) * 0.92]
+            parts.append(torus(c, 0.42, 0.42, 0.15, 1, ry=0.13))
+            parts.append(torus([c[0], 0.33, c[2]], 0.4, 0.4, 0.12, 2 + (i + j) % 2, ry=0.07))
+    return parts, ["carton_white", "bread_crust", "icing_pink", "frosting_cream"]
+
+
 GROCERY_MAKERS = {
     "apple": (apple, (1, 1, 1)),
     "orange": (orange, (1, 1, 1)),
@@ -460,6 +559,14 @@ GROCERY_MAKERS = {
     "jam_jars": (lambda: jars(3), (3, 1, 1)),
     "long_baguette": (baguette_long, (4, 1, 1)),
     "jam_jars_4": (lambda: jars(4), (4, 1, 1)),
+    "bottle_deep": (bottle_deep, (1, 1, 2)),
+    "bread_roll_deep": (bread_roll_deep, (1, 1, 2)),
+    "tall_bottle": (tall_bottle, (1, 3, 1)),
+    "tin_tower": (tin_tower, (1, 3, 1)),
+    "cereal_box_wide": (cereal_box_wide, (2, 2, 1)),
+    "carton_pair": (carton_pair, (2, 2, 1)),
+    "cupcake_tray": (cupcake_tray, (3, 1, 2)),
+    "donut_box": (donut_box, (3, 1, 2)),
 }
 
 # The groceries that fit each item size (width, height, depth in cells), in
@@ -616,6 +723,27 @@ TOYS = [
     ("penguin", toy_penguin),
     ("train", toy_train),
 ]
+
+
+
+def box_of(parts):
+    """The box the parts fill: its lowest and highest corners."""
+    lo, hi = [1e9] * 3, [-1e9] * 3
+    for p in parts:
+        a, b = part_bounds(p)
+        lo = [min(lo[i], a[i]) for i in range(3)]
+        hi = [max(hi[i], b[i]) for i in range(3)]
+    return lo, hi
+
+
+def toy_fit(number, size):
+    """The uniform scale at which toy `number` fills as much of an item of
+    `size` (cells) as it can, a side of it touching the item's, and where it
+    then stands so that it is centred on the item's cells."""
+    lo, hi = box_of(facing(TOYS[number][1]()[0]))
+    k = min(size[i] / max(hi[i] - lo[i], 1e-3) for i in range(3)) * 0.98
+    return round(k, 3), [round(-(lo[0] + hi[0]) * 0.5 * k, 3), round(-lo[1] * k, 3), round(-(lo[2] + hi[2]) * 0.5 * k, 3)]
+
 
 # --- shelf units (10 x 9 x 4, bottom board's top at y = 0) ----------------
 # Open at the top and the front, so the baskets show from above: a bottom

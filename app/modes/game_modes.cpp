@@ -81,11 +81,7 @@ class Session {
     runtimeOptions.urlOpener = &urlOpener;
     runtime.emplace(runtimeOptions);
     if (!renderer.Init()) return false;
-    if (auto started = runtime->Start(); !started) {
-      engine::log::Error("{}", started.message());
-      return false;
-    }
-    return true;
+    return static_cast<bool>(runtime->Start());  // a refusal is logged by the runtime
   }
   // Makes every clip the asset files declare, so that none is synthesised
   // mid-game.
@@ -152,6 +148,9 @@ int RunWindow(const LaunchOptions& options) {
     } else {
       runtime.world().Step(static_cast<float>(real));
     }
+    // A scene that a load during play refused (logged by the loader) leaves
+    // nothing to play.
+    if (runtime.content().refusedScene()) return 1;
     session.renderer.Render(runtime.world());
     window.Swap();
     if (first) {
@@ -202,6 +201,7 @@ int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, F
     runtime.world().setScreenSize(size);
     if (!play) {
       runtime.world().Step(recorder.dt());
+      if (runtime.content().refusedScene()) return 1;
       if (!options.record.empty()) recorder.AfterFrame(runtime.world(), runtime.input());
     }
     session.renderer.Render(runtime.world());

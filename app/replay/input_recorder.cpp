@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/replay/replay.h"
 #include "engine/content/template.h"
 #include "engine/log/log.h"
 #include "engine/storage/atomic_file.h"
@@ -140,6 +141,9 @@ bool InputRecorder::Write(const std::filesystem::path& file) const {
   std::string size;
   if (screen_ != kReplayScreen) size = fmt::format("; replay it with --size {}x{}", screen_.x, screen_.y);
   engine::log::Info("Recorded {} frames of {} to {}{}", samples_.size(), level_, file.string(), size);
+  if (samples_.size() > static_cast<size_t>(kMaxReplayFrames))
+    engine::log::Error("Recording: {} frames is more than a replay plays ({}); the replay will be refused",
+                       samples_.size(), kMaxReplayFrames);
   return true;
 }
 

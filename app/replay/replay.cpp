@@ -1,7 +1,6 @@
 #include "app/replay/replay.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
 
 #include <fmt/format.h>
@@ -9,6 +8,7 @@
 #include "backends/headless/scripted_input.h"
 #include "engine/content/template.h"
 #include "engine/log/log.h"
+#include "engine/storage/json_file.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/puzzle/basket.h"
@@ -26,9 +26,6 @@ using Error = engine::ContentError;
 using backends::headless::ScriptedInput;
 
 constexpr int kGameSceneIndex = 1;
-// Longest wait or hold in one entry: an hour of frames at 60 Hz, so a typo
-// cannot keep the tool running for days.
-constexpr int kMaxFrames = 60 * 60 * 60;
 
 const char* ActionName(ReplayAction::Kind kind) {
   switch (kind) {
@@ -58,28 +55,38 @@ struct EntryError {
 };
 
 int FrameCount(const json& v, const char* key) {
-  if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > kMaxFrames)
+  const auto frames = engine::JsonInt(v, 0, kMaxReplayFrames);
+  if (!frames)
     throw EntryError{std::string("\"") + key + "\" must be a whole number of frames from 0 to " +
-                     std::to_string(kMaxFrames)};
-  return v.get<int>();
+                     std::to_string(kMaxReplayFrames) + ", got " + engine::ShortJson(v)};
+  return *frames;
 }
 
 glm::ivec2 CellOf(const json& v) {
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
-    throw EntryError{"a cell must be [x, z] with whole numbers, got " + v.dump()};
-  return {v[0].get<int>(), v[1].get<int>()};
+  // Beyond an int no basket has the cell; refused here rather than wrapped.
+  const auto x = v.is_array() && v.size() == 2 ? engine::JsonInt(v[0]) : std::nullopt;
+  const auto z = v.is_array() && v.size() == 2 ? engine::JsonInt(v[1]) : std::nullopt;
+  if (!x || !z) throw EntryError{"a cell must be [x, z] with whole numbers, got " + engine::ShortJson(v)};
+  return {*x, *z};
 }
 
 int IndexOf(const json& v, const char* key) {
-  if (!v.is_number_integer()) throw EntryError{std::string("\"") + key + "\" must be a whole number from 1"};
-  return v.get<int>();  // range is checked against the level
+  // Within an int, never wrapped; which ones the level has is checked against it.
+  const auto index = engine::JsonInt(v);
+  if (!index)
+    throw EntryError{std::string("\"") + key + "\" must be a whole number from 1, got " + engine::ShortJson(v)};
+  return *index;
+}
+
+bool IsPixel(const json& v) {
+  return v.is_number() && std::abs(v.get<double>()) <= 1e9;
 }
 
 ReplayTarget TargetOf(const json& v) {
   ReplayTarget t;
   if (v.is_array()) {
-    if (v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-      throw EntryError{"a screen point must be [x, y] in pixels, got " + v.dump()};
+    if (v.size() != 2 || !IsPixel(v[0]) || !IsPixel(v[1]))
+      throw EntryError{"a screen point must be [x, y] in pixels, got " + engine::ShortJson(v)};
     t.pixel = {v[0].get<float>(), v[1].get<float>()};
     return t;
   }
@@ -87,7 +94,7 @@ ReplayTarget TargetOf(const json& v) {
     throw EntryError{
         "a target must be [x, y], {\"basket\": n}, {\"tray\": n} or "
         "{\"basket\": n, \"cell\": [x, z]}, got " +
-        v.dump()};
+        engine::ShortJson(v)};
   for (const auto& [key, value] : v.items())
     if (key != "basket" && key != "tray" && key != "cell")
       throw EntryError{"unknown target key \"" + key + "\""};
@@ -122,7 +129,7 @@ void RequireTrue(const json& v, const char* verb) {
 
 ReplayAction ActionOf(const json& entry, std::string& verbOut) {
   static const std::set<std::string> verbs{"start", "touch", "drag", "wait", "validate", "remove"};
-  if (!entry.is_object()) throw EntryError{"an action must be an object, got " + entry.dump()};
+  if (!entry.is_object()) throw EntryError{"an action must be an object, got " + engine::ShortJson(entry)};
   std::vector<std::string> found;
   for (const auto& [key, value] : entry.items())
     if (verbs.count(key)) found.push_back(key);
@@ -163,9 +170,13 @@ ReplayAction ActionOf(const json& entry, std::string& verbOut) {
       const int basket = IndexOf(arg["basket"], "basket");
       if (!arg["cells"].is_array() || arg["cells"].empty())
         throw EntryError{"\"cells\" must be a non-empty list"};
+      if (arg["cells"].size() > kMaxDragPoints)
+        throw EntryError{"a drag has at most " + std::to_string(kMaxDragPoints) + " points"};
       for (const json& c : arg["cells"])
         a.points.push_back({ReplayTarget::Kind::Cell, {0.f, 0.f}, basket, CellOf(c)});
     } else if (arg.is_array() && !arg.empty() && !arg[0].is_number()) {
+      if (arg.size() > kMaxDragPoints)
+        throw EntryError{"a drag has at most " + std::to_string(kMaxDragPoints) + " points"};
       for (const json& p : arg) a.points.push_back(TargetOf(p));
     } else {
       throw EntryError{
@@ -178,6 +189,20 @@ ReplayAction ActionOf(const json& entry, std::string& verbOut) {
     if (entry.contains("hold")) a.hold = FrameCount(entry["hold"], "hold");
   }
   return a;
+}
+
+// Frames an action plays: touches and drags press, move, hold and lift.
+long long FramesOf(const ReplayAction& a) {
+  switch (a.kind) {
+    case ReplayAction::Kind::Wait:
+      return a.frames;
+    case ReplayAction::Kind::Touch:
+      return 2LL + a.hold;
+    case ReplayAction::Kind::Drag:
+      return 2LL + a.hold + static_cast<long long>(a.points.size() - 1) * a.framesPerCell;
+    default:
+      return 0;
+  }
 }
 
 // --- the scene ---------------------------------------------------------------
@@ -253,7 +278,9 @@ std::string CheckTarget(engine::World& world, const ReplayTarget& t) {
   return {};
 }
 
-glm::vec2 Aim(engine::World& world, const ReplayTarget& t) {
+}  // namespace
+
+glm::vec2 AimTarget(engine::World& world, const ReplayTarget& t) {
   switch (t.kind) {
     case ReplayTarget::Kind::Pixel:
       return t.pixel;
@@ -268,6 +295,8 @@ glm::vec2 Aim(engine::World& world, const ReplayTarget& t) {
   }
   return {0.f, 0.f};
 }
+
+namespace {
 
 std::string PathBelow(const engine::GameObject& o, int levels) {
   std::string path = o.name();
@@ -307,12 +336,13 @@ engine::Result<ReplayScript> ParseReplay(const json& doc, const std::string& fil
     const json& dt = doc["dt"];
     if (!dt.is_number() || !(dt.get<double>() > 0.0) || dt.get<double>() > 1.0)
       return Error(file, "dt", {},
-                   "must be a frame length in seconds above 0 and at most 1, got " + dt.dump());
+                   "must be a frame length in seconds above 0 and at most 1, got " + engine::ShortJson(dt));
     s.dt = dt.get<float>();
   }
   if (!doc.contains("actions") || !doc["actions"].is_array())
     return Error(file, "actions", {}, "must be a list of actions");
   const json& actions = doc["actions"];
+  long long frames = 0;
   for (size_t i = 0; i < actions.size(); ++i) {
     std::string verb;
     try {
@@ -320,101 +350,138 @@ engine::Result<ReplayScript> ParseReplay(const json& doc, const std::string& fil
     } catch (const EntryError& e) {
       return Error(file, Entry(i, verb), {}, e.reason);
     }
+    // Every entry is bounded; their sum is too, so that a file of many long
+    // waits cannot keep the tool busy for hours.
+    frames += FramesOf(s.actions.back());
+    if (frames > kMaxReplayFrames)
+      return Error(file, Entry(i, verb), {},
+                   "the replay would run more than " + std::to_string(kMaxReplayFrames) + " frames");
   }
   return s;
 }
 
 engine::Result<ReplayScript> LoadReplay(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  if (!in) return Error(path.string(), {}, {}, "cannot be read");
-  json doc;
-  try {
-    doc = json::parse(in);
-  } catch (const json::parse_error& e) {
-    return Error(path.string(), {}, {}, std::string("not valid JSON: ") + e.what());
-  }
-  return ParseReplay(doc, path.string());
+  const engine::FileText text = engine::ReadFileText(path, engine::kReplayJson.maxBytes);
+  if (!text.ok()) return Error(path.string(), {}, {}, "cannot be read: " + text.error);
+  engine::JsonRead doc = engine::ParseJson(text.text, engine::kReplayJson);
+  if (!doc.ok()) return Error(path.string(), {}, {}, "not valid JSON: " + doc.error);
+  return ParseReplay(doc.value, path.string());
 }
 
 ReplayResult RunReplay(const ReplayScript& script, engine::World& world, engine::Input& input,
                        engine::ContentLoader& content) {
-  if (!std::filesystem::exists(content.PathOf(script.level)))
+  ReplaySession session(world, input, content);
+  if (auto opened = session.Open(script); !opened) return opened.error();
+  for (size_t i = 0; i < script.actions.size(); ++i) {
+    // Against the level in play now: an earlier action may have moved on to
+    // the next level.
+    if (auto checked = session.Check(script, i); !checked) return checked.error();
+    if (auto played = session.Play(script, i); !played) return played.error();
+  }
+  return session.State();
+}
+
+ReplaySession::ReplaySession(engine::World& world, engine::Input& input, engine::ContentLoader& content)
+    : world_(world), content_(content), scripted_(input) {}
+
+ReplaySession::~ReplaySession() = default;
+
+engine::Result<> ReplaySession::Open(const ReplayScript& script) {
+  if (!std::filesystem::exists(content_.PathOf(script.level)))
     return Error(script.file, "level", {},
-                 "unknown level \"" + script.level + "\" (no " + content.DisplayOf(script.level) + ")");
+                 "unknown level \"" + script.level + "\" (no " + content_.DisplayOf(script.level) + ")");
   // The refusal is this tool's one line; the loader's own log line would repeat it.
   const bool console = engine::log::ConsoleEnabled();
   engine::log::SetConsoleEnabled(false);
-  auto wanted = content.ParseTemplate(script.level);
+  auto wanted = content_.ParseTemplate(script.level);
   engine::log::SetConsoleEnabled(console);
   if (!wanted)
     return Error(script.file, "level", {}, "level \"" + script.level + "\" is refused: " + wanted.message());
-  if (world.sceneCount() <= kGameSceneIndex)
+  if (world_.sceneCount() <= kGameSceneIndex)
     return Error(script.file, {}, {}, "the build list has no game scene (index 1)");
-  world.LoadSceneNow(kGameSceneIndex);
+  // A refused scene is this tool's one line too: what the load logs is held
+  // back, and written out only when the scene loads.
+  std::vector<engine::LogEntry> held;
+  {
+    engine::LogCapture capture;
+    engine::log::SetConsoleEnabled(false);
+    world_.LoadSceneNow(kGameSceneIndex);
+    engine::log::SetConsoleEnabled(console);
+    held = capture.entries();
+  }
+  if (const auto& refused = content_.refusedScene())
+    return Error(script.file, {}, {}, std::string("the game scene is refused: ") + refused->what());
+  for (const engine::LogEntry& e : held) {
+    if (e.level == engine::LogLevel::Error)
+      engine::log::Error(std::string_view(e.text));
+    else
+      engine::log::Info(std::string_view(e.text));
+  }
   game::LevelManager* lm = game::LevelManager::Instance();
   if (!lm) return Error(script.file, {}, {}, "the game scene has no LevelManager");
   // Before the first frame, when the manager builds its level from these.
   if (!ChooseCounters(*lm, wanted.value()))
     return Error(script.file, "level", {}, "\"" + script.level + "\" is not in the game scene's level lists");
 
-  float completion = 0.f;
-  const engine::SubscriptionId sub = lm->onPercentCompleteChange.Subscribe(
-      std::function<void(float)>([&completion](float p) { completion = p; }));
-  struct Unsubscribe {
-    engine::Ref<game::LevelManager> lm;
-    engine::SubscriptionId id;
-    ~Unsubscribe() {
-      if (game::LevelManager* m = lm.get()) m->onPercentCompleteChange.Unsubscribe(id);
-    }
-  } unsubscribe{lm, sub};
-
-  ScriptedInput scripted(input);
+  completion_ = 0.f;
+  completionConnection_ =
+      lm->onPercentCompleteChange.Connect(std::function<void(float)>([this](float p) { completion_ = p; }));
   // The level is built in the first frame and settles in the next.
-  scripted.Wait(2).Run(world, script.dt);
+  scripted_.Wait(2).Run(world_, script.dt);
+  return {};
+}
 
-  for (size_t i = 0; i < script.actions.size(); ++i) {
-    const ReplayAction& a = script.actions[i];
-    const std::string entry = Entry(i, ActionName(a.kind));
-    // Against the level in play now: an earlier action may have moved on to
-    // the next level.
-    for (const ReplayTarget& t : a.points)
-      if (std::string why = CheckTarget(world, t); !why.empty()) return Error(script.file, entry, {}, why);
-    switch (a.kind) {
-      case ReplayAction::Kind::Start: {
-        // The lobby's start control: the game screen, and the HUD for the lobby.
-        game::UIManager* ui = game::UIManager::instance();
-        if (!ui) return Error(script.file, entry, {}, "the game scene has no UIManager");
-        ui->StartGame();
-        break;
-      }
-      case ReplayAction::Kind::Validate:
-      case ReplayAction::Kind::Remove: {
-        game::GameManager* gm = game::GameManager::Instance();
-        if (!gm) return Error(script.file, entry, {}, "the game scene has no GameManager");
-        if (a.kind == ReplayAction::Kind::Validate)
-          gm->ValidateBasketButtonCallback();
-        else
-          gm->RemovePlaceableObjectButtonCallback();
-        break;
-      }
-      case ReplayAction::Kind::Wait:
-        scripted.Wait(a.frames).Run(world, script.dt);
-        break;
-      case ReplayAction::Kind::Touch:
-        scripted.Down(Aim(world, a.points[0])).Hold(a.hold).Up().Run(world, script.dt);
-        break;
-      case ReplayAction::Kind::Drag: {
-        // Aimed now, so that a basket that flew in is aimed where it stands.
-        std::vector<glm::vec2> pixels;
-        for (const ReplayTarget& t : a.points) pixels.push_back(Aim(world, t));
-        scripted.Down(pixels[0]);
-        for (size_t p = 1; p < pixels.size(); ++p) scripted.MoveTo(pixels[p], a.framesPerCell);
-        scripted.Hold(a.hold).Up().Run(world, script.dt);
-        break;
-      }
+engine::Result<> ReplaySession::Check(const ReplayScript& script, size_t index) {
+  const ReplayAction& a = script.actions[index];
+  for (const ReplayTarget& t : a.points)
+    if (std::string why = CheckTarget(world_, t); !why.empty())
+      return Error(script.file, Entry(index, ActionName(a.kind)), {}, why);
+  return {};
+}
+
+engine::Result<> ReplaySession::Play(const ReplayScript& script, size_t index) {
+  const ReplayAction& a = script.actions[index];
+  const std::string entry = Entry(index, ActionName(a.kind));
+  ScriptedInput& scripted = scripted_;
+  switch (a.kind) {
+    case ReplayAction::Kind::Start: {
+      // The lobby's start control: the game screen, and the HUD for the lobby.
+      game::UIManager* ui = game::UIManager::instance();
+      if (!ui) return Error(script.file, entry, {}, "the game scene has no UIManager");
+      ui->StartGame();
+      break;
+    }
+    case ReplayAction::Kind::Validate:
+    case ReplayAction::Kind::Remove: {
+      game::GameManager* gm = game::GameManager::Instance();
+      if (!gm) return Error(script.file, entry, {}, "the game scene has no GameManager");
+      if (a.kind == ReplayAction::Kind::Validate)
+        gm->ValidateBasketButtonCallback();
+      else
+        gm->RemovePlaceableObjectButtonCallback();
+      break;
+    }
+    case ReplayAction::Kind::Wait:
+      scripted.Wait(a.frames).Run(world_, script.dt);
+      break;
+    case ReplayAction::Kind::Touch:
+      scripted.Down(AimTarget(world_, a.points[0])).Hold(a.hold).Up().Run(world_, script.dt);
+      break;
+    case ReplayAction::Kind::Drag: {
+      // Aimed now, so that a basket that flew in is aimed where it stands.
+      std::vector<glm::vec2> pixels;
+      for (const ReplayTarget& t : a.points) pixels.push_back(AimTarget(world_, t));
+      scripted.Down(pixels[0]);
+      for (size_t p = 1; p < pixels.size(); ++p) scripted.MoveTo(pixels[p], a.framesPerCell);
+      scripted.Hold(a.hold).Up().Run(world_, script.dt);
+      break;
     }
   }
-  return DescribeState(world, completion);
+  return {};
+}
+
+json ReplaySession::State() {
+  return DescribeState(world_, completion_);
 }
 
 json DescribeState(engine::World& world, float completion) {

@@ -20,12 +20,19 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "backends/headless/scripted_input.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_loader.h"
 #include "engine/input/input.h"
+#include "engine/scene/event.h"
 #include "engine/scene/world.h"
 
 namespace app {
+
+// What one replay may ask for: frames in all (ten minutes at 60 Hz) and
+// points of one drag.
+inline constexpr int kMaxReplayFrames = 60 * 60 * 10;
+inline constexpr size_t kMaxDragPoints = 10'000;
 
 // Where a touch lands: a screen pixel, or a scene target (game::touch's
 // points) aimed through the main camera when the action runs. Baskets and
@@ -69,6 +76,43 @@ engine::Result<ReplayScript> LoadReplay(const std::filesystem::path& path);
 // one outside it stops the replay with its one-line error.
 ReplayResult RunReplay(const ReplayScript& script, engine::World& world, engine::Input& input,
                        engine::ContentLoader& content);
+
+// The same one action at a time, for tools that choose the next action from
+// what the last one did (the level solver's proof writer):
+//
+//   app::ReplaySession session(world, input, content);
+//   if (auto opened = session.Open(script); !opened) ...
+//   for (i...) if (auto played = session.Play(script, i); !played) ...
+//   nlohmann::json state = session.State();
+class ReplaySession {
+ public:
+  ReplaySession(engine::World& world, engine::Input& input, engine::ContentLoader& content);
+  ~ReplaySession();
+  ReplaySession(const ReplaySession&) = delete;
+  ReplaySession& operator=(const ReplaySession&) = delete;
+
+  // Loads the game scene with the script's level and lets it settle.
+  engine::Result<> Open(const ReplayScript& script);
+  // Refuses the action when a target is outside the level in play now.
+  engine::Result<> Check(const ReplayScript& script, size_t index);
+  // Plays one action (its targets aimed now); the error names the entry.
+  engine::Result<> Play(const ReplayScript& script, size_t index);
+  nlohmann::json State();
+
+ private:
+  engine::World& world_;
+  engine::ContentLoader& content_;
+  // One script for the whole session: the pointer stays where the last
+  // action left it.
+  backends::headless::ScriptedInput scripted_;
+  float completion_ = 0.f;
+  engine::Connection completionConnection_;
+};
+
+// Where a target is touched through the main camera now, at the points of
+// game::touch (a cell's top, a basket's opening, a tray). The target must be
+// in the level in play (see Check).
+glm::vec2 AimTarget(engine::World& world, const ReplayTarget& target);
 
 // The state that a replay prints, read from the scene as it is now.
 nlohmann::json DescribeState(engine::World& world, float completion);

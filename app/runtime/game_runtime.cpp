@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/engine_assets.h"
+#include "engine/log/log.h"
+#include "engine/storage/json_file.h"
 #include "engine/storage/data_folder.h"
 #include "game/game_setup.h"
 
@@ -55,19 +57,27 @@ engine::Result<> GameRuntime::Start() {
   game::RegisterGameTypes();
   auto settings =
       game::DeploymentSettings::Load(deploymentFile_, game::DeploymentSettings::ProcessEnvironment);
-  if (!settings) return settings.error();
+  if (!settings) {
+    engine::log::Error("{}", settings.message());
+    return settings.error();
+  }
   deployment_ = std::move(settings.value());
   platform_.deployment = &deployment_;
   engine::RegisterEngineAssetKinds(content_.assets());
   if (auto r = content_.LoadLayers(); !r) return r.error();
   if (auto r = content_.LoadAssetFiles(); !r) return r.error();
+  const auto refuse = [](engine::ContentError e) {
+    engine::log::Error("{}", e.what());
+    return e;
+  };
   if (!std::filesystem::exists(content_.PathOf(buildList_)))
-    return engine::ContentError(content_.DisplayOf(buildList_), {}, {},
-                                "scene list not found in " + content_.root());
+    return refuse(engine::ContentError(content_.DisplayOf(buildList_), {}, {},
+                                       "scene list not found in " + content_.root()));
   if (auto r = content_.InstallBuildList(world_, buildList_); !r) return r.error();
   if (world_.sceneCount() == 0)
-    return engine::ContentError(content_.DisplayOf(buildList_), {}, {}, "lists no scene");
+    return refuse(engine::ContentError(content_.DisplayOf(buildList_), {}, {}, "lists no scene"));
   world_.LoadSceneNow(0);
+  if (const auto& refused = content_.refusedScene()) return *refused;
   return {};
 }
 
@@ -76,8 +86,8 @@ std::vector<std::shared_ptr<const engine::AudioClip>> GameRuntime::DeclaredClips
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(content_.root() + "/assets", ec)) {
     if (entry.path().extension() != ".json") continue;
-    std::ifstream in(entry.path());
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    const engine::JsonRead read = engine::ReadJsonFile(entry.path(), engine::kContentJson);
+    const nlohmann::json& doc = read.value;
     if (!doc.is_object()) continue;
     for (const char* section : {"audio", "clips"}) {
       auto it = doc.find(section);

@@ -63,7 +63,8 @@ class GameRuntime {
 
   // Resets the game's class-level state, reads the deployment settings,
   // registers the component types, reads layers and asset files, installs the
-  // build list and loads scene 0. The error names the file (and key) at fault.
+  // build list and loads scene 0. The error names the file (and key) at fault;
+  // it has been logged (once), so callers only stop.
   engine::Result<> Start();
 
   // The audio clips that the asset files declare, for a mixer to prepare.

@@ -1,11 +1,10 @@
 #include "backends/gl/font_atlas.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <stb/stb_truetype.h>
 
 #include "engine/log/log.h"
+#include "engine/storage/json_file.h"
+#include "engine/ui/font_check.h"
 
 namespace backends::gl {
 
@@ -33,11 +32,18 @@ std::vector<uint32_t> DecodeUtf8(std::string_view text) {
 }
 
 bool FontAtlas::Load(const std::string& file, float pixelHeight, int atlasSize) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const engine::FileText read = engine::ReadFileText(file, engine::kMaxFontBytes);
+  if (!read.ok()) {
+    engine::log::Error("renderer: cannot read font {}: {}", file, read.error);
+    return false;
+  }
+  const std::vector<unsigned char> data(read.text.begin(), read.text.end());
+  // The baker trusts every offset in the file; check them all first.
+  const std::string why = engine::CheckTrueType(
+      data, {.firstCode = kFirst, .codeCount = kCount, .pixelHeight = pixelHeight, .atlasSize = atlasSize});
   stbtt_fontinfo info;
-  if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
-    engine::log::Error("renderer: cannot read font {}", file);
+  if (!why.empty() || !stbtt_InitFont(&info, data.data(), 0)) {
+    engine::log::Error("renderer: cannot read font {}: {}", file, why.empty() ? "not a font" : why);
     return false;
   }
   std::vector<stbtt_bakedchar> baked(kCount);

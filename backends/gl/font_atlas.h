@@ -9,11 +9,13 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/ui/font.h"
+
 namespace backends::gl {
 
 class FontAtlas {
  public:
-  static constexpr const char* kDefaultFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kDefaultFile = engine::Font::kSystemFile;
   static constexpr int kFirst = 32;
   static constexpr int kCount = 224;
 

@@ -59,20 +59,18 @@ bool GlProgram::Build(const std::string& name, const char* vertexSource, const c
   }
   if (id_) glDeleteProgram(id_);
   id_ = program;
-  uniforms_.clear();
+  name_ = name;
   return true;
 }
 
-GLint GlProgram::Uniform(const char* name) {
-  auto it = uniforms_.find(name);
-  if (it != uniforms_.end()) return it->second;
-  const GLint location = glGetUniformLocation(id_, name);
-  uniforms_.emplace(name, location);
+GLint GlProgram::Location(const char* name) const {
+  const GLint location = id_ ? glGetUniformLocation(id_, name) : -1;
+  if (location < 0) engine::log::Error("shader {} has no uniform {}", name_, name);
   return location;
 }
 
-void GlProgram::Set(const char* name, const glm::mat4& m) {
-  glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+void GlProgram::Set(GLint location, const glm::mat4& m) {
+  glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
 }
 
 }  // namespace backends::gl

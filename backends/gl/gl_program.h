@@ -1,10 +1,10 @@
-// A linked GLSL program: compiles a vertex and a fragment shader, reports
-// compile and link errors through the engine log, and caches uniform
-// locations by name. Needs a current GL context.
+// A linked GLSL program: compiles a vertex and a fragment shader and reports
+// compile and link errors through the engine log. Uniform locations are read
+// once after linking (Location) and kept by the caller, so drawing looks no
+// name up. Needs a current GL context.
 #pragma once
 
 #include <string>
-#include <unordered_map>
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -26,17 +26,20 @@ class GlProgram {
   GLuint id() const { return id_; }
 
   void Use() const { glUseProgram(id_); }
-  GLint Uniform(const char* name);
-  void Set(const char* name, int v) { glUniform1i(Uniform(name), v); }
-  void Set(const char* name, float v) { glUniform1f(Uniform(name), v); }
-  void Set(const char* name, const glm::vec2& v) { glUniform2f(Uniform(name), v.x, v.y); }
-  void Set(const char* name, const glm::vec3& v) { glUniform3f(Uniform(name), v.x, v.y, v.z); }
-  void Set(const char* name, const glm::vec4& v) { glUniform4f(Uniform(name), v.x, v.y, v.z, v.w); }
-  void Set(const char* name, const glm::mat4& m);
+  // The location of a uniform of the linked program; -1 (logged) when the
+  // program has no such active uniform.
+  GLint Location(const char* name) const;
+  // Set a uniform of the program in use.
+  static void Set(GLint location, int v) { glUniform1i(location, v); }
+  static void Set(GLint location, float v) { glUniform1f(location, v); }
+  static void Set(GLint location, const glm::vec2& v) { glUniform2f(location, v.x, v.y); }
+  static void Set(GLint location, const glm::vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
+  static void Set(GLint location, const glm::vec4& v) { glUniform4f(location, v.x, v.y, v.z, v.w); }
+  static void Set(GLint location, const glm::mat4& m);
 
  private:
   GLuint id_ = 0;
-  std::unordered_map<std::string, GLint> uniforms_;
+  std::string name_;
 };
 
 }  // namespace backends::gl

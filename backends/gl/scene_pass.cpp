@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/component_list.h"
 #include "engine/scene/world.h"
 
 namespace backends::gl {
@@ -280,6 +281,8 @@ bool ScenePass::Init() {
   if (!Lit(0, false)) return false;
   if (!depth_.Build("shadow depth", kDepthVertex, kDepthFragment)) return false;
   if (!background_.Build("background", kFullScreenVertex, kBackgroundFragment)) return false;
+  depthLightAt_ = depth_.Location("uLightViewProjection");
+  backgroundAt_ = {background_.Location("uBottom"), background_.Location("uTop")};
   glGenVertexArrays(1, &backgroundVao_);
   glGenBuffers(1, &instanceBuffer_);
 
@@ -331,6 +334,13 @@ ScenePass::LitVariant* ScenePass::Lit(int pattern, bool backdrop) {
     lit_.emplace(key, nullptr);
     return key == 0 ? nullptr : Lit(0, false);
   }
+  // Read once now. A variant may leave a uniform out (a wall has no
+  // highlight): -1, which setting ignores, and nothing to report.
+  const auto at = [&](const char* name) { return glGetUniformLocation(v->program.id(), name); };
+  v->at = {at("uViewProjection"), at("uToLight"),     at("uLightColor"), at("uAmbient"),
+           at("uSky"),            at("uGround"),      at("uEye"),        at("uShadowOn"),
+           at("uLightViewProjection"), at("uShadowTexel"), at("uNormalOffset"), at("uShadow"),
+           at("uColor"),          at("uEdgeColor"),   at("uGloss")};
   return lit_.emplace(key, std::move(v)).first->second.get();
 }
 
@@ -383,41 +393,39 @@ ScenePass::GpuMesh& ScenePass::Upload(const std::shared_ptr<const engine::Mesh>&
 void ScenePass::Collect(const engine::World& world, const glm::mat4& viewProjection) {
   instances_.clear();
   casters_.clear();
+  const auto* renderers = engine::ComponentList<engine::MeshRenderer>::Of(world);
+  if (!renderers) return;
   const auto planes = FrustumPlanes(viewProjection);
-  for (const auto& root : world.roots()) {
-    root->VisitDepthFirst(false, [&](const engine::GameObject& o) {
-      for (const auto& c : o.components()) {
-        const auto* r = dynamic_cast<const engine::MeshRenderer*>(c.get());
-        if (!r || !r->enabled() || !r->mesh) continue;
-        const GpuMesh& g = Upload(r->mesh);
-        const glm::mat4 model = o.transform().localToWorldMatrix();
-        glm::vec3 lo, hi;
-        WorldBox(model, g.boundsMin, g.boundsMax, lo, hi);
-        // Out of view it is not drawn, but it may still cast a shadow into view.
-        const bool seen = BoxInFrustum(planes, lo, hi);
-        bool opaque = false;
-        for (uint32_t i = 0; i < g.ranges.size(); ++i) {
-          const engine::Material* m = r->material(static_cast<size_t>(g.ranges[i].materialSlot));
-          if (!m) m = &DefaultMaterial();
-          const bool translucent = m->color.a < 0.999f;
-          opaque = opaque || !translucent;
-          if (seen) instances_.push_back({&g, i, m, translucent, model});
-        }
-        if (g.castsShadow && opaque) casters_.push_back({&g, model, lo, hi, seen});
-      }
-      return true;
-    });
+  for (const engine::MeshRenderer* r : renderers->items()) {
+    if (!r->mesh) continue;
+    const GpuMesh& g = Upload(r->mesh);
+    const glm::mat4 model = r->transform().localToWorldMatrix();
+    glm::vec3 lo, hi;
+    WorldBox(model, g.boundsMin, g.boundsMax, lo, hi);
+    // Out of view it is not drawn, but it may still cast a shadow into view.
+    const bool seen = BoxInFrustum(planes, lo, hi);
+    bool opaque = false;
+    for (uint32_t i = 0; i < g.ranges.size(); ++i) {
+      const engine::Material* m = r->material(static_cast<size_t>(g.ranges[i].materialSlot));
+      if (!m) m = &DefaultMaterial();
+      const bool translucent = m->color.a < 0.999f;
+      opaque = opaque || !translucent;
+      if (seen) instances_.push_back({&g, i, m, translucent, static_cast<uint32_t>(instances_.size()), model});
+    }
+    if (g.castsShadow && opaque)
+      casters_.push_back({&g, model, lo, hi, seen, static_cast<uint32_t>(casters_.size())});
   }
   // Opaque models first, then the backdrops behind them (so the depth test
   // spares the hidden part of a wall its shading), then translucent; within
-  // each, one run per (mesh, range, material).
-  std::stable_sort(instances_.begin(), instances_.end(), [](const Instance& a, const Instance& b) {
+  // each, one run per (mesh, range, material). The renderers' list order
+  // breaks ties, so the sorts need no buffer.
+  std::sort(instances_.begin(), instances_.end(), [](const Instance& a, const Instance& b) {
     const bool aBack = a.mesh->ranges[a.range].backdrop, bBack = b.mesh->ranges[b.range].backdrop;
-    return std::tie(a.translucent, aBack, a.mesh, a.range, a.material) <
-           std::tie(b.translucent, bBack, b.mesh, b.range, b.material);
+    return std::tie(a.translucent, aBack, a.mesh, a.range, a.material, a.order) <
+           std::tie(b.translucent, bBack, b.mesh, b.range, b.material, b.order);
   });
-  std::stable_sort(casters_.begin(), casters_.end(),
-                   [](const Caster& a, const Caster& b) { return a.mesh < b.mesh; });
+  std::sort(casters_.begin(), casters_.end(),
+            [](const Caster& a, const Caster& b) { return std::tie(a.mesh, a.order) < std::tie(b.mesh, b.order); });
 }
 
 bool ScenePass::FitShadow(const glm::mat4& viewProjection, const glm::vec3& toLight) {
@@ -511,7 +519,7 @@ void ScenePass::DrawShadowMap(size_t casterOffset, RenderStats& stats) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
   depth_.Use();
-  depth_.Set("uLightViewProjection", lightViewProjection_);
+  GlProgram::Set(depthLightAt_, lightViewProjection_);
   // One call per mesh, all its slots at once: depth needs no material.
   for (size_t start = 0; start < shadowCasters_.size();) {
     size_t end = start + 1;
@@ -548,8 +556,8 @@ void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& s
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     background_.Use();
-    background_.Set("uBottom", BackgroundAt(backgroundColor, 0.f));
-    background_.Set("uTop", BackgroundAt(backgroundColor, 1.f));
+    GlProgram::Set(backgroundAt_.bottom, BackgroundAt(backgroundColor, 0.f));
+    GlProgram::Set(backgroundAt_.top, BackgroundAt(backgroundColor, 1.f));
     glBindVertexArray(backgroundVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
@@ -572,8 +580,7 @@ void ScenePass::DrawMeshes(const engine::World& world, const glm::mat4& viewProj
 
   // The light shines along its object's forward axis; the default one comes
   // from above, behind the viewer's left shoulder.
-  const engine::Light* light = world.FindObjectOfType<engine::Light>();
-  if (light && !light->enabled()) light = nullptr;
+  const engine::Light* light = engine::Light::First(world);
   glm::vec3 toLight = -glm::normalize(glm::vec3(0.35f, -0.8f, 0.5f));
   glm::vec3 lightColor(0.9f), ambient(0.45f);
   if (light) {
@@ -611,26 +618,26 @@ void ScenePass::DrawMeshes(const engine::World& world, const glm::mat4& viewProj
   const glm::vec3 ground = glm::mix(glm::vec3(0.86f, 0.78f, 0.72f), Rgb(backgroundColor), 0.25f);
   const glm::vec3 eye = camera->transform().position();
   ++frame_;
-  const auto use = [&](const MeshRange& range) -> GlProgram& {
+  const auto use = [&](const MeshRange& range) -> const LitVariant& {
     LitVariant& v = *Lit(range.pattern, range.backdrop);
     v.program.Use();
-    if (v.frame == frame_) return v.program;
+    if (v.frame == frame_) return v;
     v.frame = frame_;
-    GlProgram& p = v.program;
-    p.Set("uViewProjection", viewProjection);
-    p.Set("uToLight", toLight);
-    p.Set("uLightColor", lightColor);
-    p.Set("uAmbient", ambient);
+    const LitVariant::At& at = v.at;
+    GlProgram::Set(at.viewProjection, viewProjection);
+    GlProgram::Set(at.toLight, toLight);
+    GlProgram::Set(at.lightColor, lightColor);
+    GlProgram::Set(at.ambient, ambient);
     // The room's light: the sky colour from above, a warm bounce from below.
-    p.Set("uSky", sky * 1.12f);
-    p.Set("uGround", ground);
-    p.Set("uEye", eye);
-    p.Set("uShadowOn", shadows ? 1.f : 0.f);
-    p.Set("uLightViewProjection", lightViewProjection_);
-    p.Set("uShadowTexel", 1.f / static_cast<float>(kShadowSize));
-    p.Set("uNormalOffset", shadowTexelWorld_ * 1.5f);
-    p.Set("uShadow", 0);
-    return p;
+    GlProgram::Set(at.sky, sky * 1.12f);
+    GlProgram::Set(at.ground, ground);
+    GlProgram::Set(at.eye, eye);
+    GlProgram::Set(at.shadowOn, shadows ? 1.f : 0.f);
+    GlProgram::Set(at.lightViewProjection, lightViewProjection_);
+    GlProgram::Set(at.shadowTexel, 1.f / static_cast<float>(kShadowSize));
+    GlProgram::Set(at.normalOffset, shadowTexelWorld_ * 1.5f);
+    GlProgram::Set(at.shadow, 0);
+    return v;
   };
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -650,12 +657,12 @@ void ScenePass::DrawMeshes(const engine::World& world, const glm::mat4& viewProj
       glDepthMask(GL_FALSE);
     }
     const MeshRange& range = first.mesh->ranges[first.range];
-    GlProgram& lit = use(range);
+    const LitVariant::At& at = use(range).at;
     const engine::Material& m = *first.material;
     const glm::vec3 color = Rgb(m.color);
-    lit.Set("uColor", glm::vec4(color, m.color.a));
-    lit.Set("uEdgeColor", m.secondColor ? Rgb(*m.secondColor) : color * 0.72f);
-    lit.Set("uGloss", m.gloss);
+    GlProgram::Set(at.color, glm::vec4(color, m.color.a));
+    GlProgram::Set(at.edgeColor, m.secondColor ? Rgb(*m.secondColor) : color * 0.72f);
+    GlProgram::Set(at.gloss, m.gloss);
 
     BindInstances(*first.mesh, start);
     const auto count = static_cast<GLsizei>(end - start);

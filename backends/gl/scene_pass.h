@@ -1,6 +1,7 @@
 // The 3D view: a vertical background gradient from the main camera's
 // background colour (none, and a transparent clear, when that colour is fully
-// transparent), then every active, enabled mesh renderer, lit by the
+// transparent), then every active, enabled mesh renderer (the world's list of
+// them), lit by the
 // scene's first active Light (a soft default one when there is none): wrapped
 // diffuse light with soft shadows from a shadow map fitted to what the camera
 // sees, sky-and-ground ambient light darkened at the models' feet, a gentle
@@ -67,6 +68,7 @@ class ScenePass {
     uint32_t range;
     const engine::Material* material;
     bool translucent;
+    uint32_t order;  // renderers' list order breaks ties, so the sort needs no buffer
     glm::mat4 model;
   };
   struct Caster {
@@ -74,6 +76,7 @@ class ScenePass {
     glm::mat4 model;
     glm::vec3 lo, hi;  // world box
     bool seen;         // in the camera's view
+    uint32_t order;
   };
 
   GpuMesh& Upload(const std::shared_ptr<const engine::Mesh>& mesh);
@@ -93,6 +96,10 @@ class ScenePass {
   struct LitVariant {
     GlProgram program;
     uint64_t frame = 0;
+    struct At {
+      GLint viewProjection, toLight, lightColor, ambient, sky, ground, eye, shadowOn, lightViewProjection,
+          shadowTexel, normalOffset, shadow, color, edgeColor, gloss;
+    } at{};
   };
   // The variant, or the plain one when it does not build; null when none does.
   LitVariant* Lit(int pattern, bool backdrop);
@@ -100,6 +107,10 @@ class ScenePass {
   std::unordered_map<int, std::unique_ptr<LitVariant>> lit_;
   uint64_t frame_ = 0;
   GlProgram depth_, background_;
+  GLint depthLightAt_ = -1;
+  struct {
+    GLint bottom = -1, top = -1;
+  } backgroundAt_;
   GLuint backgroundVao_ = 0, instanceBuffer_ = 0;
   GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
   size_t instanceCapacity_ = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <set>
 
 #include <glm/gtc/constants.hpp>
 
@@ -108,6 +107,14 @@ constexpr vec4 kGoldLight{1.f, 0.91f, 0.50f, 1.f};
 constexpr vec4 kGoldDark{0.86f, 0.55f, 0.10f, 1.f};
 
 // A raised button: a darker lip along the bottom, the face above it.
+// The measures every picture is drawn from.
+struct Frame {
+  vec2 size;     // pixels
+  vec2 c;        // the centre
+  float s;       // the shorter side
+  float stroke;  // line width of the icons
+};
+
 void Button(Painter& g, vec2 size, float radius) {
   const vec2 c = size * 0.5f, half = size * 0.5f - vec2(1.f);
   const float lip = std::max(2.f, size.y * 0.08f);
@@ -165,172 +172,245 @@ void Gear(Painter& g, vec2 size) {
       kWhite);
 }
 
-Bitmap Draw(const std::string& name, glm::ivec2 px) {
-  Painter g(px.x, px.y);
-  const vec2 size(px);
-  const vec2 c = size * 0.5f;
-  const float s = std::min(size.x, size.y);
-  const float stroke = s * 0.09f;
+void Switch(Painter& g, const Frame& f, bool on) {
+  const vec2 c = f.c;
+  const vec2 half = f.size * 0.5f - vec2(1.f);
+  g.Fill([=](vec2 p) { return RoundRect(p, c, half, half.y); },
+         on ? vec4(0.36f, 0.76f, 0.45f, 1.f) : Grey(0.72f));
+  const float knob = half.y * 0.8f;
+  const vec2 at(on ? f.size.x - half.y - 1.f : half.y + 1.f, c.y);
+  g.Fill([=](vec2 p) { return Circle(p, at - vec2(0, 1.5f), knob); }, Grey(0.2f, 0.25f));
+  g.Fill([=](vec2 p) { return Circle(p, at, knob); }, kWhite);
+}
 
-  if (name == "white") {
-    g.Fill([](vec2) { return -1.f; }, kWhite);
-  } else if (name == "button_round") {
-    Button(g, size, s * 0.3f);
-  } else if (name == "button_wide") {
-    Button(g, size, size.y * 0.42f);
-  } else if (name == "panel") {
-    Panel(g, size, s * 0.28f, 1.f);
-  } else if (name == "card") {
-    Panel(g, size, s * 0.16f, 1.f);
-  } else if (name == "card_locked") {
-    Panel(g, size, s * 0.16f, 0.8f);
-    Padlock(g, c, s * 0.4f, Grey(0.55f));
-  } else if (name == "switch_on" || name == "switch_off") {
-    const bool on = name == "switch_on";
-    const vec2 half = size * 0.5f - vec2(1.f);
-    g.Fill([=](vec2 p) { return RoundRect(p, c, half, half.y); },
-           on ? vec4(0.36f, 0.76f, 0.45f, 1.f) : Grey(0.72f));
-    const float knob = half.y * 0.8f;
-    const vec2 at(on ? size.x - half.y - 1.f : half.y + 1.f, c.y);
-    g.Fill([=](vec2 p) { return Circle(p, at - vec2(0, 1.5f), knob); }, Grey(0.2f, 0.25f));
-    g.Fill([=](vec2 p) { return Circle(p, at, knob); }, kWhite);
-  } else if (name == "star_on" || name == "progress_star_mark") {
-    Star(g, size, kGold, kGoldLight, kGoldDark);
-  } else if (name == "star_off") {
-    Star(g, size, Grey(0.78f), Grey(0.86f), Grey(0.6f));
-  } else if (name == "progress_back") {
-    const vec2 half = size * 0.5f - vec2(1.f);
-    g.Fill([=](vec2 p) { return RoundRect(p, c, half, half.y); }, Grey(0.62f));
-    g.Fill([=](vec2 p) { return RoundRect(p, c - vec2(0, 1.5f), half - vec2(3.f), half.y - 3.f); },
-           Grey(0.86f));
-  } else if (name == "progress_fill") {
-    const vec2 half = size * 0.5f - vec2(1.f);
-    g.Fill([=](vec2 p) { return RoundRect(p, c, half, half.y); }, g.Vertical(Grey(0.85f), kWhite));
-    g.Fill(
-        [=](vec2 p) {
-          return RoundRect(p, c + vec2(0, half.y * 0.45f), vec2(half.x - half.y, half.y * 0.16f), 9e9f);
-        },
-        vec4(1.f, 1.f, 1.f, 0.6f));
-  } else if (name == "icon_play") {
-    const std::vector<vec2> tri = {c + s * vec2(-0.22f, -0.3f), c + s * vec2(0.3f, 0.f),
-                                   c + s * vec2(-0.22f, 0.3f)};
-    g.Fill([=](vec2 p) { return Polygon(p, tri) - s * 0.05f; }, kWhite);
-  } else if (name == "icon_settings") {
-    Gear(g, size);
-  } else if (name == "icon_validate") {
-    const vec2 a = c + s * vec2(-0.28f, 0.02f), b = c + s * vec2(-0.08f, -0.2f),
-               e = c + s * vec2(0.3f, 0.24f);
-    g.Fill([=](vec2 p) { return std::min(Capsule(p, a, b, stroke), Capsule(p, b, e, stroke)); }, kWhite);
-  } else if (name == "icon_close") {
-    const float k = s * 0.24f;
-    g.Fill(
-        [=](vec2 p) {
-          return std::min(Capsule(p, c - vec2(k), c + vec2(k), stroke),
-                          Capsule(p, c + vec2(-k, k), c + vec2(k, -k), stroke));
-        },
-        kWhite);
-  } else if (name == "icon_remove") {
-    g.Fill(
-        [=](vec2 p) {
-          const float body = RoundRect(p, c - vec2(0, s * 0.1f), s * vec2(0.22f, 0.25f), s * 0.06f);
-          const float lid = Capsule(p, c + s * vec2(-0.3f, 0.22f), c + s * vec2(0.3f, 0.22f), s * 0.05f);
-          const float knob = RoundRect(p, c + s * vec2(0, 0.3f), s * vec2(0.09f, 0.05f), s * 0.03f);
-          float d = std::min({body, lid, knob});
-          for (float x : {-0.09f, 0.f, 0.09f})
-            d = std::max(d, -Capsule(p, c + s * vec2(x, -0.22f), c + s * vec2(x, 0.03f), s * 0.025f));
-          return d;
-        },
-        kWhite);
-  } else if (name == "icon_video") {
-    const std::vector<vec2> lens = {c + s * vec2(0.12f, 0.f), c + s * vec2(0.38f, -0.18f),
-                                    c + s * vec2(0.38f, 0.18f)};
-    g.Fill(
-        [=](vec2 p) {
-          return std::min(RoundRect(p, c - s * vec2(0.1f, 0.f), s * vec2(0.26f, 0.2f), s * 0.07f),
-                          Polygon(p, lens) - s * 0.02f);
-        },
-        kWhite);
-  } else if (name == "icon_shop") {
-    g.Fill(
-        [=](vec2 p) {
-          const float bag = RoundRect(p, c - vec2(0, s * 0.1f), s * vec2(0.3f, 0.24f), s * 0.07f);
-          const float handle =
-              std::max(std::abs(Circle(p, c + vec2(0, s * 0.14f), s * 0.15f)) - s * 0.045f, c.y - p.y);
-          return std::min(bag, handle);
-        },
-        kWhite);
-  } else if (name == "icon_coin") {
-    Coin(g, size);
-  } else if (name == "icon_lock") {
-    Padlock(g, c, s * 0.9f, kWhite);
-  } else if (name == "plate") {
+struct Picture {
+  const char* name;
+  void (*paint)(Painter& g, const Frame& f);
+};
+
+// Every picture the factory draws on purpose, by sprite name.
+const Picture kPictures[] = {
+    {"white", [](Painter& g, const Frame&) { g.Fill([](vec2) { return -1.f; }, kWhite); }},
+    {"button_round", [](Painter& g, const Frame& f) { Button(g, f.size, f.s * 0.3f); }},
+    {"button_wide", [](Painter& g, const Frame& f) { Button(g, f.size, f.size.y * 0.42f); }},
+    {"panel", [](Painter& g, const Frame& f) { Panel(g, f.size, f.s * 0.28f, 1.f); }},
+    {"card", [](Painter& g, const Frame& f) { Panel(g, f.size, f.s * 0.16f, 1.f); }},
+    {"card_locked",
+     [](Painter& g, const Frame& f) {
+       Panel(g, f.size, f.s * 0.16f, 0.8f);
+       Padlock(g, f.c, f.s * 0.4f, Grey(0.55f));
+     }},
+    {"switch_on", [](Painter& g, const Frame& f) { Switch(g, f, true); }},
+    {"switch_off", [](Painter& g, const Frame& f) { Switch(g, f, false); }},
+    {"star_on", [](Painter& g, const Frame& f) { Star(g, f.size, kGold, kGoldLight, kGoldDark); }},
+    {"progress_star_mark", [](Painter& g, const Frame& f) { Star(g, f.size, kGold, kGoldLight, kGoldDark); }},
+    {"star_off", [](Painter& g, const Frame& f) { Star(g, f.size, Grey(0.78f), Grey(0.86f), Grey(0.6f)); }},
+    {"progress_back",
+     [](Painter& g, const Frame& f) {
+       const vec2 size = f.size;
+       const vec2 c = f.c;
+       const vec2 half = size * 0.5f - vec2(1.f);
+       g.Fill([=](vec2 p) { return RoundRect(p, c, half, half.y); }, Grey(0.62f));
+       g.Fill([=](vec2 p) { return RoundRect(p, c - vec2(0, 1.5f), half - vec2(3.f), half.y - 3.f); },
+              Grey(0.86f));
+     }},
+    {"progress_fill",
+     [](Painter& g, const Frame& f) {
+       const vec2 size = f.size;
+       const vec2 c = f.c;
+       const vec2 half = size * 0.5f - vec2(1.f);
+       g.Fill([=](vec2 p) { return RoundRect(p, c, half, half.y); }, g.Vertical(Grey(0.85f), kWhite));
+       g.Fill(
+           [=](vec2 p) {
+             return RoundRect(p, c + vec2(0, half.y * 0.45f), vec2(half.x - half.y, half.y * 0.16f), 9e9f);
+           },
+           vec4(1.f, 1.f, 1.f, 0.6f));
+     }},
+    {"icon_play",
+     [](Painter& g, const Frame& f) {
+       const vec2 c = f.c;
+       const float s = f.s;
+       const std::vector<vec2> tri = {c + s * vec2(-0.22f, -0.3f), c + s * vec2(0.3f, 0.f),
+                                      c + s * vec2(-0.22f, 0.3f)};
+       g.Fill([=](vec2 p) { return Polygon(p, tri) - s * 0.05f; }, kWhite);
+     }},
+    {"icon_settings", [](Painter& g, const Frame& f) { Gear(g, f.size); }},
+    {"icon_validate",
+     [](Painter& g, const Frame& f) {
+       const vec2 c = f.c;
+       const float s = f.s;
+       const float stroke = f.stroke;
+       const vec2 a = c + s * vec2(-0.28f, 0.02f), b = c + s * vec2(-0.08f, -0.2f),
+                  e = c + s * vec2(0.3f, 0.24f);
+       g.Fill([=](vec2 p) { return std::min(Capsule(p, a, b, stroke), Capsule(p, b, e, stroke)); }, kWhite);
+     }},
+    {"icon_close",
+     [](Painter& g, const Frame& f) {
+       const vec2 c = f.c;
+       const float s = f.s;
+       const float stroke = f.stroke;
+       const float k = s * 0.24f;
+       g.Fill(
+           [=](vec2 p) {
+             return std::min(Capsule(p, c - vec2(k), c + vec2(k), stroke),
+                             Capsule(p, c + vec2(-k, k), c + vec2(k, -k), stroke));
+           },
+           kWhite);
+     }},
+    {"icon_remove",
+     [](Painter& g, const Frame& f) {
+       const vec2 c = f.c;
+       const float s = f.s;
+       g.Fill(
+           [=](vec2 p) {
+             const float body = RoundRect(p, c - vec2(0, s * 0.1f), s * vec2(0.22f, 0.25f), s * 0.06f);
+             const float lid = Capsule(p, c + s * vec2(-0.3f, 0.22f), c + s * vec2(0.3f, 0.22f), s * 0.05f);
+             const float knob = RoundRect(p, c + s * vec2(0, 0.3f), s * vec2(0.09f, 0.05f), s * 0.03f);
+             float d = std::min({body, lid, knob});
+             for (float x : {-0.09f, 0.f, 0.09f})
+               d = std::max(d, -Capsule(p, c + s * vec2(x, -0.22f), c + s * vec2(x, 0.03f), s * 0.025f));
+             return d;
+           },
+           kWhite);
+     }},
+    {"icon_video",
+     [](Painter& g, const Frame& f) {
+       const vec2 c = f.c;
+       const float s = f.s;
+       const std::vector<vec2> lens = {c + s * vec2(0.12f, 0.f), c + s * vec2(0.38f, -0.18f),
+                                       c + s * vec2(0.38f, 0.18f)};
+       g.Fill(
+           [=](vec2 p) {
+             return std::min(RoundRect(p, c - s * vec2(0.1f, 0.f), s * vec2(0.26f, 0.2f), s * 0.07f),
+                             Polygon(p, lens) - s * 0.02f);
+           },
+           kWhite);
+     }},
+    {"icon_shop",
+     [](Painter& g, const Frame& f) {
+       const vec2 c = f.c;
+       const float s = f.s;
+       g.Fill(
+           [=](vec2 p) {
+             const float bag = RoundRect(p, c - vec2(0, s * 0.1f), s * vec2(0.3f, 0.24f), s * 0.07f);
+             const float handle =
+                 std::max(std::abs(Circle(p, c + vec2(0, s * 0.14f), s * 0.15f)) - s * 0.045f, c.y - p.y);
+             return std::min(bag, handle);
+           },
+           kWhite);
+     }},
+    {"icon_coin", [](Painter& g, const Frame& f) { Coin(g, f.size); }},
+    {"icon_lock", [](Painter& g, const Frame& f) { Padlock(g, f.c, f.s * 0.9f, kWhite); }},
     // A pill-shaped plate with a soft shadow under it: clean at any width
     // when sliced by its round ends.
-    const float shadow = std::max(3.f, size.y * 0.07f);
-    const vec2 half = vec2(size.x * 0.5f, size.y * 0.5f - shadow) - vec2(1.f);
-    const float r = half.y;
-    const vec2 body = c + vec2(0.f, shadow * 0.5f);
-    const float blur = shadow * 1.4f;
-    g.Fill([=](vec2 p) { return RoundRect(p, body - vec2(0.f, shadow), half, r) - blur; },
-           [=](vec2 p) {
-             const float d = RoundRect(p, body - vec2(0.f, shadow), half, r);
-             return vec4(0.35f, 0.25f, 0.2f, 0.22f * std::clamp(0.5f - d / blur, 0.f, 1.f));
-           });
-    g.Fill([=](vec2 p) { return RoundRect(p, body, half, r); }, Grey(0.86f));
-    g.Fill([=](vec2 p) { return RoundRect(p, body, half - vec2(2.f), r - 2.f); },
-           g.Vertical(Grey(0.96f), kWhite));
-  } else if (name == "sparkle") {
-    const std::vector<vec2> star = [&] {
-      std::vector<vec2> pts;
-      for (int i = 0; i < 8; ++i) {
-        const float a = glm::half_pi<float>() * static_cast<float>(i) / 2.f;
-        const float r = i % 2 ? s * 0.1f : s * 0.48f;
-        pts.push_back(c + r * vec2(std::cos(a), std::sin(a)));
-      }
-      return pts;
-    }();
-    g.Fill([=](vec2 p) { return Circle(p, c, s * 0.3f); },
-           [=](vec2 p) { return vec4(1.f, 1.f, 1.f, 0.4f * std::clamp(1.f - glm::length(p - c) / (s * 0.3f), 0.f, 1.f)); });
-    g.Fill([=](vec2 p) { return Polygon(p, star); }, kWhite);
-  } else if (name == "confetti") {
-    g.Fill([=](vec2 p) { return RoundRect(p, c, size * 0.5f - vec2(1.f), s * 0.2f); }, kWhite);
-  } else if (name == "rays") {
+    {"plate",
+     [](Painter& g, const Frame& f) {
+       const vec2 size = f.size;
+       const float shadow = std::max(3.f, size.y * 0.07f);
+       const vec2 half = vec2(size.x * 0.5f, size.y * 0.5f - shadow) - vec2(1.f);
+       const float r = half.y;
+       const vec2 body = f.c + vec2(0.f, shadow * 0.5f);
+       const float blur = shadow * 1.4f;
+       g.Fill([=](vec2 p) { return RoundRect(p, body - vec2(0.f, shadow), half, r) - blur; },
+              [=](vec2 p) {
+                const float d = RoundRect(p, body - vec2(0.f, shadow), half, r);
+                return vec4(0.35f, 0.25f, 0.2f, 0.22f * std::clamp(0.5f - d / blur, 0.f, 1.f));
+              });
+       g.Fill([=](vec2 p) { return RoundRect(p, body, half, r); }, Grey(0.86f));
+       g.Fill([=](vec2 p) { return RoundRect(p, body, half - vec2(2.f), r - 2.f); }, g.Vertical(Grey(0.96f), kWhite));
+     }},
+    // A four-pointed twinkle with a soft glow.
+    {"sparkle",
+     [](Painter& g, const Frame& f) {
+       const vec2 c = f.c;
+       const float s = f.s;
+       std::vector<vec2> star;
+       for (int i = 0; i < 8; ++i) {
+         const float a = glm::half_pi<float>() * static_cast<float>(i) / 2.f;
+         const float r = i % 2 ? s * 0.1f : s * 0.48f;
+         star.push_back(c + r * vec2(std::cos(a), std::sin(a)));
+       }
+       g.Fill([=](vec2 p) { return Circle(p, c, s * 0.3f); },
+              [=](vec2 p) {
+                return vec4(1.f, 1.f, 1.f, 0.4f * std::clamp(1.f - glm::length(p - c) / (s * 0.3f), 0.f, 1.f));
+              });
+       g.Fill([=](vec2 p) { return Polygon(p, star); }, kWhite);
+     }},
+    {"confetti",
+     [](Painter& g, const Frame& f) {
+       g.Fill([=](vec2 p) { return RoundRect(p, f.c, f.size * 0.5f - vec2(1.f), f.s * 0.2f); }, kWhite);
+     }},
     // Soft rays of light from the middle, fading outwards.
-    const float r = s * 0.5f - 1.f;
-    g.Fill([=](vec2 p) { return Circle(p, c, r); },
-           [=](vec2 p) {
-             const vec2 d = p - c;
-             const float along = std::clamp(1.f - glm::length(d) / r, 0.f, 1.f);
-             const float ray = 0.5f + 0.5f * std::cos(12.f * std::atan2(d.y, d.x));
-             const float a = (0.25f + 0.75f * ray * ray) * along * along * 0.9f;
-             return vec4(1.f, 0.93f, 0.62f, a);
-           });
-  } else if (name == "hand_hint") {
-    const auto hand = [=](vec2 p, float grow) {
-      const float finger =
-          Capsule(p, c + vec2(-s * 0.1f, s * 0.05f), c + vec2(-s * 0.1f, size.y * 0.4f), s * 0.1f + grow);
-      const float palm = RoundRect(p, c - vec2(-s * 0.02f, size.y * 0.18f),
-                                   vec2(s * 0.26f, size.y * 0.22f) + grow, s * 0.14f);
-      return std::min(finger, palm);
-    };
-    g.Fill([=](vec2 p) { return hand(p, 0.f); }, Grey(0.35f));
-    g.Fill([=](vec2 p) { return hand(p, -s * 0.04f); }, kWhite);
-  } else if (name == "bonus_pointer") {
-    const std::vector<vec2> tri = {vec2(c.x, 2.f), vec2(size.x - 2.f, size.y - 2.f), vec2(2.f, size.y - 2.f)};
-    g.Fill([=](vec2 p) { return Polygon(p, tri); }, Grey(0.3f));
-    g.Fill([=](vec2 p) { return Polygon(p, tri) + s * 0.12f; }, kWhite);
-  } else if (name == "bonus_bar") {
-    const vec4 bands[5] = {{0.55f, 0.85f, 0.55f, 1},
-                           {1.f, 0.85f, 0.35f, 1},
-                           {1.f, 0.5f, 0.45f, 1},
-                           {1.f, 0.85f, 0.35f, 1},
-                           {0.55f, 0.85f, 0.55f, 1}};
-    const vec2 half = size * 0.5f - vec2(1.f);
-    g.Fill([=](vec2 p) { return RoundRect(p, c, half, size.y * 0.3f); }, Grey(0.5f));
-    g.Fill([=](vec2 p) { return RoundRect(p, c, half - vec2(4.f), size.y * 0.3f - 4.f); },
-           [=](vec2 p) { return bands[std::clamp(static_cast<int>(p.x / size.x * 5.f), 0, 4)]; });
+    {"rays",
+     [](Painter& g, const Frame& f) {
+       const vec2 c = f.c;
+       const float r = f.s * 0.5f - 1.f;
+       g.Fill([=](vec2 p) { return Circle(p, c, r); },
+              [=](vec2 p) {
+                const vec2 d = p - c;
+                const float along = std::clamp(1.f - glm::length(d) / r, 0.f, 1.f);
+                const float ray = 0.5f + 0.5f * std::cos(12.f * std::atan2(d.y, d.x));
+                return vec4(1.f, 0.93f, 0.62f, (0.25f + 0.75f * ray * ray) * along * along * 0.9f);
+              });
+     }},
+    {"hand_hint",
+     [](Painter& g, const Frame& f) {
+       const vec2 size = f.size;
+       const vec2 c = f.c;
+       const float s = f.s;
+       const auto hand = [=](vec2 p, float grow) {
+         const float finger =
+             Capsule(p, c + vec2(-s * 0.1f, s * 0.05f), c + vec2(-s * 0.1f, size.y * 0.4f), s * 0.1f + grow);
+         const float palm = RoundRect(p, c - vec2(-s * 0.02f, size.y * 0.18f),
+                                      vec2(s * 0.26f, size.y * 0.22f) + grow, s * 0.14f);
+         return std::min(finger, palm);
+       };
+       g.Fill([=](vec2 p) { return hand(p, 0.f); }, Grey(0.35f));
+       g.Fill([=](vec2 p) { return hand(p, -s * 0.04f); }, kWhite);
+     }},
+    {"bonus_pointer",
+     [](Painter& g, const Frame& f) {
+       const vec2 size = f.size;
+       const vec2 c = f.c;
+       const float s = f.s;
+       const std::vector<vec2> tri = {vec2(c.x, 2.f), vec2(size.x - 2.f, size.y - 2.f),
+                                      vec2(2.f, size.y - 2.f)};
+       g.Fill([=](vec2 p) { return Polygon(p, tri); }, Grey(0.3f));
+       g.Fill([=](vec2 p) { return Polygon(p, tri) + s * 0.12f; }, kWhite);
+     }},
+    {"bonus_bar",
+     [](Painter& g, const Frame& f) {
+       const vec2 size = f.size;
+       const vec2 c = f.c;
+       const vec4 bands[5] = {{0.55f, 0.85f, 0.55f, 1},
+                              {1.f, 0.85f, 0.35f, 1},
+                              {1.f, 0.5f, 0.45f, 1},
+                              {1.f, 0.85f, 0.35f, 1},
+                              {0.55f, 0.85f, 0.55f, 1}};
+       const vec2 half = size * 0.5f - vec2(1.f);
+       g.Fill([=](vec2 p) { return RoundRect(p, c, half, size.y * 0.3f); }, Grey(0.5f));
+       g.Fill([=](vec2 p) { return RoundRect(p, c, half - vec2(4.f), size.y * 0.3f - 4.f); },
+              [=](vec2 p) { return bands[std::clamp(static_cast<int>(p.x / size.x * 5.f), 0, 4)]; });
+     }},
+};
+
+const Picture* FindPicture(const std::string& name) {
+  for (const Picture& p : kPictures)
+    if (name == p.name) return &p;
+  return nullptr;
+}
+
+Bitmap Draw(const std::string& name, glm::ivec2 px) {
+  Painter g(px.x, px.y);
+  Frame f;
+  f.size = vec2(px);
+  f.c = f.size * 0.5f;
+  f.s = std::min(f.size.x, f.size.y);
+  f.stroke = f.s * 0.09f;
+  if (const Picture* p = FindPicture(name)) {
+    p->paint(g, f);
   } else {
-    Panel(g, size, s * 0.2f, 1.f);
+    Panel(g, f.size, f.s * 0.2f, 1.f);  // unknown names: a plain rounded panel
   }
   return g.Finish();
 }
@@ -345,14 +425,7 @@ glm::vec4 Bitmap::At(int x, int y) const {
 }
 
 bool IsKnownSprite(const std::string& name) {
-  static const std::set<std::string> known = {
-      "white",         "button_round",  "button_wide",        "panel",      "card",
-      "card_locked",   "switch_on",     "switch_off",         "star_on",    "star_off",
-      "progress_back", "progress_fill", "progress_star_mark", "icon_play",  "icon_settings",
-      "icon_validate", "icon_close",    "icon_remove",        "icon_video", "icon_shop",
-      "icon_coin",     "hand_hint",     "bonus_pointer",      "bonus_bar",  "icon_lock",
-      "plate",         "sparkle",       "confetti",           "rays"};
-  return known.count(name) > 0;
+  return FindPicture(name) != nullptr;
 }
 
 Bitmap GenerateSprite(const std::string& name, glm::ivec2 size) {

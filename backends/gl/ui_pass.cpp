@@ -12,7 +12,7 @@
 #include "engine/content/content_loader.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
-#include "engine/ui/canvas.h"
+#include "engine/ui/draw_order.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -102,7 +102,9 @@ GLuint UploadTexture(int width, int height, const uint8_t* rgba) {
 
 UiPass::~UiPass() {
   for (auto& [key, entry] : sprites_) glDeleteTextures(1, &entry.second);
-  for (auto& [key, font] : fonts_) glDeleteTextures(1, &font->texture);
+  // A font that could not be read has no entry.
+  for (auto& [key, font] : fonts_)
+    if (font) glDeleteTextures(1, &font->texture);
   if (white_) glDeleteTextures(1, &white_);
   if (buffer_) glDeleteBuffers(1, &buffer_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -110,6 +112,8 @@ UiPass::~UiPass() {
 
 bool UiPass::Init() {
   if (!program_.Build("interface", kVertex, kFragment)) return false;
+  screenAt_ = program_.Location("uScreen");
+  textureAt_ = program_.Location("uTexture");
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = UploadTexture(1, 1, white);
   glGenVertexArrays(1, &vao_);
@@ -180,7 +184,10 @@ GLuint UiPass::SpriteTexture(const std::shared_ptr<const engine::Sprite>& sprite
 UiPass::FontTexture* UiPass::FontFor(const engine::Font* font) {
   const std::string file = font && !font->file().empty() ? font->file() : FontAtlas::kDefaultFile;
   auto it = fonts_.find(file);
-  if (it != fonts_.end()) return it->second.get();
+  if (it != fonts_.end()) {
+    if (it->second || file == FontAtlas::kDefaultFile) return it->second.get();
+    return FontFor(nullptr);
+  }
   auto entry = std::make_unique<FontTexture>();
   if (!entry->atlas.Load(file)) {
     fonts_.emplace(file, nullptr);  // logged once; fall back to the system font
@@ -200,18 +207,19 @@ UiPass::FontTexture* UiPass::FontFor(const engine::Font* font) {
 }
 
 void UiPass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& stats) {
-  std::vector<engine::Canvas*> canvases;
-  for (engine::Canvas* c : world.FindObjectsOfType<engine::Canvas>())
-    if (c->enabled()) canvases.push_back(c);
-  if (canvases.empty()) return;
-  std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  const engine::UiDrawOrder* order = engine::UiDrawOrder::Of(world);
+  if (!order) return;
+  const std::span<const engine::UiDrawOrder::Layer> layers = order->Layers();
+  if (layers.empty()) return;
 
   stats_ = &stats;
   screen_ = size;
   BeginDrawing();
-  for (const engine::Canvas* canvas : canvases) DrawObject(canvas->gameObject(), true);
+  for (const engine::UiDrawOrder::Layer& layer : layers)
+    for (const engine::UiDrawOrder::Entry& e : layer.entries) {
+      if (e.image) DrawImage(*e.image);
+      if (e.text) DrawText(*e.text);
+    }
   Flush();
   glBindVertexArray(0);
   glDisable(GL_BLEND);
@@ -225,26 +233,10 @@ void UiPass::BeginDrawing() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   program_.Use();
-  program_.Set("uScreen", glm::vec2(screen_));
-  program_.Set("uTexture", 0);
+  GlProgram::Set(screenAt_, glm::vec2(screen_));
+  GlProgram::Set(textureAt_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
-}
-
-void UiPass::DrawObject(const engine::GameObject& object, bool isRoot) {
-  if (!isRoot && object.GetComponent<engine::Canvas>()) return;  // drawn as a canvas of its own
-  for (const auto& c : object.components()) {
-    if (!c->enabled()) continue;
-    if (const auto* image = dynamic_cast<const engine::Image*>(c.get()))
-      DrawImage(*image);
-    else if (const auto* text = dynamic_cast<const engine::Text*>(c.get()))
-      DrawText(*text);
-  }
-  const engine::Transform& t = object.transform();
-  for (int i = 0; i < t.childCount(); ++i) {
-    const engine::GameObject& child = t.GetChild(i)->gameObject();
-    if (child.activeInHierarchy()) DrawObject(child, false);
-  }
 }
 
 void UiPass::DrawImage(const engine::Image& image) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.h"
+#include "engine/storage/json_file.h"
 
 namespace backends::local {
 
@@ -25,12 +26,11 @@ double LocalRemoteConfig::GetDouble(std::string_view key) const {
 }
 
 engine::Result<LocalRemoteConfig::Values> LocalRemoteConfig::ReadValues(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return engine::ContentError(file.string(), {}, {}, "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) return engine::ContentError(file.string(), {}, {}, "not valid JSON");
+  // Through the bounded path: a regular file of bounded size and depth.
+  const engine::JsonRead read = engine::ReadJsonFile(file, engine::kPreferenceJson);
+  if (read.missing) return engine::ContentError(file.string(), {}, {}, "cannot be read");
+  if (!read.ok()) return engine::ContentError(file.string(), {}, {}, "not valid JSON: " + read.error);
+  const nlohmann::json& doc = read.value;
   if (!doc.is_object())
     return engine::ContentError(file.string(), {}, {}, "expected an object of key to number");
   Values values;

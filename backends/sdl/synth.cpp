@@ -130,6 +130,12 @@ SynthDescription ParseSynth(const std::string& text, std::string* error) {
   }
   std::erase_if(s.notes, [](float f) { return !(f > 0.f); });
   if (!(s.frequency > 0.f)) s.frequency = 440.f;
+  // Within hearing and a playable beat, so the work per sample stays bounded.
+  for (float& f : s.notes) f = std::min(f, 20000.f);
+  s.frequency = std::min(s.frequency, 20000.f);
+  if (!(s.sweep >= 0.f)) s.sweep = 0.f;
+  s.sweep = std::min(s.sweep, 20000.f);
+  if (s.tempo > 0.f) s.tempo = std::clamp(s.tempo, 10.f, 1000.f);
   s.volume = std::clamp(s.volume, 0.f, 1.f);
   return s;
 }

@@ -11,6 +11,10 @@ namespace engine {
 
 class AudioClip : public Asset {
  public:
+  // Longest clip content may declare, in seconds: a mixer holds a clip's
+  // samples whole.
+  static constexpr float kMaxLength = 300.f;
+
   explicit AudioClip(std::string name, float length = 0.f, std::string file = {}, std::string synth = {})
       : Asset(std::move(name)), length(length), file(std::move(file)), synth(std::move(synth)) {}
 

@@ -1,9 +1,7 @@
 #include "engine/content/asset_catalogue.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/log/log.h"
+#include "engine/storage/json_file.h"
 
 namespace engine {
 
@@ -41,26 +39,20 @@ std::string AssetCatalogue::KindName(std::type_index type) const {
 }
 
 Result<> AssetCatalogue::LoadFile(const std::string& path, const std::string& displayName) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ContentError e(displayName, {}, {}, "cannot open the file");
+  FileText file = ReadFileText(path, kContentJson.maxBytes);
+  if (!file.ok()) {
+    ContentError e(displayName, {}, {}, file.missing ? "cannot open the file" : file.error);
     log::Error("{}", e.what());
     return e;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return LoadText(text.str(), displayName);
+  return LoadText(file.text, displayName);
 }
 
 Result<> AssetCatalogue::LoadText(const std::string& text, const std::string& displayName) {
   try {
-    nlohmann::json doc;
-    try {
-      doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-      throw ContentError(displayName, {}, {}, std::string("bad JSON: ") + e.what());
-    }
-    LoadJson(doc, displayName);
+    JsonRead doc = ParseJson(text, kContentJson);
+    if (!doc.ok()) throw ContentError(displayName, {}, {}, "bad JSON: " + doc.error);
+    LoadJson(doc.value, displayName);
     return {};
   } catch (const ContentError& e) {
     log::Error("{}", e.what());

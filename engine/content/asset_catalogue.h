@@ -85,6 +85,12 @@ class AssetCatalogue {
   Result<> LoadFile(const std::string& path, const std::string& displayName);
   Result<> LoadText(const std::string& text, const std::string& displayName);
 
+  // The folder that files named by assets (images, sounds, fonts) are read
+  // from; readers turn a name into a path under it. Empty: names stay as
+  // written.
+  void SetContentRoot(std::string root) { contentRoot_ = std::move(root); }
+  const std::string& contentRoot() const { return contentRoot_; }
+
   // The name of T's kind for messages ("materials"), or "asset".
   std::string KindName(std::type_index type) const;
   size_t size() const { return assets_.size(); }
@@ -103,6 +109,7 @@ class AssetCatalogue {
   std::map<std::type_index, Kind> kinds_;
   std::map<std::string, std::type_index, std::less<>> sections_;
   std::map<Key, std::shared_ptr<const Asset>> assets_;
+  std::string contentRoot_;
 };
 
 }  // namespace engine

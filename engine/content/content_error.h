@@ -36,6 +36,38 @@ class ContentError : public std::runtime_error {
       if (!out.empty()) out += ": ";
       out += *part;
     }
+    return OneLine(out);
+  }
+
+  // Names from the file (keys, object names) may hold line breaks and be of
+  // any length; the message stays one line, with breaks written as escapes,
+  // of at most kMaxMessage bytes.
+  static constexpr size_t kMaxMessage = 2000;
+  static std::string OneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+      if (out.size() >= kMaxMessage) {
+        // Cut on a character boundary.
+        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+        return out + "...";
+      }
+      const auto u = static_cast<unsigned char>(c);
+      if (c == '\n') {
+        out += "\\n";
+      } else if (c == '\r') {
+        out += "\\r";
+      } else if (c == '\t') {
+        out += "\\t";
+      } else if (u < 0x20 || u == 0x7f) {
+        static const char* hex = "0123456789abcdef";
+        out += "\\x";
+        out += hex[u >> 4];
+        out += hex[u & 15];
+      } else {
+        out += c;
+      }
+    }
     return out;
   }
 

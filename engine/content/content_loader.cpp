@@ -2,103 +2,44 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <map>
-#include <sstream>
 
+#include "engine/content/field_ops.h"
 #include "engine/log/log.h"
+#include "engine/storage/json_file.h"
 
 namespace engine {
 
+using content::Excerpt;
 using content::Node;
 using content::Value;
 using nlohmann::json;
 
 namespace {
 
-std::string Got(const json& j) {
-  std::string s = j.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
+// A content file's text; `found` is false when there is none. A file that
+// cannot be taken in (a folder, a device, too large) is refused.
+std::string ReadText(const std::string& path, const std::string& displayName, bool& found) {
+  FileText file = ReadFileText(path, kContentJson.maxBytes);
+  found = !file.missing;
+  if (!file.ok() && found) throw ContentError(displayName, {}, {}, file.error);
+  return std::move(file.text);
 }
 
-std::string ReadText(const std::string& path, bool& found) {
-  std::ifstream in(path, std::ios::binary);
-  found = static_cast<bool>(in);
-  if (!found) return {};
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+json ParseContentJson(const std::string& text, const std::string& displayName) {
+  JsonRead read = ParseJson(text, kContentJson);
+  if (!read.ok()) throw ContentError(displayName, {}, {}, "bad JSON: " + read.error);
+  return std::move(read.value);
 }
 
-json ParseJson(const std::string& text, const std::string& displayName) {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw ContentError(displayName, {}, {}, std::string("bad JSON: ") + e.what());
-  }
-}
-
-// Shortest decimal that reads back as the same float, so dumps stay readable.
-double Tidy(float f) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  if (ec != std::errc()) return f;
-  *end = '\0';
-  return std::strtod(buf, nullptr);
-}
-
-json TidyArray(const float* v, int n) {
-  json a = json::array();
-  for (int i = 0; i < n; ++i) a.push_back(Tidy(v[i]));
-  return a;
-}
-
-json EulerJson(const glm::quat& q) {
-  glm::vec3 e = QuatToEuler(q);
-  for (int i = 0; i < 3; ++i) {
-    // Rounded so that a load-dump-load cycle settles instead of drifting.
-    e[i] = std::round(e[i] * 1e4f) / 1e4f;
-    if (e[i] >= 360.f) e[i] -= 360.f;
-  }
-  return TidyArray(&e.x, 3);
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool ParseHexColor(const std::string& s, glm::vec4& out) {
-  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-  float c[4] = {1.f, 1.f, 1.f, 1.f};
-  for (size_t i = 0; i + 1 < s.size(); i += 2) {
-    const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-    if (hi < 0 || lo < 0) return false;
-    c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.f;
-  }
-  out = {c[0], c[1], c[2], c[3]};
-  return true;
-}
-
-json ColorJson(const Color& c) {
-  const float ch[4] = {c.r, c.g, c.b, c.a};
-  std::string hex = "#";
-  for (float f : ch) {
-    const float scaled = std::round(f * 255.f);
-    if (scaled < 0.f || scaled > 255.f || scaled / 255.f != f) return TidyArray(ch, 4);
-    static const char* digits = "0123456789ABCDEF";
-    const int v = static_cast<int>(scaled);
-    hex += digits[v / 16];
-    hex += digits[v % 16];
-  }
-  if (hex.size() == 9 && hex.substr(7) == "FF") hex.resize(7);
-  return hex;
+// Field values in a parsed value, list items and record fields included.
+size_t CountValues(const Value& v) {
+  size_t n = 1;
+  for (const Value& item : v.items) n += CountValues(item);
+  return n;
 }
 
 bool ValidName(const std::string& name) {
@@ -122,14 +63,14 @@ class ContentLoader::Parser {
   std::vector<Node> nodes;
 
   void ParseObject(const json& j, int parent, const std::string& where) {
-    if (!j.is_object()) Fail(parent, where, "expected an object, got " + Got(j));
+    if (!j.is_object()) Fail(parent, where, "expected an object, got " + Excerpt(j));
     if (j.contains("instance")) return ParseInstance(j, parent, where);
     static const std::set<std::string> keys = {"name",     "active", "layer",      "position",
                                                "rotation", "scale",  "components", "children"};
     Node n;
     n.parent = parent;
     if (j.contains("name")) {
-      if (!j["name"].is_string()) Fail(parent, where + "name", "expected a string, got " + Got(j["name"]));
+      if (!j["name"].is_string()) Fail(parent, where + "/name", "expected a string, got " + Excerpt(j["name"]));
       n.name = j["name"].get<std::string>();
     } else {
       n.name = "GameObject";
@@ -140,12 +81,12 @@ class ContentLoader::Parser {
     ParsePlacement(j, self);
     if (j.contains("components")) {
       const json& list = j["components"];
-      if (!list.is_array()) Fail(self, "components", "expected a list, got " + Got(list));
+      if (!list.is_array()) Fail(self, "components", "expected a list, got " + Excerpt(list));
       for (size_t i = 0; i < list.size(); ++i) ParseComponent(list[i], self, i);
     }
     if (j.contains("children")) {
       const json& list = j["children"];
-      if (!list.is_array()) Fail(self, "children", "expected a list, got " + Got(list));
+      if (!list.is_array()) Fail(self, "children", "expected a list, got " + Excerpt(list));
       for (size_t i = 0; i < list.size(); ++i)
         ParseObject(list[i], self, "children[" + std::to_string(i) + "]");
     }
@@ -167,6 +108,14 @@ class ContentLoader::Parser {
   }
 
   int Add(Node n, bool own) {
+    // Instances of instances multiply: a small file may not ask for millions.
+    if (nodes.size() >= kMaxTemplateObjects)
+      Fail(n.parent, {}, "more than " + std::to_string(kMaxTemplateObjects) + " objects, instances included");
+    for (const auto& spec : n.components)
+      for (const auto& f : spec.fields) values_ += CountValues(f.value);
+    if (values_ > kMaxTemplateValues)
+      Fail(n.parent, {},
+           "more than " + std::to_string(kMaxTemplateValues) + " field values, instances included");
     nodes.push_back(std::move(n));
     own_.push_back(own);
     return static_cast<int>(nodes.size()) - 1;
@@ -210,45 +159,37 @@ class ContentLoader::Parser {
   void ParsePlacement(const json& j, int self) {
     Node& n = nodes[static_cast<size_t>(self)];
     if (j.contains("active")) {
-      if (!j["active"].is_boolean()) Fail(self, "active", "expected true or false, got " + Got(j["active"]));
+      if (!j["active"].is_boolean())
+        Fail(self, "active", "expected true or false, got " + Excerpt(j["active"]));
       n.active = j["active"].get<bool>();
     }
     if (j.contains("layer")) n.layer = ParseLayer(j["layer"], self, "layer");
-    if (j.contains("position")) n.position = Vec3(j["position"], self, "position");
-    if (j.contains("rotation")) n.rotation = EulerToQuat(Vec3(j["rotation"], self, "rotation"));
-    if (j.contains("scale")) n.scale = Vec3(j["scale"], self, "scale");
-  }
-
-  glm::vec3 Vec3(const json& j, int self, const std::string& field) const {
-    glm::vec4 v = Numbers(j, 3, self, field);
-    return glm::vec3(v);
-  }
-
-  glm::vec4 Numbers(const json& j, size_t n, int self, const std::string& field) const {
-    if (!j.is_array() || j.size() != n ||
-        !std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); }))
-      Fail(self, field, "expected a list of " + std::to_string(n) + " numbers, got " + Got(j));
-    glm::vec4 v(0.f);
-    for (size_t i = 0; i < n; ++i) v[static_cast<int>(i)] = j[i].get<float>();
-    return v;
+    const Scope scope(*this, self);
+    if (j.contains("position"))
+      n.position = glm::vec3(content::ReadNumbers(j["position"], 3, scope, "position"));
+    if (j.contains("rotation"))
+      n.rotation =
+          content::ReadValue(FieldType::Of(FieldKind::Rotation), j["rotation"], scope, "rotation").rotation;
+    if (j.contains("scale")) n.scale = glm::vec3(content::ReadNumbers(j["scale"], 3, scope, "scale"));
   }
 
   int ParseLayer(const json& j, int self, const std::string& field) const {
     if (j.is_number_integer()) {
-      const int layer = j.get<int>();
-      if (layer >= 0 && layer < 32) return layer;
+      if (auto layer = JsonInt(j, 0, 31)) return *layer;
     } else if (j.is_string()) {
       if (auto layer = L_.layers_.Find(j.get<std::string>())) return *layer;
-      Fail(self, field, "unknown layer name " + Got(j));
+      Fail(self, field,
+           "unknown layer name " + Excerpt(j) +
+               (L_.layersRead_ ? "" : " (there is no " + L_.DisplayOf("layers") + " naming layers)"));
     }
-    Fail(self, field, "expected a layer number from 0 to 31 or a layer name, got " + Got(j));
+    Fail(self, field, "expected a layer number from 0 to 31 or a layer name, got " + Excerpt(j));
   }
 
   void ParseInstance(const json& j, int parent, const std::string& where) {
     static const std::set<std::string> keys = {"instance", "name",     "active", "layer",
                                                "position", "rotation", "scale"};
     const json& ref = j["instance"];
-    if (!ref.is_string()) Fail(parent, where + "instance", "expected a template name, got " + Got(ref));
+    if (!ref.is_string()) Fail(parent, where + "/instance", "expected a template name, got " + Excerpt(ref));
     const std::string name = ref.get<std::string>();
     std::shared_ptr<const Template> tmpl;
     try {
@@ -271,9 +212,9 @@ class ContentLoader::Parser {
       const int idx = Add(std::move(n), false);
       if (self < 0) self = idx;
     }
-    if (self < 0) Fail(parent, where + "instance", "template \"" + name + "\" has no object");
+    if (self < 0) Fail(parent, where + "/instance", "template \"" + name + "\" has no object");
     if (j.contains("name")) {
-      if (!j["name"].is_string()) Fail(self, "name", "expected a string, got " + Got(j["name"]));
+      if (!j["name"].is_string()) Fail(self, "name", "expected a string, got " + Excerpt(j["name"]));
       nodes[static_cast<size_t>(self)].name = j["name"].get<std::string>();
     }
     for (const auto& [key, value] : j.items())
@@ -289,7 +230,7 @@ class ContentLoader::Parser {
 
   void ParseComponent(const json& j, int self, size_t index) {
     const std::string where = "components[" + std::to_string(index) + "]";
-    if (!j.is_object()) Fail(self, where, "expected an object, got " + Got(j));
+    if (!j.is_object()) Fail(self, where, "expected an object, got " + Excerpt(j));
     if (!j.contains("type") || !j["type"].is_string()) Fail(self, where, "expected a \"type\" name");
     const std::string typeName = j["type"].get<std::string>();
     content::ComponentSpec spec;
@@ -299,142 +240,42 @@ class ContentLoader::Parser {
       if (key == "type") continue;
       if (key == "enabled") {
         if (!value.is_boolean())
-          Fail(self, typeName + ".enabled", "expected true or false, got " + Got(value));
+          Fail(self, typeName + ".enabled", "expected true or false, got " + Excerpt(value));
         spec.enabled = value.get<bool>();
         continue;
       }
       const FieldInfo* field = spec.type->FindField(key);
       const std::string label = typeName + "." + key;
       if (!field) Fail(self, label, "unknown field");
-      spec.fields.push_back({field, ParseValue(field->type, value, self, label)});
+      spec.fields.push_back({field, content::ReadValue(field->type, value, Scope(*this, self), label)});
     }
     nodes[static_cast<size_t>(self)].components.push_back(std::move(spec));
   }
 
-  Value ParseValue(const FieldType& type, const json& j, int self, const std::string& label) {
-    Value v;
-    auto expect = [&](const std::string& what) { Fail(self, label, "expected " + what + ", got " + Got(j)); };
-    auto integer = [&](const json& e) {
-      return e.is_number_integer() || (e.is_number_float() && std::floor(e.get<double>()) == e.get<double>());
-    };
-    switch (type.kind) {
-      case FieldKind::Int:
-        if (!integer(j)) expect("an integer");
-        v.number = j.get<double>();
-        break;
-      case FieldKind::Float:
-        if (!j.is_number()) expect("a number");
-        v.number = j.get<double>();
-        break;
-      case FieldKind::Bool:
-        if (!j.is_boolean()) expect("true or false");
-        v.flag = j.get<bool>();
-        break;
-      case FieldKind::String:
-        if (!j.is_string()) expect("a string");
-        v.text = j.get<std::string>();
-        break;
-      case FieldKind::Vec2:
-        v.vec = Numbers(j, 2, self, label);
-        break;
-      case FieldKind::Vec3:
-        v.vec = Numbers(j, 3, self, label);
-        break;
-      case FieldKind::Vec4:
-        v.vec = Numbers(j, 4, self, label);
-        break;
-      case FieldKind::IVec2:
-      case FieldKind::IVec3: {
-        const size_t n = type.kind == FieldKind::IVec2 ? 2 : 3;
-        if (!j.is_array() || j.size() != n || !std::all_of(j.begin(), j.end(), integer))
-          expect("a list of " + std::to_string(n) + " integers");
-        for (size_t i = 0; i < n; ++i) v.ivec[static_cast<int>(i)] = j[i].get<int>();
-        break;
-      }
-      case FieldKind::Color:
-        if (j.is_string()) {
-          if (!ParseHexColor(j.get<std::string>(), v.vec)) expect("a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-        } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-          v.vec = Numbers(j, j.size(), self, label);
-          if (j.size() == 3) v.vec.w = 1.f;
-        } else {
-          expect("a colour \"#RRGGBB(AA)\" or [r, g, b(, a)]");
-        }
-        break;
-      case FieldKind::Rotation:
-        v.rotation = EulerToQuat(glm::vec3(Numbers(j, 3, self, label)));
-        break;
-      case FieldKind::LayerMask:
-        if (!j.is_array()) expect("a list of layer numbers or names");
-        for (const json& e : j) v.mask |= 1u << ParseLayer(e, self, label);
-        break;
-      case FieldKind::Enum: {
-        if (!j.is_string()) expect("one of " + json(type.enumNames).dump());
-        auto it = std::find(type.enumNames.begin(), type.enumNames.end(), j.get<std::string>());
-        if (it == type.enumNames.end())
-          Fail(self, label, "unknown name " + Got(j) + ", expected one of " + json(type.enumNames).dump());
-        v.number = static_cast<double>(it - type.enumNames.begin());
-        break;
-      }
-      case FieldKind::ObjectRef:
-      case FieldKind::ComponentRef:
-        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) break;
-        if (!j.is_string()) expect("an object path");
-        v.path = j.get<std::string>();
-        v.unresolved = true;
-        break;
-      case FieldKind::AssetRef:
-        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) break;
-        if (!j.is_string()) expect("an asset name");
-        try {
-          v.asset = L_.assets_.Require(type.assetType, j.get<std::string>());
-        } catch (const ContentError& e) {
-          Fail(self, label, e.what());
-        }
-        break;
-      case FieldKind::Binding: {
-        if (j.is_null()) break;
-        static const std::set<std::string> keys = {"target", "component", "method"};
-        if (!j.is_object()) expect("{\"target\": path, \"component\": type, \"method\": name}");
-        for (const auto& [key, value] : j.items())
-          if (!keys.count(key)) Fail(self, label, "unknown key \"" + key + "\" in a method binding");
-        if (!j.contains("component") || !j["component"].is_string() || !j.contains("method") ||
-            !j["method"].is_string())
-          expect("{\"target\": path, \"component\": type, \"method\": name}");
-        v.text = j["component"].get<std::string>();
-        v.method = j["method"].get<std::string>();
-        const TypeInfo* target = L_.types_.Find(v.text);
-        if (!target) Fail(self, label, "unknown component type \"" + v.text + "\" in a method binding");
-        if (!target->FindMethod(v.method)) Fail(self, label, v.text + " has no method \"" + v.method + "\"");
-        const json t = j.value("target", json());
-        if (!t.is_null() && !t.is_string())
-          Fail(self, label, "expected an object path as target, got " + Got(t));
-        if (t.is_string() && !t.get<std::string>().empty()) {
-          v.path = t.get<std::string>();
-          v.unresolved = true;
-        }
-        break;
-      }
-      case FieldKind::List:
-        if (!j.is_array()) expect("a list");
-        for (size_t i = 0; i < j.size(); ++i)
-          v.items.push_back(ParseValue(*type.element, j[i], self, label + "[" + std::to_string(i) + "]"));
-        break;
-      case FieldKind::Record: {
-        if (!j.is_object()) expect("an object of fields");
-        const auto& fields = *type.recordFields;
-        for (const auto& [key, value] : j.items()) {
-          auto it =
-              std::find_if(fields.begin(), fields.end(), [&](const RecordField& f) { return f.name == key; });
-          if (it == fields.end()) Fail(self, label + "." + key, "unknown field");
-          v.items.push_back(ParseValue(it->type, value, self, label + "." + key));
-          v.fields.push_back(static_cast<size_t>(it - fields.begin()));
-        }
-        break;
+  // What the field rows need from this file, for the object `self`.
+  class Scope : public content::ParseScope {
+   public:
+    Scope(const Parser& parser, int self) : parser_(parser), self_(self) {}
+    ContentError Error(const std::string& label, const std::string& detail) const override {
+      return ContentError(parser_.file_, parser_.PathOf(self_), label, detail);
+    }
+    int Layer(const json& j, const std::string& label) const override {
+      return parser_.ParseLayer(j, self_, label);
+    }
+    std::shared_ptr<const Asset> RequireAsset(std::type_index type, const std::string& name,
+                                              const std::string& label) const override {
+      try {
+        return parser_.L_.assets_.Require(type, name);
+      } catch (const ContentError& e) {
+        Fail(label, e.what());
       }
     }
-    return v;
-  }
+    const TypeInfo* FindType(std::string_view name) const override { return parser_.L_.types_.Find(name); }
+
+   private:
+    const Parser& parser_;
+    int self_;
+  };
 
   bool Carries(int node, std::type_index type, bool exact) const {
     for (const auto& spec : nodes[static_cast<size_t>(node)].components)
@@ -474,12 +315,14 @@ class ContentLoader::Parser {
   ContentLoader& L_;
   std::string file_;
   std::vector<bool> own_;  // objects written in this file, not copied from an instance
+  size_t values_ = 0;      // field values of every object so far
 };
 
 // --- the loader ------------------------------------------------------------
 
 ContentLoader::ContentLoader(std::string root, const TypeRegistry& types)
     : root_(root.empty() ? DefaultRoot() : std::move(root)), types_(types) {
+  assets_.SetContentRoot(root_);
   assets_.SetLazySource<Template>("templates",
                                   [this](const std::string& name) { return LoadTemplateFile(name); });
 }
@@ -501,11 +344,12 @@ std::string ContentLoader::DisplayOf(const std::string& name) const {
 
 Result<> ContentLoader::LoadLayers() {
   const std::string display = DisplayOf("layers");
-  bool found = false;
-  const std::string text = ReadText(PathOf("layers"), found);
-  if (!found) return {};
   try {
-    layers_.Read(ParseJson(text, display), display);
+    bool found = false;
+    const std::string text = ReadText(PathOf("layers"), display, found);
+    if (!found) return {};
+    layers_.Read(ParseContentJson(text, display), display);
+    layersRead_ = true;
     return {};
   } catch (const ContentError& e) {
     log::Error("{}", e.what());
@@ -529,7 +373,7 @@ Result<> ContentLoader::LoadAssetFiles() {
 std::shared_ptr<const Template> ContentLoader::ParseDocument(const std::string& text,
                                                              const std::string& displayName,
                                                              const std::string& assetName, bool scene) {
-  const json doc = ParseJson(text, displayName);
+  const json doc = ParseContentJson(text, displayName);
   const char* key = scene ? "objects" : "template";
   if (!doc.is_object() || doc.size() != 1 || !doc.contains(key))
     throw ContentError(displayName, {}, {},
@@ -551,7 +395,7 @@ std::shared_ptr<const Template> ContentLoader::LoadTemplateFile(const std::strin
   if (!ValidName(name)) throw ContentError("bad template name \"" + name + "\"");
   if (loading_.count(name)) throw ContentError("template \"" + name + "\" contains an instance of itself");
   bool found = false;
-  const std::string text = ReadText(PathOf(name), found);
+  const std::string text = ReadText(PathOf(name), DisplayOf(name), found);
   if (!found) throw ContentError("no template \"" + name + "\" (" + DisplayOf(name) + " not found)");
   loading_.insert(name);
   struct Done {
@@ -600,10 +444,12 @@ Result<std::vector<GameObject*>> ContentLoader::LoadSceneText(World& world, cons
 
 Result<std::vector<GameObject*>> ContentLoader::LoadScene(World& world, const std::string& name) {
   const std::string display = DisplayOf(name);
-  bool found = false;
-  const std::string text = ReadText(PathOf(name), found);
-  if (!found || !ValidName(name)) {
-    ContentError e(display, {}, {}, "scene file not found");
+  std::string text;
+  try {
+    bool found = false;
+    if (ValidName(name)) text = ReadText(PathOf(name), display, found);
+    if (!found) throw ContentError(display, {}, {}, "scene file not found");
+  } catch (const ContentError& e) {
     log::Error("{}", e.what());
     return e;
   }
@@ -614,19 +460,25 @@ Result<std::vector<World::SceneBuilder>> ContentLoader::BuildList(const std::str
   const std::string display = DisplayOf(name);
   try {
     bool found = false;
-    const std::string text = ReadText(PathOf(name), found);
+    const std::string text = ReadText(PathOf(name), display, found);
     if (!found) throw ContentError(display, {}, {}, "build list not found");
-    const json doc = ParseJson(text, display);
+    const json doc = ParseContentJson(text, display);
     if (!doc.is_array()) throw ContentError(display, {}, {}, "expected a list of scene names");
     std::vector<World::SceneBuilder> builders;
     for (size_t i = 0; i < doc.size(); ++i) {
-      const std::string where = "[" + std::to_string(i) + "]";
+      std::string where = "[";  // appended: GCC 12 -O3 warns falsely on "[" + ...
+      where += std::to_string(i);
+      where += "]";
       if (!doc[i].is_string())
-        throw ContentError(display, {}, where, "expected a scene name, got " + Got(doc[i]));
+        throw ContentError(display, {}, where, "expected a scene name, got " + Excerpt(doc[i]));
       const std::string scene = doc[i].get<std::string>();
       if (!ValidName(scene) || !std::filesystem::exists(PathOf(scene)))
         throw ContentError(display, {}, where, "no scene file " + DisplayOf(scene));
-      builders.push_back([this, scene](World& w) { (void)LoadScene(w, scene); });
+      // A refused scene leaves the world empty; the game's modes read the
+      // refusal and stop with it.
+      builders.push_back([this, scene](World& w) {
+        if (auto loaded = LoadScene(w, scene); !loaded) refusedScene_ = loaded.error();
+      });
     }
     return builders;
   } catch (const ContentError& e) {
@@ -646,7 +498,7 @@ Result<> ContentLoader::InstallBuildList(World& world, const std::string& name) 
 
 namespace {
 
-class Dumper {
+class Dumper : public content::DumpScope {
  public:
   Dumper(const TypeRegistry& types, const LayerTable& layers) : types_(types), layers_(layers) {}
 
@@ -659,21 +511,26 @@ class Dumper {
     json j;
     j["name"] = o.name();
     if (!o.activeSelf()) j["active"] = false;
-    if (o.layer() != 0) j["layer"] = LayerJson(o.layer());
+    if (o.layer() != 0) j["layer"] = Layer(o.layer());
     const Transform& t = o.transform();
-    if (t.localPosition() != glm::vec3(0.f)) j["position"] = TidyArray(&t.localPosition().x, 3);
-    if (t.localRotation() != glm::quat(1.f, 0.f, 0.f, 0.f)) j["rotation"] = EulerJson(t.localRotation());
-    if (t.localScale() != glm::vec3(1.f)) j["scale"] = TidyArray(&t.localScale().x, 3);
+    static const FieldType vec3 = FieldType::Of(FieldKind::Vec3),
+                           rotation = FieldType::Of(FieldKind::Rotation);
+    if (t.localPosition() != glm::vec3(0.f))
+      j["position"] = content::DumpValue(vec3, &t.localPosition(), *this);
+    if (t.localRotation() != glm::quat(1.f, 0.f, 0.f, 0.f))
+      j["rotation"] = content::DumpValue(rotation, &t.localRotation(), *this);
+    if (t.localScale() != glm::vec3(1.f)) j["scale"] = content::DumpValue(vec3, &t.localScale(), *this);
     json comps = json::array();
     for (const auto& c : o.components()) {
-      const TypeInfo* type = types_.Find(std::type_index(typeid(*c)));
+      const Component& component = *c;
+      const TypeInfo* type = types_.Find(std::type_index(typeid(component)));
       if (!type) throw ContentError({}, paths_.at(&o), {}, "a component of an unregistered type");
       json cj;
       cj["type"] = type->name;
       if (!c->enabled()) cj["enabled"] = false;
       for (const FieldInfo* f : type->AllFields()) {
         try {
-          cj[f->name] = Read(f->type, f->address(*c));
+          cj[f->name] = content::DumpValue(f->type, f->address(*c), *this);
         } catch (const ContentError& e) {
           throw ContentError({}, paths_.at(&o), type->name + "." + f->name, e.detail());
         }
@@ -703,93 +560,16 @@ class Dumper {
     }
   }
 
-  json LayerJson(int layer) const {
+  json Layer(int layer) const override {
     const std::string& name = layers_.NameOf(layer);
     return name.empty() ? json(layer) : json(name);
   }
 
-  json PathJson(const GameObject* o) const {
+  json Path(const GameObject* o) const override {
     if (!o) return nullptr;
     auto it = paths_.find(o);
     if (it == paths_.end()) throw ContentError("refers to \"" + o->name() + "\", outside the dumped objects");
     return it->second;
-  }
-
-  json Read(const FieldType& type, void* p) const {
-    switch (type.kind) {
-      case FieldKind::Int:
-        return *static_cast<const int*>(p);
-      case FieldKind::Float:
-        return Tidy(*static_cast<const float*>(p));
-      case FieldKind::Bool:
-        return *static_cast<const bool*>(p);
-      case FieldKind::String:
-        return *static_cast<const std::string*>(p);
-      case FieldKind::Vec2:
-        return TidyArray(&static_cast<const glm::vec2*>(p)->x, 2);
-      case FieldKind::Vec3:
-        return TidyArray(&static_cast<const glm::vec3*>(p)->x, 3);
-      case FieldKind::Vec4:
-        return TidyArray(&static_cast<const glm::vec4*>(p)->x, 4);
-      case FieldKind::IVec2: {
-        const auto& v = *static_cast<const glm::ivec2*>(p);
-        return json::array({v.x, v.y});
-      }
-      case FieldKind::IVec3: {
-        const auto& v = *static_cast<const glm::ivec3*>(p);
-        return json::array({v.x, v.y, v.z});
-      }
-      case FieldKind::Color:
-        return ColorJson(*static_cast<const Color*>(p));
-      case FieldKind::Rotation:
-        return EulerJson(*static_cast<const glm::quat*>(p));
-      case FieldKind::LayerMask: {
-        json a = json::array();
-        const LayerMask m = *static_cast<const LayerMask*>(p);
-        for (int i = 0; i < 32; ++i)
-          if (m.Contains(i)) a.push_back(LayerJson(i));
-        return a;
-      }
-      case FieldKind::Enum: {
-        int i = 0;
-        std::memcpy(&i, p, sizeof i);
-        if (i < 0 || static_cast<size_t>(i) >= type.enumNames.size())
-          throw ContentError("value " + std::to_string(i) + " has no name");
-        return type.enumNames[static_cast<size_t>(i)];
-      }
-      case FieldKind::ObjectRef:
-        return PathJson(static_cast<const Ref<GameObject>*>(p)->get());
-      case FieldKind::ComponentRef: {
-        Component* c = type.getComponent(p);
-        return PathJson(c ? &c->gameObject() : nullptr);
-      }
-      case FieldKind::AssetRef: {
-        auto a = type.getAsset(p);
-        return a ? json(a->name()) : json(nullptr);
-      }
-      case FieldKind::Binding: {
-        const auto& b = *static_cast<const MethodBinding*>(p);
-        if (b.component.empty() && b.method.empty() && !b.target) return nullptr;
-        return json{{"target", PathJson(b.target.get())}, {"component", b.component}, {"method", b.method}};
-      }
-      case FieldKind::List: {
-        json a = json::array();
-        for (size_t i = 0; i < type.listSize(p); ++i) a.push_back(Read(*type.element, type.listAt(p, i)));
-        return a;
-      }
-      case FieldKind::Record: {
-        json o = json::object();
-        for (const RecordField& f : *type.recordFields) {
-          try {
-            o[f.name] = Read(f.type, f.address(p));
-          } catch (const ContentError& e) {
-            throw ContentError(f.name + ": " + e.detail());
-          }
-        }
-        return o;
-      }
-    }
-    return nullptr;
   }
 
   const TypeRegistry& types_;

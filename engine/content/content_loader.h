@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -25,6 +26,11 @@ namespace engine {
 
 class ContentLoader {
  public:
+  // What one template or scene file may build, its instances included: a few
+  // files instancing each other would otherwise ask for millions of objects.
+  static constexpr size_t kMaxTemplateObjects = 10'000;
+  static constexpr size_t kMaxTemplateValues = 200'000;
+
   // The folder holding scenes/, levels/, templates/, assets/ and layers.json:
   // `root`, or when empty $TIDYSHELF_CONTENT_DIR, or the source tree's content/.
   explicit ContentLoader(std::string root = {}, const TypeRegistry& types = TypeRegistry::Global());
@@ -59,6 +65,9 @@ class ContentLoader {
   // (default "scenes/build"). The builders use this loader, which must outlive them.
   Result<std::vector<World::SceneBuilder>> BuildList(const std::string& name = "scenes/build");
   Result<> InstallBuildList(World& world, const std::string& name = "scenes/build");
+  // The error of the last scene that a build-list entry refused to load (the
+  // world is then left without it); empty while every load succeeded.
+  const std::optional<ContentError>& refusedScene() const { return refusedScene_; }
 
   // The objects (with their subtrees) as a file: `{ "template": ... }` for one
   // object, `{ "objects": [...] }` for a scene. References must stay inside
@@ -84,6 +93,8 @@ class ContentLoader {
   AssetCatalogue assets_;
   LayerTable layers_;
   std::set<std::string> loading_;  // templates being parsed, to refuse instance cycles
+  bool layersRead_ = false;        // layers.json was found and read
+  std::optional<ContentError> refusedScene_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_types.h"
+#include "engine/content/field_ops.h"
 #include "engine/physics/physics.h"
 #include "engine/render/animation_clip.h"
 #include "engine/render/animator.h"
@@ -19,7 +21,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_types.h"
+#include "engine/storage/json_file.h"
 #include "engine/ui/font.h"
+#include "engine/ui/font_check.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_types.h"
 
@@ -38,16 +42,11 @@ void RegisterEngineTypes() {
 namespace {
 
 std::string Got(const json& j) {
-  std::string s = j.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
+  return ShortJson(j);
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+bool FitsFloat(const json& j) {
+  return j.is_number() && std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 // One JSON object of an asset entry (or of a part, track or key inside it).
@@ -60,7 +59,7 @@ class Props {
     if (!j.is_object()) {
       std::string where = prefix_;
       if (!where.empty()) where.pop_back();  // the trailing '.'
-      throw ContentError({}, {}, where, "expected an object of properties, got " + Got(j));
+      throw ContentError({}, {}, where, "expected an object of properties, got " + content::Excerpt(j));
     }
     for (const auto& [key, value] : j.items())
       if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end())
@@ -80,7 +79,7 @@ class Props {
 
   std::string String(const char* key) const {
     const json& v = At(key);
-    if (!v.is_string()) Fail(key, "expected a string, got " + Got(v));
+    if (!v.is_string()) Fail(key, "expected a string, got " + content::Excerpt(v));
     return v.get<std::string>();
   }
   std::string NonEmptyString(const char* key) const {
@@ -92,33 +91,32 @@ class Props {
 
   float Number(const char* key) const {
     const json& v = At(key);
-    if (!v.is_number()) Fail(key, "expected a number, got " + Got(v));
+    if (!FitsFloat(v)) Fail(key, "expected a number, got " + Got(v));
     return v.get<float>();
   }
   float Positive(const char* key) const {
     const float f = Number(key);
-    if (!(f > 0.f)) Fail(key, "expected a number above 0, got " + Got(At(key)));
+    if (!(f > 0.f)) Fail(key, "expected a number above 0, got " + content::Excerpt(At(key)));
     return f;
   }
   bool Flag(const char* key, bool fallback) const {
     if (!Has(key)) return fallback;
     const json& v = At(key);
-    if (!v.is_boolean()) Fail(key, "expected true or false, got " + Got(v));
+    if (!v.is_boolean()) Fail(key, "expected true or false, got " + content::Excerpt(v));
     return v.get<bool>();
   }
   int NonNegativeInt(const char* key, int fallback) const {
     if (!Has(key)) return fallback;
     const json& v = At(key);
-    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1'000'000)
-      Fail(key, "expected a whole number from 0, got " + Got(v));
-    return v.get<int>();
+    const auto n = JsonInt(v, 0, 1'000'000);
+    if (!n) Fail(key, "expected a whole number from 0, got " + Got(v));
+    return *n;
   }
 
   // A list of `n` numbers.
   glm::vec4 Numbers(const char* key, size_t n) const {
     const json& v = At(key);
-    if (!v.is_array() || v.size() != n ||
-        !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); }))
+    if (!v.is_array() || v.size() != n || !std::all_of(v.begin(), v.end(), FitsFloat))
       Fail(key, "expected a list of " + std::to_string(n) + " numbers, got " + Got(v));
     glm::vec4 out(0.f);
     for (size_t i = 0; i < n; ++i) out[static_cast<int>(i)] = v[i].get<float>();
@@ -133,28 +131,23 @@ class Props {
     const json& v = At(key);
     glm::vec4 c(1.f);
     if (v.is_string()) {
-      const std::string s = v.get<std::string>();
-      bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-      for (size_t i = 1; ok && i + 1 < s.size(); i += 2) {
-        const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-        ok = hi >= 0 && lo >= 0;
-        if (ok) c[static_cast<int>(i / 2)] = static_cast<float>(hi * 16 + lo) / 255.f;
-      }
-      if (!ok) Fail(key, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Got(v));
+      if (!content::ParseHexColor(v.get<std::string>(), c))
+        Fail(key, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + content::Excerpt(v));
     } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
       c = Numbers(key, v.size());
       if (v.size() == 3) c.w = 1.f;
       for (int i = 0; i < 4; ++i)
-        if (!(c[i] >= 0.f && c[i] <= 1.f)) Fail(key, "colour channels go from 0 to 1, got " + Got(v));
+        if (!(c[i] >= 0.f && c[i] <= 1.f))
+          Fail(key, "colour channels go from 0 to 1, got " + content::Excerpt(v));
     } else {
-      Fail(key, "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)], got " + Got(v));
+      Fail(key, "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)], got " + content::Excerpt(v));
     }
     return Color{c.x, c.y, c.z, c.w};
   }
 
   const json& List(const char* key) const {
     const json& v = At(key);
-    if (!v.is_array()) Fail(key, "expected a list, got " + Got(v));
+    if (!v.is_array()) Fail(key, "expected a list, got " + content::Excerpt(v));
     return v;
   }
 
@@ -163,23 +156,41 @@ class Props {
   std::string prefix_;
 };
 
+// A file that an asset names: a relative path inside the content folder,
+// turned into the path it is read from. Absolute paths and ".." would let
+// content reach any file of the machine.
+std::string ContentFile(const Props& p, const char* key, const AssetCatalogue& catalogue) {
+  const std::string file = p.NonEmptyString(key);
+  bool inside = file.front() != '/' && file.find('\\') == std::string::npos &&
+                file.find('\0') == std::string::npos;
+  for (size_t start = 0; inside && start <= file.size();) {
+    const size_t slash = std::min(file.find('/', start), file.size());
+    inside = file.compare(start, slash - start, "..") != 0;
+    start = slash + 1;
+  }
+  if (!inside)
+    p.Fail(key, "expected a file inside the content folder (no absolute path, no \"..\"), got " +
+                    Got(json(file)));
+  return catalogue.contentRoot().empty() ? file : catalogue.contentRoot() + "/" + file;
+}
+
 std::string Index(const std::string& where, size_t i) {
   return where + "[" + std::to_string(i) + "].";
 }
 
 // --- materials -----------------------------------------------------------
 
-std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& name, AssetCatalogue&) {
+std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& name, AssetCatalogue& catalogue) {
   Props p(j, {"color", "texture", "secondColor", "gloss"});
   std::optional<Color> second;
   if (p.Has("secondColor")) second = p.ColorValue("secondColor");
+  const std::string texture = p.Has("texture") ? ContentFile(p, "texture", catalogue) : std::string();
   float gloss = Material::kDefaultGloss;
   if (p.Has("gloss")) {
     gloss = p.Number("gloss");
     if (!(gloss >= 0.f && gloss <= 1.f)) p.Fail("gloss", "expected a number from 0 to 1, got " + Got(p.At("gloss")));
   }
-  return std::make_shared<const Material>(name, p.ColorValue("color"), p.OptionalString("texture"), second,
-                                          gloss);
+  return std::make_shared<const Material>(name, p.ColorValue("color"), texture, second, gloss);
 }
 
 // --- meshes --------------------------------------------------------------
@@ -361,10 +372,12 @@ std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, Ass
 
 // --- sprites and fonts -----------------------------------------------------
 
-std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name, AssetCatalogue&) {
+std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name, AssetCatalogue& catalogue) {
   Props p(j, {"nativeSize", "border", "file", "model", "modelScale"});
   const glm::vec2 size(p.Numbers("nativeSize", 2));
   if (!(size.x > 0.f && size.y > 0.f)) p.Fail("nativeSize", "width and height must be above 0");
+  if (size.x > Sprite::kMaxSize || size.y > Sprite::kMaxSize)
+    p.Fail("nativeSize", "width and height are at most " + std::to_string(static_cast<int>(Sprite::kMaxSize)));
   glm::vec4 border(0.f);
   if (p.Has("border")) {
     border = p.Numbers("border", 4);
@@ -378,24 +391,48 @@ std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name,
   const glm::vec3 modelScale = p.Vec3("modelScale", glm::vec3(1.f));
   if (!(modelScale.x > 0.f && modelScale.y > 0.f && modelScale.z > 0.f))
     p.Fail("modelScale", "each scale must be above 0");
-  return std::make_shared<const Sprite>(name, size, border, p.OptionalString("file"), p.OptionalString("model"),
-                                        modelScale);
+  const std::string file = p.Has("file") ? ContentFile(p, "file", catalogue) : std::string();
+  return std::make_shared<const Sprite>(name, size, border, file, p.OptionalString("model"), modelScale);
 }
 
-std::shared_ptr<const Font> ReadFont(const json& j, const std::string& name, AssetCatalogue&) {
-  Props p(j, {"file"});
-  return std::make_shared<const Font>(name, p.NonEmptyString("file"));
+// A font file in the content folder, or the platform's own typeface; either is
+// checked whole now, so that no renderer ever meets a file it cannot read.
+std::shared_ptr<const Font> ReadFont(const json& j, const std::string& name, AssetCatalogue& catalogue) {
+  Props p(j, {"file", "system"});
+  std::string file;
+  const char* key = "file";
+  if (p.Has("system")) {
+    key = "system";
+    if (p.Has("file")) p.Fail("system", "give one of file and system");
+    if (p.String("system") != Font::kSystemName)
+      p.Fail("system", std::string("the system font is \"") + Font::kSystemName + "\", got " + Got(p.At("system")));
+    file = Font::kSystemFile;
+  } else {
+    if (!p.Has("file"))
+      p.Fail("file", std::string("missing (a font file in the content folder, or \"system\": \"") +
+                         Font::kSystemName + "\")");
+    file = ContentFile(p, "file", catalogue);
+  }
+  const FileText data = ReadFileText(file, kMaxFontBytes);
+  if (!data.ok()) p.Fail(key, file + " " + data.error);
+  const std::string why = CheckTrueType(
+      std::span(reinterpret_cast<const unsigned char*>(data.text.data()), data.text.size()));
+  if (!why.empty()) p.Fail(key, file + " is not a usable font: " + why);
+  return std::make_shared<const Font>(name, file);
 }
 
 // --- audio clips -----------------------------------------------------------
 
-std::shared_ptr<const AudioClip> ReadClip(const json& j, const std::string& name, AssetCatalogue&) {
+std::shared_ptr<const AudioClip> ReadClip(const json& j, const std::string& name, AssetCatalogue& catalogue) {
   Props p(j, {"length", "file", "synth"});
   const float length = p.Positive("length");
+  if (length > AudioClip::kMaxLength)
+    p.Fail("length", "at most " + std::to_string(static_cast<int>(AudioClip::kMaxLength)) + " seconds, got " +
+                         Got(p.At("length")));
   if (p.Has("file") == p.Has("synth")) p.Fail("file", "give exactly one of file and synth");
   std::string file, synth;
   if (p.Has("file")) {
-    file = p.NonEmptyString("file");
+    file = ContentFile(p, "file", catalogue);
   } else {
     // The backend reads the description; an object is kept as its JSON text.
     const json& s = p.At("synth");
@@ -404,7 +441,7 @@ std::shared_ptr<const AudioClip> ReadClip(const json& j, const std::string& name
     else if (s.is_object() && !s.empty())
       synth = s.dump();
     else
-      p.Fail("synth", "expected a description (a string or an object), got " + Got(s));
+      p.Fail("synth", "expected a description (a string or an object), got " + content::Excerpt(s));
   }
   return std::make_shared<const AudioClip>(name, length, std::move(file), std::move(synth));
 }
@@ -452,7 +489,7 @@ std::shared_ptr<const AnimationClip> ReadAnimation(const json& j, const std::str
         key.Fail("time", "keys must come in increasing time");
       if (track.property == AnimatedProperty::Active) {
         const json& v = key.At("value");
-        if (!v.is_boolean()) key.Fail("value", "an Active key is true or false, got " + Got(v));
+        if (!v.is_boolean()) key.Fail("value", "an Active key is true or false, got " + content::Excerpt(v));
         frame.value = glm::vec3(v.get<bool>() ? 1.f : 0.f);
       } else {
         frame.value = glm::vec3(key.Numbers("value", 3));
@@ -469,7 +506,7 @@ std::shared_ptr<const AnimatorController> ReadAnimator(const json& j, const std:
   Props p(j, {"bindings"});
   const json& map = p.At("bindings");
   if (!map.is_object() || map.empty())
-    p.Fail("bindings", "expected an object of parameters, each with its clips, got " + Got(map));
+    p.Fail("bindings", "expected an object of parameters, each with its clips, got " + content::Excerpt(map));
   std::vector<AnimatorBinding> bindings;
   for (const auto& [parameter, clips] : map.items()) {
     Props b(clips, {"whenTrue", "whenFalse"}, "bindings." + parameter + ".");

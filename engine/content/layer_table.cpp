@@ -1,6 +1,7 @@
 #include "engine/content/layer_table.h"
 
 #include "engine/content/content_error.h"
+#include "engine/storage/json_file.h"
 
 namespace engine {
 
@@ -27,8 +28,9 @@ void LayerTable::Read(const nlohmann::json& doc, const std::string& displayName)
     throw ContentError(displayName, {}, {}, "expected { \"layers\": { name: number } }");
   LayerTable read;
   for (const auto& [name, index] : doc["layers"].items()) {
-    if (!index.is_number_integer() || !read.Set(index.get<int>(), name))
-      throw ContentError(displayName, {}, name, "expected a layer number from 0 to 31, got " + index.dump());
+    const auto number = JsonInt(index, 0, static_cast<int>(read.names_.size()) - 1);
+    if (!number || !read.Set(*number, name))
+      throw ContentError(displayName, {}, name, "expected a layer number from 0 to 31, got " + ShortJson(index));
   }
   *this = read;
 }

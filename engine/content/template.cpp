@@ -1,87 +1,13 @@
 #include "engine/content/template.h"
 
-#include <cstring>
-
+#include "engine/content/field_ops.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 namespace content {
 
 void WriteValue(const FieldType& type, void* p, const Value& v, const std::vector<GameObject*>& objects) {
-  auto object = [&](int node) -> GameObject* {
-    return node >= 0 && static_cast<size_t>(node) < objects.size() ? objects[static_cast<size_t>(node)]
-                                                                   : nullptr;
-  };
-  switch (type.kind) {
-    case FieldKind::Int:
-      *static_cast<int*>(p) = static_cast<int>(v.number);
-      break;
-    case FieldKind::Float:
-      *static_cast<float*>(p) = static_cast<float>(v.number);
-      break;
-    case FieldKind::Bool:
-      *static_cast<bool*>(p) = v.flag;
-      break;
-    case FieldKind::String:
-      *static_cast<std::string*>(p) = v.text;
-      break;
-    case FieldKind::Vec2:
-      *static_cast<glm::vec2*>(p) = glm::vec2(v.vec);
-      break;
-    case FieldKind::Vec3:
-      *static_cast<glm::vec3*>(p) = glm::vec3(v.vec);
-      break;
-    case FieldKind::Vec4:
-      *static_cast<glm::vec4*>(p) = v.vec;
-      break;
-    case FieldKind::IVec2:
-      *static_cast<glm::ivec2*>(p) = glm::ivec2(v.ivec);
-      break;
-    case FieldKind::IVec3:
-      *static_cast<glm::ivec3*>(p) = v.ivec;
-      break;
-    case FieldKind::Color:
-      *static_cast<Color*>(p) = Color{v.vec.x, v.vec.y, v.vec.z, v.vec.w};
-      break;
-    case FieldKind::Rotation:
-      *static_cast<glm::quat*>(p) = v.rotation;
-      break;
-    case FieldKind::LayerMask:
-      *static_cast<LayerMask*>(p) = LayerMask{v.mask};
-      break;
-    case FieldKind::Enum: {
-      // Enums are stored as int (checked where the field is declared).
-      const int i = static_cast<int>(v.number);
-      std::memcpy(p, &i, sizeof i);
-      break;
-    }
-    case FieldKind::ObjectRef:
-      *static_cast<Ref<GameObject>*>(p) = object(v.node);
-      break;
-    case FieldKind::ComponentRef: {
-      GameObject* o = object(v.node);
-      type.setComponent(p, o ? type.findOn(*o) : nullptr);
-      break;
-    }
-    case FieldKind::AssetRef:
-      type.setAsset(p, v.asset);
-      break;
-    case FieldKind::Binding:
-      *static_cast<MethodBinding*>(p) = MethodBinding{object(v.node), v.text, v.method};
-      break;
-    case FieldKind::List:
-      type.listResize(p, v.items.size());
-      for (size_t i = 0; i < v.items.size(); ++i)
-        WriteValue(*type.element, type.listAt(p, i), v.items[i], objects);
-      break;
-    case FieldKind::Record:
-      // Sub-fields the file leaves out keep the struct's own defaults.
-      for (size_t i = 0; i < v.items.size(); ++i) {
-        const RecordField& f = (*type.recordFields)[v.fields[i]];
-        WriteValue(f.type, f.address(p), v.items[i], objects);
-      }
-      break;
-  }
+  OpsOf(type.kind).write(type, p, v, objects);
 }
 
 }  // namespace content

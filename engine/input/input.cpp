@@ -4,16 +4,9 @@
 
 namespace engine {
 
-Input::Input(World& world) : world_(world) {
-  world_.AddSystem(this);
-  world_.SetService<Input>(this);
+Input::Input(World& world) : WorldSystem(world, SystemOrder::Input) {
   rawKeys_.reserve(8);
   keys_.reserve(8);
-}
-
-Input::~Input() {
-  world_.RemoveSystem(this);
-  if (world_.service<Input>() == this) world_.SetService<Input>(nullptr);
 }
 
 bool Input::GetKeyDown(Key key) const {

@@ -15,15 +15,9 @@ namespace engine {
 
 enum class Key { A, Escape, Space, Enter, Left, Right, Up, Down, Backspace };
 
-class Input : public FrameSystem {
+class Input : public WorldSystem<Input> {
  public:
   explicit Input(World& world);
-  ~Input() override;
-  Input(const Input&) = delete;
-  Input& operator=(const Input&) = delete;
-
-  // The input of a world, or null.
-  static Input* Of(const World& world) { return world.service<Input>(); }
 
   // --- read by behaviours (the primary pointer: first touch or left button) ---
   bool GetMouseButtonDown() const { return down_; }
@@ -40,7 +34,6 @@ class Input : public FrameSystem {
   void OnFramePhase(FramePhase phase) override;
 
  private:
-  World& world_;
   bool rawPressed_ = false;
   bool rawPressedThisFrame_ = false;  // a press that began and ended between frames still counts
   glm::vec2 rawPosition_{0.f};

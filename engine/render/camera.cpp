@@ -5,26 +5,25 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/scene/world.h"
+#include "engine/scene/component_list.h"
 
 namespace engine {
 
 Camera* Camera::main(const World& world) {
+  const ComponentList<Camera>* cameras = ComponentList<Camera>::Of(world);
+  if (!cameras) return nullptr;
   Camera* found = nullptr;
-  for (const auto& root : world.roots()) {
-    root->VisitDepthFirst(false, [&](const GameObject& o) {
-      for (const auto& c : o.components()) {
-        auto* cam = dynamic_cast<Camera*>(c.get());
-        if (cam && cam->enabled() && cam->mainCamera) {
-          found = cam;
-          return false;
-        }
-      }
-      return true;
-    });
-    if (found) break;
-  }
+  for (Camera* c : cameras->items())
+    if (c->mainCamera && (!found || World::HierarchyBefore(*c, *found))) found = c;
   return found;
+}
+
+void Camera::OnEnable() {
+  ComponentList<Camera>::Join(*this);
+}
+
+void Camera::OnDisable() {
+  ComponentList<Camera>::Leave(*this);
 }
 
 glm::vec2 Camera::ScreenSize() const {

@@ -62,6 +62,10 @@ class Camera : public Component {
   glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
   glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
 
+  // Cameras keep a per-world list of the enabled ones (subclasses call these).
+  void OnEnable() override;
+  void OnDisable() override;
+
   static void Reflect(TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)

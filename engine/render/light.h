@@ -1,6 +1,6 @@
 // The scene's directional light, shining along its object's forward axis, and
 // the ambient colour that lights every surface evenly. The renderer uses the
-// first active one it finds.
+// first enabled one in hierarchy order (Light::First).
 #pragma once
 
 #include "engine/scene/component.h"
@@ -8,11 +8,20 @@
 
 namespace engine {
 
+class World;
+
 class Light : public Component {
  public:
   Color color;
   float intensity = 1.f;
   Color ambientColor{0.4f, 0.4f, 0.4f, 1.f};
+
+  // The first enabled light on an active object, in hierarchy order, or null.
+  static const Light* First(const World& world);
+
+  // Lights keep a per-world list of the enabled ones (subclasses call these).
+  void OnEnable() override;
+  void OnDisable() override;
 
   static void Reflect(TypeBuilder<Light>& t) {
     t.Field("color", &Light::color)

@@ -2,12 +2,20 @@
 
 #include <limits>
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/component_list.h"
 
 namespace engine {
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
   t.Field("mesh", &MeshRenderer::mesh).Field("materials", &MeshRenderer::materials);
+}
+
+void MeshRenderer::OnEnable() {
+  ComponentList<MeshRenderer>::Join(*this);
+}
+
+void MeshRenderer::OnDisable() {
+  ComponentList<MeshRenderer>::Leave(*this);
 }
 
 const Material* MeshRenderer::material(size_t slot) const {

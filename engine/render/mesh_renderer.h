@@ -32,6 +32,11 @@ class MeshRenderer : public Component {
   // The world-space box enclosing the mesh's bounds as this object is placed
   // (all zero without a mesh).
   Bounds worldBounds() const;
+
+  // Renderers keep a per-world list of the enabled ones, which the renderer
+  // draws (subclasses call these).
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

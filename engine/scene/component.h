@@ -16,6 +16,8 @@ class GameObject;
 class Transform;
 class World;
 class Collider2D;
+template <typename>
+class ComponentList;
 
 class Component : public Object {
  public:
@@ -49,6 +51,8 @@ class Component : public Object {
  protected:
   friend class World;
   friend class GameObject;
+  template <typename>
+  friend class ComponentList;
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -75,6 +79,7 @@ class Component : public Object {
   bool enableHooked_ = false;  // OnEnable ran and OnDisable has not yet
   bool startQueued_ = false;
   int updateSlot_ = -1;  // index in the world's list of enabled components
+  int listSlot_ = -1;    // index in the ComponentList of its kind while enabled
 };
 
 }  // namespace engine

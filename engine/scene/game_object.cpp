@@ -10,7 +10,13 @@ GameObject::GameObject(World& world, std::string name, bool building)
 GameObject::~GameObject() {
   // Children first, then the components, while this object is still whole.
   transform_.children_.clear();
+  ForgetLookups();
   components_.clear();
+}
+
+void GameObject::ComponentsChanged() {
+  ForgetLookups();
+  ++world_.hierarchyVersion_;
 }
 
 void GameObject::setLayer(int layer) {
@@ -39,6 +45,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->owner_ = this;
   components_.push_back(std::move(component));
+  ComponentsChanged();
   if (!building_ && !destroying_ && activeInHierarchy()) {
     const ObjectHandle h = raw->handle();
     raw->awoken_ = true;

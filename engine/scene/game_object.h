@@ -2,6 +2,7 @@
 // The world owns root objects; every object owns its children and components.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,11 +48,20 @@ class GameObject final : public Object {
   // Adds an already constructed component (used by the type registry).
   Component* AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
+  // The first component that is a T. The last few answers are kept per type
+  // until a component is added or removed, so per-frame lookups cost no casts
+  // (and the cache lives in the object: no allocation).
   template <typename T>
   T* GetComponent() const {
+    const void* key = &kTypeKey<T>;
+    for (const CachedLookup& e : lookups_)
+      if (e.type == key) return static_cast<T*>(e.found);
+    T* found = nullptr;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    lookups_[nextLookup_] = {key, found};
+    nextLookup_ = (nextLookup_ + 1) % lookups_.size();
+    return found;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
@@ -113,6 +123,19 @@ class GameObject final : public Object {
   friend class Transform;
   GameObject(World& world, std::string name, bool building);
   Component* Attach(std::unique_ptr<Component> component);
+  void ComponentsChanged();
+
+  // One address per type: the key of the GetComponent cache.
+  template <typename T>
+  static constexpr char kTypeKey = 0;
+  struct CachedLookup {
+    const void* type = nullptr;
+    void* found = nullptr;
+  };
+  void ForgetLookups() const {
+    lookups_ = {};
+    nextLookup_ = 0;
+  }
 
   World& world_;
   std::string name_;
@@ -123,6 +146,8 @@ class GameObject final : public Object {
   bool destroying_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::array<CachedLookup, 4> lookups_{};  // GetComponent answers, forgotten when components change
+  mutable size_t nextLookup_ = 0;                  // the entry the next miss replaces
 };
 
 // --- templates that need GameObject complete ---

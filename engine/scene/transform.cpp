@@ -101,6 +101,7 @@ void Transform::SetSiblingIndex(int index) {
   auto moving = std::move(siblings[static_cast<size_t>(from)]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + to, std::move(moving));
+  ++owner_.world().hierarchyVersion_;
 }
 
 bool Transform::IsChildOf(const Transform& other) const {

@@ -30,7 +30,8 @@ void MethodBinding::Invoke() const {
   const TypeInfo* type = TypeRegistry::Global().Find(component);
   if (!type) return;
   for (const auto& c : o->components()) {
-    if (std::type_index(typeid(*c)) != type->type) continue;
+    const Component& candidate = *c;
+    if (std::type_index(typeid(candidate)) != type->type) continue;
     if (const MethodInfo* m = type->FindMethod(method)) m->call(*c);
     return;
   }

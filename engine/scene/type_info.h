@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ enum class FieldKind {
   List,          // std::vector<E> of any kind above
   Record,        // a plain struct S declaring static Reflect(RecordBuilder<S>&)
 };
+// Content files read, write and dump each kind through its row in
+// engine/content/field_ops.cpp; a new kind goes last and gets a row there.
+inline constexpr size_t kFieldKindCount = static_cast<size_t>(FieldKind::Record) + 1;
 
 // A call bound in content: the argument-less method `method` of the component
 // registered as `component` on `target` (buttons' press listeners).
@@ -62,6 +66,13 @@ struct MethodBinding {
   std::string method;
   // Calls it; does nothing when the target is gone or lacks the method.
   void Invoke() const;
+};
+
+// The values an integer field accepts from content, both ends included:
+//   t.Field("width", &Basket::width, engine::IntRange{1, Basket::kMaxCells});
+struct IntRange {
+  int min;
+  int max;
 };
 
 struct RecordField;
@@ -75,6 +86,10 @@ struct FieldType {
   }
   FieldKind kind = FieldKind::Int;
   std::vector<std::string> enumNames;  // Enum: name of value i
+  // Int, IVec2, IVec3: the values content may give (each component of a
+  // vector); narrower than int where the game relies on it.
+  int min = std::numeric_limits<int>::min();
+  int max = std::numeric_limits<int>::max();
 
   // ComponentRef: the component type's registered name (or C++ name until
   // registered), a finder of such a component on an object, and accessors.
@@ -202,6 +217,13 @@ class RecordBuilder {
     fields_.push_back(std::move(f));
     return *this;
   }
+  template <typename F>
+  RecordBuilder& Field(std::string name, F S::*member, IntRange range) {
+    Field(std::move(name), member);
+    fields_.back().type.min = range.min;
+    fields_.back().type.max = range.max;
+    return *this;
+  }
 
  private:
   std::vector<RecordField>& fields_;
@@ -268,6 +290,16 @@ class TypeBuilder {
     f.type = FieldTraits<F>::Describe();
     f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // An int or integer-vector field (or a list of them) limited to `range`.
+  template <typename F>
+  TypeBuilder& Field(std::string name, F T::*member, IntRange range) {
+    Field(std::move(name), member);
+    FieldType* t = &info_.fields.back().type;
+    while (t->kind == FieldKind::List) t = t->element.get();
+    t->min = range.min;
+    t->max = range.max;
     return *this;
   }
 

@@ -72,6 +72,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject& o) {
   std::unique_ptr<GameObject> owned = std::move(*it);
   siblings.erase(it);
   o.transform_.parent_ = nullptr;
+  ++hierarchyVersion_;
   return owned;
 }
 
@@ -181,7 +182,10 @@ void World::DestroyImmediate(Component* component) {
   component->connections.Clear();
   auto it = std::find_if(o.components_.begin(), o.components_.end(),
                          [&](const auto& p) { return p.get() == component; });
-  if (it != o.components_.end()) o.components_.erase(it);
+  if (it != o.components_.end()) {
+    o.components_.erase(it);
+    o.ComponentsChanged();
+  }
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -209,6 +213,53 @@ GameObject* World::FindByPath(std::string_view path) const {
   return found;
 }
 
+namespace {
+
+const GameObject* ParentOf(const GameObject& o) {
+  const Transform* p = o.transform().parent();
+  return p ? &p->gameObject() : nullptr;
+}
+
+int Depth(const GameObject& o) {
+  int d = 0;
+  for (const Transform* t = o.transform().parent(); t; t = t->parent()) ++d;
+  return d;
+}
+
+}  // namespace
+
+bool World::HierarchyBefore(const GameObject& a, const GameObject& b) {
+  if (&a == &b) return false;
+  const GameObject* x = &a;
+  const GameObject* y = &b;
+  int dx = Depth(a), dy = Depth(b);
+  for (; dx > dy; --dx) x = ParentOf(*x);
+  if (x == &b) return false;  // b holds a
+  for (; dy > dx; --dy) y = ParentOf(*y);
+  if (y == &a) return true;  // a holds b
+  while (ParentOf(*x) != ParentOf(*y)) {
+    x = ParentOf(*x);
+    y = ParentOf(*y);
+  }
+  const Transform* parent = x->transform().parent();
+  const auto& siblings = parent ? parent->children_ : x->world().roots_;
+  for (const auto& s : siblings) {
+    if (s.get() == x) return true;
+    if (s.get() == y) return false;
+  }
+  return false;
+}
+
+bool World::HierarchyBefore(const Component& a, const Component& b) {
+  const GameObject& o = a.gameObject();
+  if (&o != &b.gameObject()) return HierarchyBefore(o, b.gameObject());
+  for (const auto& c : o.components_) {
+    if (c.get() == &a) return &a != &b;
+    if (c.get() == &b) return false;
+  }
+  return false;
+}
+
 // --- scenes --------------------------------------------------------------
 
 void World::LoadScene(int buildIndex) {
@@ -229,16 +280,20 @@ void World::LoadSceneNow(int buildIndex) {
 
 // --- frames --------------------------------------------------------------
 
-void World::AddSystem(FrameSystem* system) {
-  if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+void World::AddSystem(FrameSystem* system, SystemOrder order) {
+  if (std::any_of(systems_.begin(), systems_.end(), [&](const auto& s) { return s.second == system; }))
+    return;
+  const auto after = std::upper_bound(systems_.begin(), systems_.end(), order,
+                                      [](SystemOrder o, const auto& s) { return o < s.first; });
+  systems_.insert(after, {order, system});
 }
 
 void World::RemoveSystem(FrameSystem* system) {
-  std::erase(systems_, system);
+  std::erase_if(systems_, [&](const auto& s) { return s.second == system; });
 }
 
 void World::RunSystems(FramePhase phase) {
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFramePhase(phase);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnFramePhase(phase);
 }
 
 void World::RunStarts() {

@@ -30,6 +30,36 @@ class FrameSystem {
   virtual void OnFramePhase(FramePhase phase) = 0;
 };
 
+// Within each phase the world steps its systems in this order, whatever order
+// they were made in.
+enum class SystemOrder : int {
+  Input,        // latches the pointer and keys the backend reported
+  EventSystem,  // routes the latched pointer to the interface
+  Physics2D,    // 2D trigger contacts, at fixed steps
+  Tweens,       // advances the tweens
+  Later,        // tools and tests, after the engine's systems, in the order added
+};
+
+class World;
+
+// Base of the world's own systems: while it lives it is the world's `Self`
+// service (Self::Of(world)) and a frame system stepped at `order`.
+template <typename Self>
+class WorldSystem : public FrameSystem {
+ public:
+  WorldSystem(const WorldSystem&) = delete;
+  WorldSystem& operator=(const WorldSystem&) = delete;
+
+  // The system of this kind in `world`, or null.
+  static Self* Of(const World& world);
+
+ protected:
+  WorldSystem(World& world, SystemOrder order);
+  ~WorldSystem() override;
+
+  World& world_;
+};
+
 class World {
  public:
   // Fills the world with a scene's objects.
@@ -90,6 +120,16 @@ class World {
   // An object by "/"-separated path of names from a root ("Canvas/HUD/Bar").
   GameObject* FindByPath(std::string_view path) const;
 
+  // True when `a` comes before `b` depth first: roots in order, a parent
+  // before its children, children in order, and on one object components in
+  // order. The order of FindObjectsOfType and of drawing.
+  static bool HierarchyBefore(const GameObject& a, const GameObject& b);
+  static bool HierarchyBefore(const Component& a, const Component& b);
+  // Changes whenever objects move in the hierarchy (parent, child order,
+  // removal) or components are added or removed, so that orders kept by
+  // HierarchyBefore know when to sort again.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
   // --- scenes ---
   void SetBuildList(std::vector<SceneBuilder> scenes) { buildList_ = std::move(scenes); }
   int sceneCount() const { return static_cast<int>(buildList_.size()); }
@@ -105,7 +145,9 @@ class World {
   void SetApplicationPaused(bool paused);
   bool applicationPaused() const { return paused_; }
 
-  void AddSystem(FrameSystem* system);
+  // Steps `system` at every phase from now on, after the systems of an equal
+  // or lower order.
+  void AddSystem(FrameSystem* system, SystemOrder order = SystemOrder::Later);
   void RemoveSystem(FrameSystem* system);
 
   // Services: one object per type, found by type (input, physics, tweens...).
@@ -115,10 +157,10 @@ class World {
   }
   // A service the world owns, created on first use and freed with the world
   // (after the scene, so that hooks can still reach it while objects die).
-  template <typename T>
-  T& OwnedService() {
+  template <typename T, typename... A>
+  T& OwnedService(A&&... args) {
     if (T* existing = service<T>()) return *existing;
-    auto owned = std::make_shared<T>();
+    auto owned = std::make_shared<T>(std::forward<A>(args)...);
     T* raw = owned.get();
     ownedServices_.push_back(std::move(owned));
     SetService<T>(raw);
@@ -190,8 +232,8 @@ class World {
   uint64_t nextTaskId_ = 0;
   uint64_t runningTaskId_ = 0;
   std::vector<PendingInvoke> invokes_;
-  std::vector<FrameSystem*> systems_;
-  std::vector<std::shared_ptr<void>> ownedServices_;  // declared first: freed after services_
+  std::vector<std::pair<SystemOrder, FrameSystem*>> systems_;  // by order, then as added
+  std::vector<std::shared_ptr<void>> ownedServices_;           // declared first: freed after services_
   std::unordered_map<std::type_index, void*> services_;
   std::vector<SceneBuilder> buildList_;
   int sceneIndex_ = -1;
@@ -199,6 +241,26 @@ class World {
   float fixedAccumulator_ = 0.f;
   bool paused_ = false;
   glm::ivec2 screenSize_{1080, 1920};
+  uint64_t hierarchyVersion_ = 0;
 };
+
+// The service is kept under the base type, so that registering needs no cast
+// of an object still being made.
+template <typename Self>
+WorldSystem<Self>::WorldSystem(World& world, SystemOrder order) : world_(world) {
+  world_.AddSystem(this, order);
+  world_.SetService<WorldSystem>(this);
+}
+
+template <typename Self>
+WorldSystem<Self>::~WorldSystem() {
+  world_.RemoveSystem(this);
+  if (world_.service<WorldSystem>() == this) world_.SetService<WorldSystem>(nullptr);
+}
+
+template <typename Self>
+Self* WorldSystem<Self>::Of(const World& world) {
+  return static_cast<Self*>(world.service<WorldSystem>());
+}
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -51,7 +52,37 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+// The hidden name WriteFileAtomically gives its temporary file.
+std::string TemporaryPattern(const std::filesystem::path& target) {
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+  // chain of + starting from a literal.
+  std::string hidden = ".";
+  hidden += target.filename().string();
+  hidden += ".XXXXXX";
+  return hidden;
+}
+
+bool IsTemporaryName(const std::string& name) {
+  constexpr std::size_t kSuffix = 7;  // ".XXXXXX", filled in by mkstemp
+  if (name.size() < 2 + kSuffix || name.front() != '.' || name[name.size() - kSuffix] != '.') return false;
+  for (std::size_t i = name.size() - kSuffix + 1; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
 }  // namespace
+
+int RemoveInterruptedWrites(const std::filesystem::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (!IsTemporaryName(it->path().filename().string()) || !it->is_regular_file(kind)) continue;
+    if (std::filesystem::remove(it->path(), kind)) ++removed;
+  }
+  if (removed > 0) log::Info("Removed {} unfinished write(s) in \"{}\"", removed, folder.string());
+  return removed;
+}
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view contents,
                          const WriteFault& fault) {
@@ -68,10 +99,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view c
   if (ec) return fail(WriteStep::CreateFolder, ec.message());
 
   // A hidden name beside the target, made unique by mkstemp.
-  std::string hidden = ".";
-  hidden += target.filename().string();
-  hidden += ".XXXXXX";
-  const std::string pattern = (folder / hidden).string();
+  const std::string pattern = (folder / TemporaryPattern(target)).string();
   std::vector<char> tempName(pattern.begin(), pattern.end());
   tempName.push_back('\0');
   if (injected(WriteStep::Open)) return fail(WriteStep::Open, "injected fault");

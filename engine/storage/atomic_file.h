@@ -23,4 +23,10 @@ using WriteFault = std::function<bool(WriteStep)>;
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view contents,
                          const WriteFault& fault = {});
 
+// Removes the temporary files that writes interrupted by a crash or a kill
+// left in `folder` (".{name}.XXXXXX"); their targets still hold the old
+// value. Called when a store opens, before anything writes there. Returns how
+// many were removed.
+int RemoveInterruptedWrites(const std::filesystem::path& folder);
+
 }  // namespace engine

@@ -1,29 +1,23 @@
 #include "engine/storage/preference_store.h"
 
-#include <fstream>
-#include <iterator>
-#include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.h"
+#include "engine/storage/json_file.h"
 
 namespace engine {
 
 using nlohmann::json;
 
 PreferenceStore::PreferenceStore(std::filesystem::path folder) : path_(std::move(folder) / kFileName) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) return;
-  std::ifstream in(path_, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    log::Error("Preference store cannot parse \"{}\": {}", path_.string(), e.what());
+  RemoveInterruptedWrites(path_.parent_path());
+  JsonRead read = ReadJsonFile(path_, kPreferenceJson);
+  if (read.missing) return;
+  if (!read.ok()) {
+    log::Error("Preference store cannot read \"{}\": {}", path_.string(), read.error);
     return;
   }
+  const json& root = read.value;
   if (!root.is_object()) {
     log::Error("Preference store ignored \"{}\": not a JSON object", path_.string());
     return;
@@ -31,15 +25,8 @@ PreferenceStore::PreferenceStore(std::filesystem::path folder) : path_(std::move
   for (const auto& [key, value] : root.items()) {
     if (value.is_string()) {
       values_.emplace(key, value.get<std::string>());
-    } else if (value.is_number_unsigned()) {
-      if (value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-        values_.emplace(key, value.get<int>());
-      }
-    } else if (value.is_number_integer()) {
-      const auto number = value.get<std::int64_t>();
-      if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
-        values_.emplace(key, static_cast<int>(number));
-      }
+    } else if (const auto number = JsonInt(value)) {
+      values_.emplace(key, *number);
     }
     // Anything else (floats, lists, ...) was not written by this store.
   }

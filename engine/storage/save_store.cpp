@@ -1,12 +1,9 @@
 #include "engine/storage/save_store.h"
 
-#include <fstream>
-#include <iterator>
-#include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.h"
+#include "engine/storage/json_file.h"
 
 namespace engine {
 namespace {
@@ -20,31 +17,11 @@ bool IsPlainName(std::string_view key) {
          key.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
-std::optional<json> Parse(std::string_view key, const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  try {
-    return json::parse(*text);
-  } catch (const json::parse_error& e) {
-    log::Error("Save store cannot parse \"{}\": {}", key, e.what());
-    return std::nullopt;
-  }
-}
-
-std::optional<int> AsInt(const json& value) {
-  if (value.is_number_unsigned()) {
-    const auto v = value.get<std::uint64_t>();
-    if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(v);
-  } else if (value.is_number_integer()) {
-    const auto v = value.get<std::int64_t>();
-    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-      return static_cast<int>(v);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
-SaveStore::SaveStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
+SaveStore::SaveStore(std::filesystem::path folder) : folder_(std::move(folder)) {
+  RemoveInterruptedWrites(folder_);
+}
 
 std::optional<std::filesystem::path> SaveStore::PathOf(std::string_view key) const {
   if (!IsPlainName(key)) {
@@ -60,22 +37,20 @@ bool SaveStore::Exists(std::string_view key) const {
   return path && std::filesystem::exists(*path, ec);
 }
 
-std::optional<std::string> SaveStore::ReadText(std::string_view key) const {
+std::optional<json> SaveStore::Read(std::string_view key) const {
   const auto path = PathOf(key);
   if (!path) return std::nullopt;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(*path, ec)) {
-    log::Error("Save store cannot read \"{}\": {}", key,
-               std::filesystem::exists(*path, ec) ? "not a file" : "no such file");
+  FileText file = ReadFileText(*path, kSaveJson.maxBytes);
+  if (!file.ok()) {
+    log::Error("Save store cannot read \"{}\": {}", key, file.error);
     return std::nullopt;
   }
-  std::ifstream in(*path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
-    log::Error("Save store cannot read \"{}\"", key);
+  JsonRead value = ParseJson(file.text, kSaveJson);
+  if (!value.ok()) {
+    log::Error("Save store cannot parse \"{}\": {}", key, value.error);
     return std::nullopt;
   }
-  return text;
+  return std::move(value.value);
 }
 
 void SaveStore::WriteText(std::string_view key, const std::string& text) {
@@ -83,22 +58,22 @@ void SaveStore::WriteText(std::string_view key, const std::string& text) {
 }
 
 int SaveStore::LoadInt(std::string_view key) const {
-  const auto value = Parse(key, ReadText(key));
-  return value ? AsInt(*value).value_or(0) : 0;
+  const auto value = Read(key);
+  return value ? JsonInt(*value).value_or(0) : 0;
 }
 
 bool SaveStore::LoadBool(std::string_view key) const {
-  const auto value = Parse(key, ReadText(key));
+  const auto value = Read(key);
   return value && value->is_boolean() && value->get<bool>();
 }
 
 std::vector<int> SaveStore::LoadIntList(std::string_view key) const {
-  const auto value = Parse(key, ReadText(key));
+  const auto value = Read(key);
   if (!value || !value->is_array()) return {};
   std::vector<int> list;
   list.reserve(value->size());
   for (const json& element : *value) {
-    const auto number = AsInt(element);
+    const auto number = JsonInt(element);
     // A list with a foreign element is not a list of integers at all.
     if (!number) return {};
     list.push_back(*number);
@@ -107,7 +82,7 @@ std::vector<int> SaveStore::LoadIntList(std::string_view key) const {
 }
 
 DateTime SaveStore::LoadDateTime(std::string_view key) const {
-  const auto value = Parse(key, ReadText(key));
+  const auto value = Read(key);
   if (!value || !value->is_string()) return DateTime::Min();
   return DateTime::TryParseRoundTrip(value->get_ref<const std::string&>()).value_or(DateTime::Min());
 }

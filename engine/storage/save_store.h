@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/date_time.h"
 
@@ -47,8 +49,9 @@ class SaveStore {
   // The key's file, or empty (with an error logged) when the key could reach
   // outside the folder.
   std::optional<std::filesystem::path> PathOf(std::string_view key) const;
-  // The file's text, or empty (with an error logged) when it cannot be read.
-  std::optional<std::string> ReadText(std::string_view key) const;
+  // The file's value, or empty (with an error logged) when it cannot be read
+  // or parsed: missing, not a regular file, too large, not JSON.
+  std::optional<nlohmann::json> Read(std::string_view key) const;
   void WriteText(std::string_view key, const std::string& text);
 
   std::filesystem::path folder_;

@@ -101,15 +101,7 @@ bool Tween::IsActive() const {
 
 // --- manager ------------------------------------------------------------------
 
-TweenManager::TweenManager(World& world) : world_(world) {
-  world_.AddSystem(this);
-  world_.SetService<TweenManager>(this);
-}
-
-TweenManager::~TweenManager() {
-  world_.RemoveSystem(this);
-  if (world_.service<TweenManager>() == this) world_.SetService<TweenManager>(nullptr);
-}
+TweenManager::TweenManager(World& world) : WorldSystem(world, SystemOrder::Tweens) {}
 
 void TweenManager::OnFramePhase(FramePhase phase) {
   if (phase == FramePhase::Tweens) Advance(world_.time().deltaTime());

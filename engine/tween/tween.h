@@ -50,7 +50,7 @@ class Tween {
   uint64_t id_ = 0;
 };
 
-class TweenManager : public FrameSystem {
+class TweenManager : public WorldSystem<TweenManager> {
  public:
   // What a tween writes.
   enum class Kind : uint8_t { Position, LocalPosition, Rotation, LocalRotation, Scale, PunchScale, Float };
@@ -80,14 +80,8 @@ class TweenManager : public FrameSystem {
     std::function<void()> onComplete;
   };
 
-  // Registers as the world's tween service and frame system.
+  // The world's tween service (TweenManager::Of) while it lives.
   explicit TweenManager(World& world);
-  ~TweenManager() override;
-  TweenManager(const TweenManager&) = delete;
-  TweenManager& operator=(const TweenManager&) = delete;
-
-  // The tween manager of a world, or null.
-  static TweenManager* Of(const World& world) { return world.service<TweenManager>(); }
 
   // Starts a tween, first stopping (without completing) the running tweens of
   // the same object that write the same property.
@@ -116,7 +110,6 @@ class TweenManager : public FrameSystem {
   static void Finish(Record& r);
   static bool TargetAlive(const Record& r) { return Object::IsAlive(r.target); }
 
-  World& world_;
   // A deque keeps records in place while a completion starts new tweens.
   std::deque<Record> tweens_;
   uint64_t nextId_ = 1;

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/scene/world.h"
+#include "engine/scene/component_list.h"
+#include "engine/ui/draw_order.h"
 
 namespace engine {
 
@@ -20,6 +21,15 @@ float Canvas::scaleFactor() const {
   const float logHeight = std::log2(screen.y / referenceResolution.y);
   const float match = glm::clamp(matchWidthOrHeight, 0.f, 1.f);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+void Canvas::OnEnable() {
+  UiDrawOrder::EnsureFor(world());
+  ComponentList<Canvas>::Join(*this);
+}
+
+void Canvas::OnDisable() {
+  ComponentList<Canvas>::Leave(*this);
 }
 
 Rect Canvas::pixelRect() const {

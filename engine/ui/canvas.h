@@ -28,6 +28,11 @@ class Canvas : public Component {
   Rect pixelRect() const;
   // The screen size in canvas units.
   glm::vec2 size() const { return pixelRect().size() / scaleFactor(); }
+
+  // Canvases keep a per-world list of the enabled ones, from which the
+  // interface's draw order is made (subclasses call these).
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

@@ -20,6 +20,11 @@ class Collider2D : public Component {
   // RectTransform), the world's x and y for other objects. Only colliders of
   // the same kind of object meet meaningfully.
   virtual Quad WorldShape() const = 0;
+
+  // 2D colliders keep a per-world list of the enabled ones, which the contact
+  // pass walks (subclasses call these).
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

@@ -2,9 +2,8 @@
 // it, turns a press and release over the same button into a click, and tells
 // behaviours whether the pointer is over the interface.
 //
-// It is a world service stepped at the input phase. It reads the latched
-// pointer of engine::Input, so create it after the world's Input: systems of
-// one phase run in the order they were added.
+// It is a world service stepped at the input phase, after the world's Input
+// has latched the pointer (SystemOrder).
 #pragma once
 
 #include <vector>
@@ -19,15 +18,9 @@ class Button;
 class Canvas;
 class Graphic;
 
-class EventSystem : public FrameSystem {
+class EventSystem : public WorldSystem<EventSystem> {
  public:
   explicit EventSystem(World& world);
-  ~EventSystem() override;
-  EventSystem(const EventSystem&) = delete;
-  EventSystem& operator=(const EventSystem&) = delete;
-
-  // The event system of a world, or null.
-  static EventSystem* Of(const World& world) { return world.service<EventSystem>(); }
 
   // True when, at this frame's input, the pointer was over an active,
   // enabled graphic that catches the pointer.
@@ -45,11 +38,8 @@ class EventSystem : public FrameSystem {
   void OnFramePhase(FramePhase phase) override;
 
  private:
-  World& world_;
   bool overInterface_ = false;
   Ref<Button> pressed_;
-  mutable std::vector<Canvas*> canvasScratch_;
-  mutable std::vector<Graphic*> graphicScratch_;
 };
 
 }  // namespace engine

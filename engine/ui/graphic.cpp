@@ -1,12 +1,20 @@
 #include "engine/ui/graphic.h"
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/component_list.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
 
 void Graphic::Reflect(TypeBuilder<Graphic>& t) {
   t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+void Graphic::OnEnable() {
+  ComponentList<Graphic>::Join(*this);
+}
+
+void Graphic::OnDisable() {
+  ComponentList<Graphic>::Leave(*this);
 }
 
 RectTransform* Graphic::rectTransform() const {

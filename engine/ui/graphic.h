@@ -22,6 +22,11 @@ class Graphic : public Component {
   // True when this graphic is drawn (active and enabled), catches the pointer
   // and lies under the screen point.
   bool Raycast(glm::vec2 screenPoint) const;
+
+  // Graphics keep a per-world list of the enabled ones, from which the
+  // interface's draw order is made (subclasses call these).
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

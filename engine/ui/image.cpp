@@ -12,7 +12,7 @@ void Image::Reflect(TypeBuilder<Image>& t) {
       // Not "type": in content files that key names the component itself.
       .Field("imageType", &Image::type)
       .Field("fillMethod", &Image::fillMethod)
-      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillOrigin", &Image::fillOrigin, IntRange{0, 3})
       .Field("fillClockwise", &Image::fillClockwise)
       .Field("fillAmount", &Image::fillAmount_)
       .Field("preserveAspect", &Image::preserveAspect)

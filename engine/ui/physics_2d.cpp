@@ -1,7 +1,9 @@
 #include "engine/ui/physics_2d.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/scene/component_list.h"
 #include "engine/ui/collider_2d.h"
 
 namespace engine {
@@ -34,50 +36,47 @@ void SendTriggerEnter(const Ref<Collider2D>& receiver, const Ref<Collider2D>& ot
 
 }  // namespace
 
-Physics2D::Physics2D(World& world) : world_(world) {
-  world_.AddSystem(this);
-  world_.SetService<Physics2D>(this);
-}
-
-Physics2D::~Physics2D() {
-  world_.RemoveSystem(this);
-  if (world_.service<Physics2D>() == this) world_.SetService<Physics2D>(nullptr);
-}
+Physics2D::Physics2D(World& world) : WorldSystem(world, SystemOrder::Physics2D) {}
 
 void Physics2D::OnFramePhase(FramePhase phase) {
   if (phase == FramePhase::FixedStep) Step();
 }
 
 void Physics2D::Step() {
-  struct Entry {
-    Collider2D* collider;
-    Quad shape;
-  };
-  std::vector<Entry> live;
-  for (Collider2D* c : world_.FindObjectsOfType<Collider2D>())
-    if (c->isActiveAndEnabled()) live.push_back({c, c->WorldShape()});
+  live_.clear();
+  if (const auto* colliders = ComponentList<Collider2D>::Of(world_))
+    for (Collider2D* c : colliders->HierarchyOrder()) live_.push_back({c, c->WorldShape()});
 
-  std::set<Key> now;
-  std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> begun;
-  for (size_t i = 0; i < live.size(); ++i) {
-    for (size_t j = i + 1; j < live.size(); ++j) {
-      Collider2D* a = live[i].collider;
-      Collider2D* b = live[j].collider;
+  now_.clear();
+  begun_.clear();
+  for (size_t i = 0; i < live_.size(); ++i) {
+    for (size_t j = i + 1; j < live_.size(); ++j) {
+      Collider2D* a = live_[i].collider;
+      Collider2D* b = live_[j].collider;
       if (&a->gameObject() == &b->gameObject()) continue;
       if (!a->isTrigger && !b->isTrigger) continue;
-      if (!Overlaps(live[i].shape, live[j].shape)) continue;
+      if (!Overlaps(live_[i].shape, live_[j].shape)) continue;
       uint64_t ka = Pack(a->handle()), kb = Pack(b->handle());
       if (ka > kb) std::swap(ka, kb);
-      now.insert({ka, kb});
-      if (!contacts_.contains({ka, kb})) begun.emplace_back(a, b);
+      now_.push_back({ka, kb});
+      if (!std::binary_search(contacts_.begin(), contacts_.end(), Key{ka, kb})) begun_.emplace_back(a, b);
     }
   }
   // Pairs that stopped overlapping, or lost a collider, are forgotten here.
-  contacts_ = std::move(now);
-  for (const auto& [a, b] : begun) {
+  std::sort(now_.begin(), now_.end());
+  contacts_.swap(now_);
+  for (const auto& [a, b] : begun_) {
     SendTriggerEnter(a, b);
     SendTriggerEnter(b, a);
   }
+}
+
+void Collider2D::OnEnable() {
+  ComponentList<Collider2D>::Join(*this);
+}
+
+void Collider2D::OnDisable() {
+  ComponentList<Collider2D>::Leave(*this);
 }
 
 }  // namespace engine

@@ -14,6 +14,9 @@ namespace engine {
 
 class Sprite : public Asset {
  public:
+  // Largest width and height in pixels that content may give.
+  static constexpr float kMaxSize = 8192.f;
+
   Sprite(std::string name, glm::vec2 nativeSize, glm::vec4 border = glm::vec4(0.f), std::string file = {},
          std::string model = {}, glm::vec3 modelScale = glm::vec3(1.f))
       : Asset(std::move(name)),

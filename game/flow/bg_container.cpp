@@ -9,15 +9,12 @@ void BGContainer::Reflect(engine::TypeBuilder<BGContainer>& t) {
 }
 
 void BGContainer::OnEnable() {
-  if (LevelManager* lm = LevelManager::Instance()) {
-    lm->onGenerateLevel.Subscribe(this, &BGContainer::RandomBG);
-    subscribedTo_ = lm;
-  }
+  if (LevelManager* lm = LevelManager::Instance())
+    whileEnabled_ += lm->onGenerateLevel.Connect(this, &BGContainer::RandomBG);
 }
 
 void BGContainer::OnDisable() {
-  if (LevelManager* lm = subscribedTo_.get()) lm->onGenerateLevel.Unsubscribe(this, &BGContainer::RandomBG);
-  subscribedTo_.reset();
+  whileEnabled_.Clear();
 }
 
 void BGContainer::RandomBG() {

@@ -7,8 +7,6 @@
 
 namespace game {
 
-class LevelManager;
-
 class BGContainer : public engine::Component {
  public:
   std::vector<engine::Ref<engine::GameObject>> _allBGs;
@@ -24,7 +22,7 @@ class BGContainer : public engine::Component {
   void OnDisable() override;
 
  private:
-  engine::Ref<LevelManager> subscribedTo_;
+  engine::ConnectionList whileEnabled_;  // cleared when disabled
 };
 
 }  // namespace game

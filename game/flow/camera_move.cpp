@@ -11,15 +11,11 @@ void CameraMove::Reflect(engine::TypeBuilder<CameraMove>& t) {
 }
 
 void CameraMove::Awake() {
-  if (instance_) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
+  instance_.Claim(*this);
 }
 
 void CameraMove::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  instance_.Release(*this);
 }
 
 void CameraMove::InitCam(LevelManager::LevelType levelType) {

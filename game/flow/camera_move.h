@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/event.h"
+#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 #include "game/flow/level_manager.h"
 
@@ -39,7 +40,7 @@ class CameraMove : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static inline engine::Ref<CameraMove> instance_;
+  static inline engine::InstanceSlot<CameraMove, engine::SecondInstance::DestroyNew> instance_;
   friend void ResetFlowState();  // clears the instance
 };
 

@@ -1,6 +1,9 @@
 #include "game/flow/game_manager.h"
 
+#include <algorithm>
+
 #include "engine/storage/save_store.h"
+#include "game/core/stored_counter.h"
 #include "game/core/utils.h"
 #include "game/flow/callback_manager.h"
 #include "game/flow/level_manager.h"
@@ -33,16 +36,13 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
 }
 
 void GameManager::Awake() {
-  if (!instance_) {
-    instance_ = this;
-  } else {
-    world().Destroy(&gameObject());
-  }
+  // A second manager still reads the stored values before it goes at the end of the frame.
+  instance_.Claim(*this);
   engine::SaveStore* s = Store(*this);
   isSoundOn = LoadBoolOr(s, Utils::KEY_SOUND, true);
   isMusicOn = LoadBoolOr(s, Utils::KEY_MUSIC, true);
   isHapticOn = LoadBoolOr(s, Utils::KEY_HAPTIC, true);
-  numRemoveObject = s && s->Exists(key_remove) ? s->LoadInt(key_remove) : 5;
+  numRemoveObject = LoadCount(s, key_remove, 5);
 }
 
 void GameManager::Start() {
@@ -51,21 +51,16 @@ void GameManager::Start() {
 }
 
 void GameManager::InitAction() {
-  ObjectRaycaster::onBasketPreparedForFilling.Subscribe(this, &GameManager::SetFillingBasketState);
-  ObjectRaycaster::onBasketStartedMoving.Subscribe(this, &GameManager::SetBasketMovingState);
-  ObjectRaycaster::onBasketBackOnShelf.Subscribe(this, &GameManager::SetWaitingForBasketState);
-  if (LevelManager* lm = LevelManager::Instance()) lm->onNextLevel.Subscribe(this, &GameManager::OnNextLevel);
-  subscribed_ = true;
+  connections +=
+      ObjectRaycaster::onBasketPreparedForFilling.Connect(this, &GameManager::SetFillingBasketState);
+  connections += ObjectRaycaster::onBasketStartedMoving.Connect(this, &GameManager::SetBasketMovingState);
+  connections += ObjectRaycaster::onBasketBackOnShelf.Connect(this, &GameManager::SetWaitingForBasketState);
+  if (LevelManager* lm = LevelManager::Instance())
+    connections += lm->onNextLevel.Connect(this, &GameManager::OnNextLevel);
 }
 
 void GameManager::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
-  if (!subscribed_) return;
-  ObjectRaycaster::onBasketPreparedForFilling.Unsubscribe(this, &GameManager::SetFillingBasketState);
-  ObjectRaycaster::onBasketStartedMoving.Unsubscribe(this, &GameManager::SetBasketMovingState);
-  ObjectRaycaster::onBasketBackOnShelf.Unsubscribe(this, &GameManager::SetWaitingForBasketState);
-  if (LevelManager* lm = LevelManager::Instance())
-    lm->onNextLevel.Unsubscribe(this, &GameManager::OnNextLevel);
+  instance_.Release(*this);
 }
 
 void GameManager::SetWaitingForBasketState() {
@@ -90,7 +85,7 @@ int GameManager::Money() {
   if (_money != -1) return _money;
   engine::SaveStore* s = Store(*this);
   if (s && s->Exists(Utils::KEY_MONEY)) {
-    _money = s->LoadInt(Utils::KEY_MONEY);
+    _money = LoadCount(s, Utils::KEY_MONEY, 0);
   } else {
     _money = 0;
     if (s) s->SaveInt(Utils::KEY_MONEY, 0);
@@ -99,6 +94,7 @@ int GameManager::Money() {
 }
 
 void GameManager::SetMoney(int value) {
+  value = std::max(value, 0);
   _money = value;
   CallbackManager::OnMoneyChanged.Raise(value);
   // A handler may have changed the balance again; store what it is now.
@@ -107,11 +103,11 @@ void GameManager::SetMoney(int value) {
 
 void GameManager::AddMoney(int amount) {
   if (amount == 0) return;
-  SetMoney(Money() + amount);
+  SetMoney(AddCount(Money(), amount));
 }
 
 bool GameManager::MinusMoney(int amount) {
-  if (Money() < amount) return false;
+  if (amount < 0 || Money() < amount) return false;
   SetMoney(Money() - amount);
   return true;
 }
@@ -121,14 +117,14 @@ void GameManager::SaveRemoveCount() {
 }
 
 void GameManager::OnRemove() {
-  numRemoveObject -= 1;
+  numRemoveObject = AddCount(numRemoveObject, -1);
   onSetRemoveState.Raise();
   SaveRemoveCount();
   if (numRemoveObject <= 0) onActiveRemoveBonus.Raise();
 }
 
 void GameManager::OnRemoveBonusRewarded() {
-  numRemoveObject += 3;
+  numRemoveObject = AddCount(numRemoveObject, 3);
   SaveRemoveCount();
   onWatchAdsToClaimReverseNum.Raise();
 }
@@ -146,7 +142,7 @@ void GameManager::BuyRemoveBonus() {
   constexpr int kPrice = 100;
   if (Money() < kPrice) return;
   MinusMoney(kPrice);
-  numRemoveObject += 1;
+  numRemoveObject = AddCount(numRemoveObject, 1);
   SaveRemoveCount();
   onWatchAdsToClaimReverseNum.Raise();
 }

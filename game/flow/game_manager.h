@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/event.h"
+#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 
 namespace game {
@@ -94,9 +95,8 @@ class GameManager : public engine::Component {
   void OnRemoveBonusRewarded();
   bool Toggle(bool& flag, std::string_view key, engine::Event<bool>& changed);
 
-  static inline engine::Ref<GameManager> instance_;
+  static inline engine::InstanceSlot<GameManager, engine::SecondInstance::DestroyNew> instance_;
   friend void ResetFlowState();  // clears the instance
-  bool subscribed_ = false;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/content/template.h"
 #include "engine/storage/save_store.h"
+#include "game/core/stored_counter.h"
 #include "game/core/utils.h"
 #include "game/flow/camera_move.h"
 #include "game/platform/platform.h"
@@ -12,10 +13,6 @@ namespace {
 engine::SaveStore* Store(const engine::Component& c) {
   Platform* p = Platform::Of(c.world());
   return p ? p->save : nullptr;
-}
-
-int LoadIntOr0(engine::SaveStore* s, std::string_view key) {
-  return s && s->Exists(key) ? s->LoadInt(key) : 0;
 }
 
 // Non-negative remainder, so a template index is always in range.
@@ -41,11 +38,8 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
 }
 
 void LevelManager::Awake() {
-  if (!instance_) {
-    instance_ = this;
-  } else {
-    world().Destroy(&gameObject());
-  }
+  // A second manager still reads the stored counters before it goes at the end of the frame.
+  instance_.Claim(*this);
   LoadData();
 }
 
@@ -54,7 +48,11 @@ void LevelManager::Start() {
 }
 
 void LevelManager::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  instance_.Release(*this);
+}
+
+int LevelManager::GetTotalCurrentLevel() const {
+  return AddCount(AddCount(level, levelBonus), levelSpecial);
 }
 
 int LevelManager::GetTotalLevel() const {
@@ -109,12 +107,12 @@ void LevelManager::Build(const LevelTemplate& tpl) {
 void LevelManager::NextLevel() {
   if (levelType == LevelType::Special) {
     // Reaches the store with the next normal or bonus level's write.
-    levelSpecial += 1;
+    levelSpecial = AddCount(levelSpecial, 1);
   } else {
     if (levelType == LevelType::Bonus) {
-      levelBonus += 1;
+      levelBonus = AddCount(levelBonus, 1);
     } else {
-      level += 1;
+      level = AddCount(level, 1);
     }
     SaveData();
   }
@@ -130,9 +128,9 @@ void LevelManager::ReLoadLevel() {
 
 void LevelManager::LoadData() {
   engine::SaveStore* s = Store(*this);
-  level = LoadIntOr0(s, level_key);
-  levelBonus = LoadIntOr0(s, level_bonus_key);
-  levelSpecial = LoadIntOr0(s, level_special_key);
+  level = LoadCount(s, level_key, 0);
+  levelBonus = LoadCount(s, level_bonus_key, 0);
+  levelSpecial = LoadCount(s, level_special_key, 0);
 }
 
 void LevelManager::SaveData() {
@@ -144,17 +142,17 @@ void LevelManager::SaveData() {
 }
 
 void LevelManager::IncreaseLevelIndex() {
-  level += 1;
+  level = AddCount(level, 1);
   SaveData();
 }
 
 void LevelManager::IncreaseLevelBonusIndex() {
-  levelBonus += 1;
+  levelBonus = AddCount(levelBonus, 1);
   SaveData();
 }
 
 void LevelManager::IncreaseLevelSpcialIndex() {
-  levelSpecial += 1;
+  levelSpecial = AddCount(levelSpecial, 1);
 }
 
 void LevelManager::OnPercentCompleteChange(float percent) {

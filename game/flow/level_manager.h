@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/event.h"
+#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -55,7 +56,8 @@ class LevelManager : public engine::Component {
   static void Reflect(engine::TypeBuilder<LevelManager>& t);
 
   int GetTotalLevel() const;
-  int GetTotalCurrentLevel() const { return level + levelBonus + levelSpecial; }
+  // The three counters' sum (held at the largest int).
+  int GetTotalCurrentLevel() const;
   int GetCurrentLevel() const { return level; }
   int GetCurrentLevelBonus() const { return levelBonus; }
 
@@ -93,7 +95,7 @@ class LevelManager : public engine::Component {
   // Clears the holder and builds `tpl` under it; null templates build nothing.
   void Build(const LevelTemplate& tpl);
 
-  static inline engine::Ref<LevelManager> instance_;
+  static inline engine::InstanceSlot<LevelManager, engine::SecondInstance::DestroyNew> instance_;
   LevelTemplate built_;
   friend void ResetFlowState();  // clears the instance
 };

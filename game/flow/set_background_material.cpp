@@ -11,7 +11,7 @@ void SetBackgroundMaterial::Reflect(engine::TypeBuilder<SetBackgroundMaterial>& 
 
 void SetBackgroundMaterial::Start() {
   if (LevelManager* lm = LevelManager::Instance())
-    lm->onGenerateLevel.Subscribe(this, &SetBackgroundMaterial::OnGenerateLevel);
+    connections += lm->onGenerateLevel.Connect(this, &SetBackgroundMaterial::OnGenerateLevel);
 }
 
 void SetBackgroundMaterial::OnGenerateLevel() {

@@ -25,7 +25,7 @@ class SetBackgroundMaterial : public engine::Component {
   void OnGenerateLevel();
 
  protected:
-  // Subscribes to the live level manager's builds for good; it must exist by then.
+  // Follows the live level manager's builds until destroyed; it must exist by then.
   void Start() override;
 };
 

@@ -13,11 +13,11 @@ void ShelfManager::Reflect(engine::TypeBuilder<ShelfManager>& t) {
 }
 
 void ShelfManager::OnEnable() {
-  UIShopFridge::onSelectFridge.Subscribe(this, &ShelfManager::ActiveShelf);
+  whileEnabled_ += UIShopFridge::onSelectFridge.Connect(this, &ShelfManager::ActiveShelf);
 }
 
 void ShelfManager::OnDisable() {
-  UIShopFridge::onSelectFridge.Unsubscribe(this, &ShelfManager::ActiveShelf);
+  whileEnabled_.Clear();
 }
 
 void ShelfManager::Start() {

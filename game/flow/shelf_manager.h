@@ -31,6 +31,9 @@ class ShelfManager : public engine::Component {
   // Records the default model, then shows the chosen or claimed one.
   void Start() override;
   void OnDisable() override;
+
+ private:
+  engine::ConnectionList whileEnabled_;  // cleared when disabled
 };
 
 }  // namespace game

@@ -9,23 +9,18 @@ void Tutorial::Reflect(engine::TypeBuilder<Tutorial>& t) {
 }
 
 void Tutorial::Awake() {
-  if (instance_) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  owner_ = true;
+  owner_ = instance_.Claim(*this);
 }
 
 void Tutorial::Start() {
   if (!owner_) return;
   InitData();
   if (LevelManager* lm = LevelManager::Instance())
-    lm->onNextLevel.Subscribe(this, &Tutorial::ComplteTutorial);
+    connections += lm->onNextLevel.Connect(this, &Tutorial::ComplteTutorial);
 }
 
 void Tutorial::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  instance_.Release(*this);
 }
 
 void Tutorial::InitData() {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 
 namespace game {
@@ -34,7 +35,7 @@ class Tutorial : public engine::Component {
  private:
   void ShowOnly(int index);
 
-  static inline engine::Ref<Tutorial> instance_;
+  static inline engine::InstanceSlot<Tutorial, engine::SecondInstance::DestroyNew> instance_;
   friend void ResetFlowState();  // clears the instance
   bool owner_ = false;
 };

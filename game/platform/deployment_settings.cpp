@@ -4,10 +4,9 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "engine/storage/json_file.h"
 
 namespace game {
 namespace {
@@ -100,8 +99,10 @@ std::string DeploymentSettings::EnvironmentName(std::string_view key) {
 engine::Result<DeploymentSettings> DeploymentSettings::Parse(std::string_view text,
                                                              const std::string& fileName,
                                                              const Environment& env) {
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return engine::ContentError(fileName, {}, {}, "not valid JSON");
+  const engine::JsonRead read = engine::ParseJson(text, engine::kContentJson);
+  // The parser's message quotes what it read, which may be a secret.
+  if (!read.ok()) return engine::ContentError(fileName, {}, {}, "not valid JSON");
+  const nlohmann::json& doc = read.value;
   if (!doc.is_object()) return engine::ContentError(fileName, {}, {}, "expected an object of settings");
   for (const auto& [key, value] : doc.items()) {
     const bool known = std::any_of(kRules.begin(), kRules.end(), [&](const Rule& r) { return key == r.key; });
@@ -129,11 +130,9 @@ engine::Result<DeploymentSettings> DeploymentSettings::Parse(std::string_view te
 
 engine::Result<DeploymentSettings> DeploymentSettings::Load(const std::filesystem::path& file,
                                                             const Environment& env) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return engine::ContentError(file.string(), {}, {}, "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string(), env);
+  const engine::FileText text = engine::ReadFileText(file, engine::kContentJson.maxBytes);
+  if (!text.ok()) return engine::ContentError(file.string(), {}, {}, "cannot be read: " + text.error);
+  return Parse(text.text, file.string(), env);
 }
 
 }  // namespace game

@@ -12,9 +12,9 @@
 namespace game {
 
 void Basket::Reflect(engine::TypeBuilder<Basket>& t) {
-  t.Field("width", &Basket::width)
-      .Field("depth", &Basket::depth)
-      .Field("height", &Basket::height)
+  t.Field("width", &Basket::width, engine::IntRange{1, kMaxCells})
+      .Field("depth", &Basket::depth, engine::IntRange{1, kMaxCells})
+      .Field("height", &Basket::height, engine::IntRange{1, kMaxHeight})
       .Field("placeableObjectsParent", &Basket::placeableObjectsParent)
       .Field("colliderForSelection", &Basket::colliderForSelection)
       .Field("_isLock", &Basket::_isLock)
@@ -22,13 +22,8 @@ void Basket::Reflect(engine::TypeBuilder<Basket>& t) {
 }
 
 void Basket::Awake() {
-  ObjectRaycaster::onFillingStateSet.Subscribe(this, &Basket::StopShakingObjects);
-  ObjectRaycaster::onBasketBackOnShelf.Subscribe(this, &Basket::StopShakingObjects);
-}
-
-void Basket::OnDestroy() {
-  ObjectRaycaster::onFillingStateSet.Unsubscribe(this, &Basket::StopShakingObjects);
-  ObjectRaycaster::onBasketBackOnShelf.Unsubscribe(this, &Basket::StopShakingObjects);
+  connections += ObjectRaycaster::onFillingStateSet.Connect(this, &Basket::StopShakingObjects);
+  connections += ObjectRaycaster::onBasketBackOnShelf.Connect(this, &Basket::StopShakingObjects);
 }
 
 void Basket::Start() {

@@ -19,6 +19,10 @@ class RewardedBox;
 
 class Basket : public engine::Component {
  public:
+  // Largest grid and height limit that content may give a basket.
+  static constexpr int kMaxCells = 16;
+  static constexpr int kMaxHeight = 16;
+
   int width = 1;
   int depth = 1;
   // Largest fill height any cell may reach.
@@ -82,7 +86,6 @@ class Basket : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void OnUnlockRewarded();

@@ -9,7 +9,7 @@ void BasketContainer::Reflect(engine::TypeBuilder<BasketContainer>& t) {
 }
 
 void BasketContainer::Awake() {
-  I = this;
+  I.Claim(*this);
   baskets_.clear();
   for (Basket* b : gameObject().GetComponentsInChildren<Basket>()) baskets_.emplace_back(b);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/singleton.h"
 #include "game/puzzle/basket.h"
 
 namespace game {
@@ -11,7 +12,7 @@ namespace game {
 class BasketContainer : public engine::Component {
  public:
   // The container of the level now loaded; the last one to wake.
-  static inline engine::Ref<BasketContainer> I;
+  static inline engine::InstanceSlot<BasketContainer, engine::SecondInstance::TakeLast> I;
 
   const std::vector<engine::Ref<Basket>>& Baskets() const { return baskets_; }
 

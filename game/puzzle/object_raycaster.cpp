@@ -46,38 +46,22 @@ void ObjectRaycaster::Reflect(engine::TypeBuilder<ObjectRaycaster>& t) {
 }
 
 void ObjectRaycaster::Awake() {
-  GameManager::onValidateBasketButtonClicked.Subscribe(
-      this, static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf));
-  GameManager::onRemovePlaceableObjectButtonClicked.Subscribe(this, &ObjectRaycaster::SwitchPlacingState);
-  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketSelected.Subscribe(
+  const auto backOnShelf = static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf);
+  connections += GameManager::onValidateBasketButtonClicked.Connect(this, backOnShelf);
+  connections +=
+      GameManager::onRemovePlaceableObjectButtonClicked.Connect(this, &ObjectRaycaster::SwitchPlacingState);
+  connections += PlaceableObjectsBasketsParent::onPlaceableObjectsBasketSelected.Connect(
       this, &ObjectRaycaster::PlaceableObjectsBasketSelectedCallback);
-  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected.Subscribe(
+  connections += PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected.Connect(
       this, &ObjectRaycaster::PlaceableObjectsBasketDeSelectedCallback);
-  CameraMove::OnCameraMove.Subscribe(this,
-                                     static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf));
+  connections += CameraMove::OnCameraMove.Connect(this, backOnShelf);
 }
 
 void ObjectRaycaster::Start() {
   mainCamera = engine::Camera::main(world());
   SetFillingState();
-  if (LevelManager* lm = LevelManager::Instance()) {
-    lm->onNextLevel.Subscribe(this, &ObjectRaycaster::OnNextLevel);
-    nextLevelSource_ = lm;
-  }
-}
-
-void ObjectRaycaster::OnDestroy() {
-  GameManager::onValidateBasketButtonClicked.Unsubscribe(
-      this, static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf));
-  GameManager::onRemovePlaceableObjectButtonClicked.Unsubscribe(this, &ObjectRaycaster::SwitchPlacingState);
-  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketSelected.Unsubscribe(
-      this, &ObjectRaycaster::PlaceableObjectsBasketSelectedCallback);
-  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected.Unsubscribe(
-      this, &ObjectRaycaster::PlaceableObjectsBasketDeSelectedCallback);
-  CameraMove::OnCameraMove.Unsubscribe(
-      this, static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf));
-  if (LevelManager* lm = nextLevelSource_.get())
-    lm->onNextLevel.Unsubscribe(this, &ObjectRaycaster::OnNextLevel);
+  if (LevelManager* lm = LevelManager::Instance())
+    connections += lm->onNextLevel.Connect(this, &ObjectRaycaster::OnNextLevel);
 }
 
 // --- per-frame dispatch ---
@@ -243,29 +227,34 @@ std::optional<engine::RaycastHit> ObjectRaycaster::CastPointer(engine::LayerMask
 
 void ObjectRaycaster::TryPlacingObject() {
   if (!currentPlaceableObjectsBasket || !currentBasket) return;
-  PlaceableObject* item = currentPlaceableObjectsBasket->GetPlaceableObject();
-  if (!item) return;
+  if (!currentPlaceableObjectsBasket->GetPlaceableObject()) return;
   const auto hit = CastPointer(basketMask);
   if (!hit) return;
+  TryPlacingObjectAt(currentBasket->GetPosClosestGridElement(hit->point));
+}
+
+bool ObjectRaycaster::TryPlacingObjectAt(glm::ivec2 target) {
+  if (!currentPlaceableObjectsBasket || !currentBasket) return false;
+  PlaceableObject* item = currentPlaceableObjectsBasket->GetPlaceableObject();
+  if (!item) return false;
   Basket& basket = *currentBasket;
-  const glm::ivec2 target = basket.GetPosClosestGridElement(hit->point);
   const glm::ivec3 size = item->GetSize();
   std::optional<GridBlock> block = GetGirdsFilledByObj(size, target, basket);
-  if (!block || !IsGridsSameHeight(*block)) return;
+  if (!block || !IsGridsSameHeight(*block)) return false;
   for (const auto& column : *block)
     for (const GridPtr& cell : column)
-      if (usedGridElements.Contains(cell.get())) return;
+      if (usedGridElements.Contains(cell.get())) return false;
   const int base = (*block)[0][0]->height;
   if (base + size.y > basket.GetMaxHeight()) {
     links::ShowWarning();
-    return;
+    return false;
   }
 
   const glm::vec3 first = basket.GetGridElementWorldPosition(*(*block)[0][0]);
   const glm::vec3 last = basket.GetGridElementWorldPosition(*(*block)[size.x - 1][size.z - 1]);
   const glm::vec3 pivot = (first + last) / 2.f + basket.transform().up() * static_cast<float>(base);
   engine::GameObject* holder = basket.GetPlaceableObjectsParent();
-  if (!holder) return;
+  if (!holder) return false;
   const GridBlock cells = *block;
   item->Set(std::move(*block), pivot, base + size.y, basket.transform().rotation(), *holder);
   const engine::Ref<PlaceableObject> placed(item);
@@ -288,6 +277,7 @@ void ObjectRaycaster::TryPlacingObject() {
     if (placed && into && placed->transform().parent() == &into->transform()) placed->StopShaking();
     currentBasket->StopShakingObjects();
   }
+  return true;
 }
 
 std::optional<GridBlock> ObjectRaycaster::GetGirdsFilledByObj(glm::ivec3 objSize, glm::ivec2 target,
@@ -384,13 +374,16 @@ std::pair<glm::vec3, glm::vec3> ObjectRaycaster::GetMinMaxGirdsInList(const std:
 void ObjectRaycaster::TryRemovingObject() {
   const auto hit = CastPointer(placeableObjectsMask);
   if (!hit || !hit->collider) return;
-  PlaceableObject* item = hit->collider->gameObject().GetComponent<PlaceableObject>();
-  if (!item || !item->IsSet() || !item->isShaking) return;
+  TryRemovingObject(hit->collider->gameObject().GetComponent<PlaceableObject>());
+}
+
+bool ObjectRaycaster::TryRemovingObject(PlaceableObject* item) {
+  if (!item || !item->IsSet() || !item->isShaking) return false;
   const GridBlock cells = *item->GetAssociatedGridElement();
   for (const auto& column : cells) {
     for (const GridPtr& cell : column) {
-      if (cell->height != item->GetCurrentYInBastket()) return;
-      if (usedGridElements.Contains(cell.get())) return;
+      if (cell->height != item->GetCurrentYInBastket()) return false;
+      if (usedGridElements.Contains(cell.get())) return false;
     }
   }
   for (const auto& column : cells) {
@@ -404,13 +397,14 @@ void ObjectRaycaster::TryRemovingObject() {
   links::ActiveTutorial(5);
 
   if (links::IsBonusLevel()) {
-    if (BasketContainer::I && BasketContainer::I->HavePlaceableObject()) return;
+    if (BasketContainer::I && BasketContainer::I->HavePlaceableObject()) return true;
   } else if (!currentBasket || currentBasket->HavePlaceableObject()) {
-    return;
+    return true;
   }
   links::ActiveRemoveBtn(false);
   links::ComplteTutorial();
   links::RemovePlaceableObjectButtonCallback();
+  return true;
 }
 
 // --- modes ---

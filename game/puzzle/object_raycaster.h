@@ -65,9 +65,15 @@ class ObjectRaycaster : public engine::Component {
   // Sets the selected tray's next free item into the current basket at the
   // cell under the pointer, slid onto cells of one height.
   void TryPlacingObject();
+  // The same once the pointer's cell is known: the attempt at `target` of the
+  // current basket. True when an item was set. Tools that play without a
+  // camera (the level solver) call this with the cell itself.
+  bool TryPlacingObjectAt(glm::ivec2 target);
   // Sends the wobbling item under the pointer back to its tray, if nothing
   // stands on it and its cells were not used in this stroke.
   void TryRemovingObject();
+  // The same for a known item; true when it went back to its tray.
+  bool TryRemovingObject(PlaceableObject* item);
 
   // The block of basket cells an item of `objSize` covers when aimed at cell
   // `target`, slid along the target's row and column onto the range of cells
@@ -119,13 +125,11 @@ class ObjectRaycaster : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   // True when an event system says the pointer is over the interface.
   bool PointerOverUI();
   // The level manager whose onNextLevel this controller follows.
-  engine::Ref<LevelManager> nextLevelSource_;
   engine::Camera* Cam();
   std::optional<engine::RaycastHit> CastPointer(engine::LayerMask mask);
 };

@@ -16,7 +16,7 @@ void PlaceableObject::Reflect(engine::TypeBuilder<PlaceableObject>& t) {
   t.Field("id", &PlaceableObject::id)
       .Field("normalModel", &PlaceableObject::normalModel)
       .Field("specialModel", &PlaceableObject::specialModel)
-      .Field("size", &PlaceableObject::size)
+      .Field("size", &PlaceableObject::size, engine::IntRange{1, kMaxSize})
       .Method("InitObjectSize", &PlaceableObject::InitObjectSize);
 }
 
@@ -29,12 +29,7 @@ void PlaceableObject::Start() {
   if (normalModel) normalScale_ = normalModel->transform().localScale();
   if (specialModel) specialScale_ = specialModel->transform().localScale();
   UpdateModel();
-  links::SubscribeSpecialModel(this);
-  subscribed_ = true;
-}
-
-void PlaceableObject::OnDestroy() {
-  if (subscribed_) links::UnsubscribeSpecialModel(this);
+  connections += links::ConnectSpecialModel(this);
 }
 
 void PlaceableObject::UpdateModel() {
@@ -125,7 +120,9 @@ void PlaceableObject::InitObjectSize() {
   for (int i = 0; i < 3; ++i) {
     const size_t x = name.find('x');
     const std::string_view piece = i < 2 ? name.substr(0, x) : name;
-    if ((i < 2 && x == std::string_view::npos) || !ParseInt(piece, numbers[i]) || numbers[i] < 1) return;
+    if ((i < 2 && x == std::string_view::npos) || !ParseInt(piece, numbers[i]) || numbers[i] < 1 ||
+        numbers[i] > kMaxSize)
+      return;
     if (i < 2) name = name.substr(x + 1);
   }
   size = glm::ivec3(numbers[0], numbers[2], numbers[1]);

@@ -15,10 +15,14 @@ namespace game {
 
 class PlaceableObject : public engine::Component {
  public:
+  // Largest size along each axis, in cells and height units: what the
+  // largest basket holds.
+  static constexpr int kMaxSize = 16;
   // The pop-in of Set lasts kPopSeconds; then the model lands with a squash
   // (wide and low, then a little tall, then at rest) of kSquashSeconds.
   static constexpr float kPopSeconds = 0.2f;
   static constexpr float kSquashSeconds = 0.36f;
+
   // Toy number, matched against the toys chosen in the toy shop.
   int id = -1;
   engine::Ref<engine::GameObject> normalModel;
@@ -68,13 +72,11 @@ class PlaceableObject : public engine::Component {
  protected:
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   // Scales both models by `factor` of their own scale.
   void ScaleModels(const glm::vec3& factor);
 
-  bool subscribed_ = false;
   // The models' own local scales, taken before the first frame.
   glm::vec3 normalScale_{1.f}, specialScale_{1.f};
   // When the running squash began (engine time); negative when none runs.

@@ -33,23 +33,14 @@ void PlaceableObjectsBasketsParent::Reflect(engine::TypeBuilder<PlaceableObjects
 }
 
 void PlaceableObjectsBasketsParent::Awake() {
-  ObjectRaycaster::onPlaceableObjectSet.Subscribe(this,
-                                                  &PlaceableObjectsBasketsParent::UpdateCompletionPercent);
-  ObjectRaycaster::onPlaceableObjectRemoved.Subscribe(
+  connections += ObjectRaycaster::onPlaceableObjectSet.Connect(
       this, &PlaceableObjectsBasketsParent::UpdateCompletionPercent);
-  ObjectRaycaster::onPlaceableObjectSet.Subscribe(this, &PlaceableObjectsBasketsParent::FollowSelectedTray);
-  ObjectRaycaster::onPlaceableObjectRemoved.Subscribe(this,
-                                                      &PlaceableObjectsBasketsParent::FollowSelectedTray);
-}
-
-void PlaceableObjectsBasketsParent::OnDestroy() {
-  ObjectRaycaster::onPlaceableObjectSet.Unsubscribe(this, &PlaceableObjectsBasketsParent::FollowSelectedTray);
-  ObjectRaycaster::onPlaceableObjectRemoved.Unsubscribe(this,
-                                                        &PlaceableObjectsBasketsParent::FollowSelectedTray);
-  ObjectRaycaster::onPlaceableObjectSet.Unsubscribe(this,
-                                                    &PlaceableObjectsBasketsParent::UpdateCompletionPercent);
-  ObjectRaycaster::onPlaceableObjectRemoved.Unsubscribe(
+  connections += ObjectRaycaster::onPlaceableObjectRemoved.Connect(
       this, &PlaceableObjectsBasketsParent::UpdateCompletionPercent);
+  connections +=
+      ObjectRaycaster::onPlaceableObjectSet.Connect(this, &PlaceableObjectsBasketsParent::FollowSelectedTray);
+  connections += ObjectRaycaster::onPlaceableObjectRemoved.Connect(
+      this, &PlaceableObjectsBasketsParent::FollowSelectedTray);
 }
 
 void PlaceableObjectsBasketsParent::Start() {

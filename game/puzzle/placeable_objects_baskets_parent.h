@@ -55,7 +55,6 @@ class PlaceableObjectsBasketsParent : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void Scroll();

@@ -46,11 +46,8 @@ std::vector<int> GetToyUsing() {
   return gm ? gm->GetToyUsing() : std::vector<int>{};
 }
 
-void SubscribeSpecialModel(PlaceableObject* item) {
-  GameManager::onSelectedSpecialModel.Subscribe(item, &PlaceableObject::UpdateModel);
-}
-void UnsubscribeSpecialModel(PlaceableObject* item) {
-  GameManager::onSelectedSpecialModel.Unsubscribe(item, &PlaceableObject::UpdateModel);
+engine::Connection ConnectSpecialModel(PlaceableObject* item) {
+  return GameManager::onSelectedSpecialModel.Connect(item, &PlaceableObject::UpdateModel);
 }
 
 void ActiveTutorial(int step) {

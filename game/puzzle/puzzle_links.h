@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/event.h"
+
 namespace game {
 class PlaceableObject;
 }
@@ -23,8 +25,7 @@ void PlayRefuseSound();
 void Haptic();
 std::vector<int> GetToyUsing();
 // The toy shop's choice changes the models of every item.
-void SubscribeSpecialModel(PlaceableObject* item);
-void UnsubscribeSpecialModel(PlaceableObject* item);
+engine::Connection ConnectSpecialModel(PlaceableObject* item);
 void ActiveTutorial(int step);
 void ComplteTutorial();
 void ShowWarning();

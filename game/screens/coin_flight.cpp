@@ -36,12 +36,7 @@ void CoinFlight::Reflect(engine::TypeBuilder<CoinFlight>& t) {
 void CoinFlight::Start() {
   if (GameManager* gm = GameManager::Instance()) balance_ = gm->Money();
   if (target) targetScale_ = target->transform().localScale();
-  CallbackManager::OnMoneyChanged.Subscribe(this, &CoinFlight::OnMoneyChanged);
-  subscribed_ = true;
-}
-
-void CoinFlight::OnDestroy() {
-  if (subscribed_) CallbackManager::OnMoneyChanged.Unsubscribe(this, &CoinFlight::OnMoneyChanged);
+  connections += CallbackManager::OnMoneyChanged.Connect(this, &CoinFlight::OnMoneyChanged);
 }
 
 void CoinFlight::OnMoneyChanged(int money) {

@@ -38,7 +38,6 @@ class CoinFlight : public engine::Component {
  protected:
   // Reads the balance and follows its changes from then on.
   void Start() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:
@@ -53,7 +52,6 @@ class CoinFlight : public engine::Component {
 
   std::vector<Coin> coins_;
   int balance_ = 0;
-  bool subscribed_ = false;
   // The counter's bounce: its own scale and the time since a coin landed.
   glm::vec3 targetScale_{1.f};
   float sinceLanding_ = 1e9f;

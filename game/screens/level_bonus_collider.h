@@ -7,11 +7,13 @@ namespace game {
 
 class LevelBonusCollider : public engine::Component {
  public:
+  static constexpr int kMaxBonus = 100;
+
   // Multiplier of the level reward that the rewarded collect pays here.
   int bonus = 1;
 
   static void Reflect(engine::TypeBuilder<LevelBonusCollider>& t) {
-    t.Field("bonus", &LevelBonusCollider::bonus);
+    t.Field("bonus", &LevelBonusCollider::bonus, engine::IntRange{1, kMaxBonus});
   }
 };
 

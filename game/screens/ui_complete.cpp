@@ -6,6 +6,7 @@
 #include "engine/storage/preference_store.h"
 #include "engine/storage/save_store.h"
 #include "engine/tween/tween.h"
+#include "game/core/stored_counter.h"
 #include "game/core/utils.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
@@ -171,7 +172,7 @@ void UIComplete::UpdateCaption() {
       SetText(_tmpLevel, "Level Special");
       break;
     default:
-      SetText(_tmpLevel, "Level " + std::to_string((lm ? lm->level : 0) + 1));
+      SetText(_tmpLevel, "Level " + std::to_string(AddCount(lm ? lm->level : 0, 1)));
       break;
   }
 }

@@ -13,12 +13,7 @@ void UIGold::Reflect(engine::TypeBuilder<UIGold>& t) {
 
 void UIGold::Start() {
   if (GameManager* gm = GameManager::Instance()) OnMoneyChanged(gm->Money());
-  CallbackManager::OnMoneyChanged.Subscribe(this, &UIGold::OnMoneyChanged);
-  subscribed_ = true;
-}
-
-void UIGold::OnDestroy() {
-  if (subscribed_) CallbackManager::OnMoneyChanged.Unsubscribe(this, &UIGold::OnMoneyChanged);
+  connections += CallbackManager::OnMoneyChanged.Connect(this, &UIGold::OnMoneyChanged);
 }
 
 void UIGold::OnMoneyChanged(int money) {

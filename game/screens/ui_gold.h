@@ -18,10 +18,6 @@ class UIGold : public engine::Component {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
-
- private:
-  bool subscribed_ = false;
 };
 
 }  // namespace game

@@ -48,8 +48,7 @@ void UIIngame::Reflect(engine::TypeBuilder<UIIngame>& t) {
 }
 
 void UIIngame::Awake() {
-  // The first HUD keeps the slot; a later one is left alone.
-  if (!instance_) instance_ = this;
+  instance_.Claim(*this);
 }
 
 void UIIngame::OnEnable() {
@@ -57,12 +56,12 @@ void UIIngame::OnEnable() {
   ActiveValidateBtn(false);
   ActiveRemoveBtn(false);
   OnChangeProgressInGame(0.f);
-  ObjectRaycaster::onActiceGutChop.Subscribe(this, &UIIngame::ActiveFXGutChop);
+  whileEnabled_ += ObjectRaycaster::onActiceGutChop.Connect(this, &UIIngame::ActiveFXGutChop);
   if (Tutorial* t = Tutorial::Instance()) t->ActiveTutorial(0);
 }
 
 void UIIngame::OnDisable() {
-  ObjectRaycaster::onActiceGutChop.Unsubscribe(this, &UIIngame::ActiveFXGutChop);
+  whileEnabled_.Clear();
 }
 
 void UIIngame::Start() {
@@ -73,25 +72,16 @@ void UIIngame::Start() {
   Listen(btnBonusNumReverse, &UIIngame::OnBonusReversePressed);
   Listen(btnBuyNumReverse, &UIIngame::OnBuyReversePressed);
   UpdateNumReverse();
-  GameManager::onWatchAdsToClaimReverseNum.Subscribe(this, &UIIngame::OnWatchAdsToClaimReverseNum);
-  GameManager::onSetRemoveState.Subscribe(this, &UIIngame::OnSetRemoveState);
-  GameManager::onActiveRemoveBonus.Subscribe(this, &UIIngame::ActiveBonusReverse);
-  if (LevelManager* lm = LevelManager::Instance()) {
-    levelManager_ = lm;
-    lm->onPercentCompleteChange.Subscribe(this, &UIIngame::OnChangeProgressInGame);
-  }
-  subscribed_ = true;
+  connections +=
+      GameManager::onWatchAdsToClaimReverseNum.Connect(this, &UIIngame::OnWatchAdsToClaimReverseNum);
+  connections += GameManager::onSetRemoveState.Connect(this, &UIIngame::OnSetRemoveState);
+  connections += GameManager::onActiveRemoveBonus.Connect(this, &UIIngame::ActiveBonusReverse);
+  if (LevelManager* lm = LevelManager::Instance())
+    connections += lm->onPercentCompleteChange.Connect(this, &UIIngame::OnChangeProgressInGame);
 }
 
 void UIIngame::OnDestroy() {
-  if (subscribed_) {
-    GameManager::onWatchAdsToClaimReverseNum.Unsubscribe(this, &UIIngame::OnWatchAdsToClaimReverseNum);
-    GameManager::onSetRemoveState.Unsubscribe(this, &UIIngame::OnSetRemoveState);
-    GameManager::onActiveRemoveBonus.Unsubscribe(this, &UIIngame::ActiveBonusReverse);
-    if (LevelManager* lm = levelManager_.get())
-      lm->onPercentCompleteChange.Unsubscribe(this, &UIIngame::OnChangeProgressInGame);
-  }
-  if (instance_.get() == this) instance_.reset();
+  instance_.Release(*this);
 }
 
 void UIIngame::Listen(const engine::Ref<engine::Button>& button, void (UIIngame::*handler)()) {

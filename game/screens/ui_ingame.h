@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -95,10 +96,9 @@ class UIIngame : public engine::Component {
   static void Show(const engine::Ref<engine::Button>& button, bool active);
   static int NormalLevelIndex();
 
-  static inline engine::Ref<UIIngame> instance_;
-  friend void ResetScreenState();  // clears the instance
-  engine::Ref<LevelManager> levelManager_;
-  bool subscribed_ = false;
+  static inline engine::InstanceSlot<UIIngame, engine::SecondInstance::KeepFirst> instance_;
+  friend void ResetScreenState();        // clears the instance
+  engine::ConnectionList whileEnabled_;  // cleared when disabled
 };
 
 }  // namespace game

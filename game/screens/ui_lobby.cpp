@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/core/stored_counter.h"
 #include "game/flow/level_manager.h"
 #include "game/services/audio_controller.h"
 
@@ -33,14 +34,8 @@ void UILobby::Start() {
   // The start control's game action is a scene binding; here only its sound.
   Listen(_btnStartGame, {});
   UpdateLevel();
-  if (LevelManager* lm = LevelManager::Instance()) {
-    levelManager_ = lm;
-    lm->onNextLevel.Subscribe(this, &UILobby::UpdateLevel);
-  }
-}
-
-void UILobby::OnDestroy() {
-  if (LevelManager* lm = levelManager_.get()) lm->onNextLevel.Unsubscribe(this, &UILobby::UpdateLevel);
+  if (LevelManager* lm = LevelManager::Instance())
+    connections += lm->onNextLevel.Connect(this, &UILobby::UpdateLevel);
 }
 
 void UILobby::Listen(const engine::Ref<engine::Button>& button,
@@ -60,7 +55,7 @@ void UILobby::UpdateLevel() {
   if (!label || !lm) return;
   switch (lm->levelType) {
     case LevelManager::LevelType::Nomal:
-      label->text = "Level " + std::to_string(lm->level + 1);
+      label->text = "Level " + std::to_string(AddCount(lm->level, 1));
       break;
     case LevelManager::LevelType::Bonus:
       label->text = "Level Bonus";

@@ -34,12 +34,9 @@ class UILobby : public engine::Component {
   // Installs the press handlers, draws the caption and follows every new
   // level of the live level manager.
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void Listen(const engine::Ref<engine::Button>& button, const engine::Ref<engine::GameObject>& opens);
-
-  engine::Ref<LevelManager> levelManager_;
 };
 
 }  // namespace game

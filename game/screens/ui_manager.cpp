@@ -31,26 +31,19 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
 }
 
 void UIManager::Awake() {
-  // The first manager keeps the slot; a later one neither replaces it nor
-  // removes itself.
-  if (!instance_) instance_ = this;
+  instance_.Claim(*this);
 }
 
 void UIManager::Start() {
   if (LevelManager* lm = LevelManager::Instance()) {
-    levelManager_ = lm;
-    lm->onNextLevel.Subscribe(this, &UIManager::ActiveLoading);
-    lm->onPercentCompleteChange.Subscribe(this, &UIManager::OnLevelComplete);
+    connections += lm->onNextLevel.Connect(this, &UIManager::ActiveLoading);
+    connections += lm->onPercentCompleteChange.Connect(this, &UIManager::OnLevelComplete);
   }
   gameState = GameState::MENU;
 }
 
 void UIManager::OnDestroy() {
-  if (LevelManager* lm = levelManager_.get()) {
-    lm->onNextLevel.Unsubscribe(this, &UIManager::ActiveLoading);
-    lm->onPercentCompleteChange.Unsubscribe(this, &UIManager::OnLevelComplete);
-  }
-  if (instance_.get() == this) instance_.reset();
+  instance_.Release(*this);
 }
 
 void UIManager::StartGame() {

@@ -4,6 +4,7 @@
 // that the end-of-level flow opens.
 #pragma once
 
+#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 
 namespace game {
@@ -86,9 +87,8 @@ class UIManager : public engine::Component {
   void ShowComplete();
   engine::Task IEActiveLoading();
 
-  static inline engine::Ref<UIManager> instance_;
+  static inline engine::InstanceSlot<UIManager, engine::SecondInstance::KeepFirst> instance_;
   friend void ResetScreenState();  // clears the instance
-  engine::Ref<LevelManager> levelManager_;
   // The win move of the level in play has started; a new level clears it.
   bool winStarted_ = false;
 };

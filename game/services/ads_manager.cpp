@@ -11,7 +11,6 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/app_open_ad_manager.h"
 #include "game/services/game_time_scale.h"
-#include "game/services/persistent_instance.h"
 #include "game/services/remote_config_control.h"
 
 namespace game {
@@ -107,7 +106,7 @@ void AdsManager::ShowMessage(const std::string& msg) {
 // --- start-up ----------------------------------------------------------------
 
 void AdsManager::Awake() {
-  if (!KeepFirstAndSurvive(instance_, *this)) return;
+  if (!instance_.Claim(*this)) return;
   const Platform* p = Platform::Of(world());
   AppOpenAdManager& appOpen = AppOpenAdManager::Instance();
   appOpen.Bind(p ? p->appOpenAds : nullptr, Settings(world()).appOpenAdUnitId);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 #include "game/platform/ad_service.h"
 
@@ -144,7 +145,7 @@ class AdsManager : public engine::Component {
   // The timed interstitial whose completion is awaited (0: none).
   std::uint64_t timedSerial_ = 0;
   bool timedPending_ = false;
-  static inline engine::Ref<AdsManager> instance_;
+  static inline engine::InstanceSlot<AdsManager, engine::SecondInstance::KeepFirstPersistent> instance_;
 };
 
 }  // namespace game

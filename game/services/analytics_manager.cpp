@@ -10,7 +10,6 @@
 #include "engine/storage/preference_store.h"
 #include "game/platform/platform.h"
 #include "game/services/analytics_event.h"
-#include "game/services/persistent_instance.h"
 
 namespace game {
 namespace {
@@ -35,7 +34,7 @@ void Guarded(const engine::World& world, std::string_view what, F&& call) {
 void AnalyticsManager::Reflect(engine::TypeBuilder<AnalyticsManager>&) {}
 
 void AnalyticsManager::Awake() {
-  if (!KeepFirstAndSurvive(instance_, *this)) return;
+  if (!instance_.Claim(*this)) return;
   const Platform* platform = Platform::Of(world());
   if (engine::PreferenceStore* prefs = platform ? platform->prefs : nullptr;
       prefs && prefs->HasKey(FIRSTTIME)) {
@@ -54,7 +53,7 @@ void AnalyticsManager::Awake() {
 }
 
 void AnalyticsManager::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  instance_.Release(*this);
 }
 
 void AnalyticsManager::OnApplicationPause(bool paused) {

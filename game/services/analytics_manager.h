@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 #include "engine/storage/date_time.h"
 #include "game/platform/analytics.h"
@@ -63,7 +64,7 @@ class AnalyticsManager : public engine::Component {
   // Real seconds since start-up when this object woke: the run's length is
   // measured on this monotonic clock, never on the wall clock.
   double startRealSeconds_ = 0.0;
-  static inline engine::Ref<AnalyticsManager> instance_;
+  static inline engine::InstanceSlot<AnalyticsManager, engine::SecondInstance::KeepFirstPersistent> instance_;
 };
 
 }  // namespace game

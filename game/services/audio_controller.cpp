@@ -24,7 +24,7 @@ bool MusicOn() {
 }  // namespace
 
 void Sound::Reflect(engine::RecordBuilder<Sound>& r) {
-  r.Field("num", &Sound::num).Field("clip", &Sound::clip).Field("source", &Sound::source);
+  r.Field("num", &Sound::num, engine::IntRange{0, kMaxSources}).Field("clip", &Sound::clip).Field("source", &Sound::source);
 }
 
 void AudioController::Reflect(engine::TypeBuilder<AudioController>& t) {
@@ -62,8 +62,7 @@ void AudioController::Start() {
   if (MusicOn() && !bgMusics.empty())
     LoadMusic(static_cast<size_t>(world().random().Range(0, static_cast<int>(bgMusics.size()))));
   OnSoundChange(SoundOn());
-  CallbackManager::OnMusicChanged.Subscribe(this, &AudioController::OnMusicChangge);
-  subscribed_ = true;
+  connections += CallbackManager::OnMusicChanged.Connect(this, &AudioController::OnMusicChangge);
 }
 
 void AudioController::Update() {
@@ -73,7 +72,6 @@ void AudioController::Update() {
 
 void AudioController::OnDestroy() {
   Singleton::OnDestroy();
-  if (subscribed_) CallbackManager::OnMusicChanged.Unsubscribe(this, &AudioController::OnMusicChangge);
 }
 
 void AudioController::PlaySound(SoundKind kind) {

@@ -43,6 +43,8 @@ namespace game {
 // One entry of the effect table: pool size and clip; `source` is empty in the
 // scene's table and set on the pooled copies.
 struct Sound {
+  // Sources made for one sound kind: how many may play at once.
+  static constexpr int kMaxSources = 32;
   int num = 1;
   std::shared_ptr<const engine::AudioClip> clip;
   engine::Ref<engine::AudioSource> source;
@@ -90,7 +92,6 @@ class AudioController : public engine::Singleton<AudioController> {
  private:
   // Loads bgMusics[i] into the player; false (logged) when there is no such clip or player.
   bool LoadMusic(size_t i);
-  bool subscribed_ = false;
 };
 
 }  // namespace game

@@ -41,11 +41,11 @@ void RemoteConfigControl::Reflect(engine::TypeBuilder<RemoteConfigControl>& t) {
 }
 
 void RemoteConfigControl::Awake() {
-  instance_ = this;
+  instance_.Claim(*this);
 }
 
 void RemoteConfigControl::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  instance_.Release(*this);
 }
 
 RemoteConfigService* RemoteConfigControl::Service() const {

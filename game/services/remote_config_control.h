@@ -11,6 +11,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 #include "game/platform/remote_config.h"
 
@@ -70,7 +71,7 @@ class RemoteConfigControl : public engine::Component {
   RemoteConfigService* Service() const;
 
   bool isServiceInitialized_ = false;
-  static inline engine::Ref<RemoteConfigControl> instance_;
+  static inline engine::InstanceSlot<RemoteConfigControl, engine::SecondInstance::TakeLast> instance_;
 };
 
 }  // namespace game

@@ -6,7 +6,6 @@
 #include "game/platform/platform.h"
 #include "game/platform/social.h"
 #include "game/services/game_time_scale.h"
-#include "game/services/persistent_instance.h"
 #include "game/services/remote_config_control.h"
 
 namespace game {
@@ -14,7 +13,7 @@ namespace game {
 void ServiceStartup::Reflect(engine::TypeBuilder<ServiceStartup>&) {}
 
 void ServiceStartup::Awake() {
-  if (!KeepFirstAndSurvive(instance_, *this)) return;
+  if (!instance_.Claim(*this)) return;
 }
 
 void ServiceStartup::OnDestroy() {

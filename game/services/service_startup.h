@@ -8,6 +8,7 @@
 // run; each successful check hands over to RemoteConfigControl.
 #pragma once
 
+#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 #include "game/platform/service_dependencies.h"
 
@@ -37,7 +38,7 @@ class ServiceStartup : public engine::Component {
 
   int checksStarted_ = 0;
   bool ready_ = false;
-  static inline engine::Ref<ServiceStartup> instance_;
+  static inline engine::InstanceSlot<ServiceStartup, engine::SecondInstance::KeepFirstPersistent> instance_;
 };
 
 }  // namespace game

@@ -285,7 +285,28 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"level": "levels/level_01", "actions": [{"drag": {"basket": 1, "cells": [[0, 0]]}, "framesPerCell": 0}]})",
             "\"framesPerCell\" must be at least 1"},
         Refusal{"StartTakesTrue", R"({"level": "levels/level_01", "actions": [{"start": 1}]})",
-                "actions[0] (start): \"start\" takes true"}),
+                "actions[0] (start): \"start\" takes true"},
+        // Numbers beyond an int are refused as written, never wrapped to basket 1.
+        Refusal{"BasketBeyondAnInt",
+                R"({"level": "levels/level_01", "actions": [{"touch": {"basket": 4294967297}}]})",
+                "actions[0] (touch): \"basket\" must be a whole number from 1, got 4294967297"},
+        Refusal{"TrayBeyondAnInt", R"({"level": "levels/level_01", "actions": [{"touch": {"tray": 4294967299}}]})",
+                "actions[0] (touch): \"tray\" must be a whole number from 1, got 4294967299"},
+        Refusal{"CellBeyondAnInt",
+                R"({"level": "levels/level_01", "actions": [{"touch": {"basket": 1, "cell": [4294967296, 0]}}]})",
+                "actions[0] (touch): a cell must be [x, z] with whole numbers, got [4294967296,0]"},
+        Refusal{"PointBeyondTheScreensOfAnyMachine",
+                R"({"level": "levels/level_01", "actions": [{"touch": [1e300, 10]}]})",
+                "actions[0] (touch): a screen point must be [x, y] in pixels, got [1e+300,10]"},
+        // Small files that would ask for hours of frames are refused before playing.
+        Refusal{"ManyLongWaits",
+                R"({"level": "levels/level_01", "actions": [{"wait": 30000}, {"wait": 30000}, {"wait": 30000}]})",
+                "actions[1] (wait): the replay would run more than 36000 frames"},
+        Refusal{"LongHold", R"({"level": "levels/level_01", "actions": [{"touch": [1, 1], "hold": 2147483647}]})",
+                "\"hold\" must be a whole number of frames from 0 to 36000"},
+        Refusal{"DragOfManySlowSteps",
+                R"({"level": "levels/level_01", "actions": [{"drag": [[1, 1], [2, 2], [3, 3]], "framesPerCell": 36000}]})",
+                "actions[0] (drag): the replay would run more than 36000 frames"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplayFileTest, UnreadableAndMalformedFilesAreRefused) {
@@ -299,6 +320,37 @@ TEST(ReplayFileTest, UnreadableAndMalformedFilesAreRefused) {
   ASSERT_FALSE(cut.ok());
   EXPECT_NE(cut.message().find("cut.json: not valid JSON"), std::string::npos) << cut.message();
   EXPECT_EQ(cut.message().find('\n'), std::string::npos);
+}
+
+// Files no recording made: each refused in one line before it is played.
+TEST(ReplayFileTest, FilesThatAreNoReplaysAreRefusedInOneLine) {
+  engine::testing::TempFolder folder;
+  const auto& dir = folder.path();
+  folder.Write("overflow.json", R"({"level": "levels/level_01", "dt": 1e400, "actions": []})");
+  folder.Write("deep.json", R"({"level": "l", "actions": )" + std::string(1000, '[') + std::string(1000, ']') + "}");
+  folder.Write("newline.json", R"({"level": "l", "actions": [{"wait": 1, "a\nb": 2}]})");
+  std::string points;
+  for (int i = 0; i < 10'001; ++i) points += (i ? ",[1,1]" : "[1,1]");
+  folder.Write("points.json", R"({"level": "l", "actions": [{"drag": [)" + points + "]}]}");
+  folder.MakePipe("pipe.json");
+  std::filesystem::create_directory(dir / "folder.json");
+  folder.MakeSparse("huge.json", 1ull << 30);
+  const std::pair<const char*, const char*> cases[] = {
+      {"overflow.json", "overflow.json: not valid JSON: [json.exception.out_of_range.406] number overflow"},
+      {"deep.json", "deep.json: not valid JSON: nested deeper than 32 levels"},
+      {"newline.json", "newline.json: actions[0] (wait): unexpected key \"a\\nb\""},
+      {"points.json", "points.json: actions[0] (drag): a drag has at most 10000 points"},
+      {"pipe.json", "pipe.json: cannot be read: is not a regular file"},
+      {"folder.json", "folder.json: cannot be read: is a folder, not a file"},
+      {"huge.json", "huge.json: cannot be read: too large (1073741824 bytes; at most 4194304)"},
+  };
+  for (const auto& [file, says] : cases) {
+    SCOPED_TRACE(file);
+    auto r = app::LoadReplay(dir / file);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.message().find(says), std::string::npos) << r.message();
+    EXPECT_EQ(r.message().find('\n'), std::string::npos);
+  }
 }
 
 }  // namespace

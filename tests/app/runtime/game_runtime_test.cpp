@@ -37,7 +37,8 @@ TEST_F(GameModesTest, RuntimeLoadsSceneZeroWithItsServices) {
 TEST_F(GameModesTest, BadDeploymentSettingsStopTheStartNamingTheKeyOnly) {
   folder.Write("content/scenes/build.json", R"(["scenes/shot"])");
   const std::string secret = "not-a-16-digit-unit";
-  std::string text = R"({"adServiceKey": ")" + std::string(86, 'k') + R"(", "interstitialAdUnitId": ")" + secret +
+  std::string text = R"({"adServiceKey": ")" + std::string(86, 'k') + R"(", "interstitialAdUnitId": ")" +
+                     secret +
                      R"(", "rewardedAdUnitId": "0000000000000002", "bannerAdUnitId": "0000000000000003",
       "appOpenAdUnitId": "", "attributionDevKey": "k", "appId": "a.b", "storePageLink": "https://example.com"})";
   folder.Write("content/deployment.json", text);

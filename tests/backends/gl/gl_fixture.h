@@ -1,7 +1,8 @@
 // An offscreen GL 3.3 core context made with SDL (no display needed: SDL's
 // offscreen driver renders through EGL), shared by the tests of one suite,
-// a world sized to it and a renderer. Tests are skipped, with the reason,
-// only when no context can be made.
+// a world sized to it and a renderer. When no context can be made the tests
+// are skipped with the reason, except under CI=true, where they fail: there a
+// skip would pass the render tests without running them.
 #pragma once
 
 #include <SDL.h>
@@ -71,7 +72,12 @@ class GlTest : public ::testing::Test {
   static constexpr int H = GlContext::kHeight;
 
   void SetUp() override {
-    if (!GlContext::Get().ok()) GTEST_SKIP() << "no offscreen GL context: " << GlContext::Get().why();
+    if (!GlContext::Get().ok()) {
+      const char* ci = std::getenv("CI");
+      if (ci && std::string(ci) == "true")
+        FAIL() << "no offscreen GL context, which CI=true requires: " << GlContext::Get().why();
+      GTEST_SKIP() << "no offscreen GL context: " << GlContext::Get().why();
+    }
     renderer_ = std::make_unique<GlRenderer>();
     ASSERT_TRUE(renderer_->Init());
     world.setScreenSize({W, H});

@@ -50,6 +50,7 @@ TEST(ModelFitTest, EveryItemsGroceryAndToyFitItsCells) {
   std::set<std::string> groceries, toys;
   int items = 0;
   for (const auto& entry : std::filesystem::directory_iterator(models.content.root() + "/levels")) {
+    if (entry.path().extension() != ".json") continue;
     engine::World world;
     engine::GameObject* level = models.Place(world, "levels/" + entry.path().stem().string());
     ASSERT_NE(level, nullptr);

@@ -17,7 +17,7 @@ class ScenePassTest : public GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     engine::GameObject* cam = world.CreateObject("Camera");
     cam->transform().setPosition({0.f, 0.f, -10.f});
     camera = cam->AddComponent<engine::Camera>();

@@ -1,9 +1,11 @@
 // The generated sprites: every known one is a drawn shape.
 #include "backends/gl/sprite_factory.h"
 
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace backends::gl::testing {
 namespace {
@@ -29,6 +31,20 @@ TEST(SpriteFactoryTest, KnownSpritesAreDrawnShapesNotBlankOrFull) {
   EXPECT_FALSE(IsKnownSprite("no_such_sprite"));
   const glm::vec4 gold = GenerateSprite("star_on", {128, 122}).At(64, 57);
   EXPECT_GT(gold.x, gold.z + 0.4f);  // a golden star, not a white one
+}
+
+// A sprite of the content without an image file or a model to picture is
+// drawn by name; a name the factory does not know would show as a plain panel.
+TEST(SpriteFactoryTest, EveryContentSpriteWithoutAFileIsDrawnOnPurpose) {
+  std::ifstream in(std::string(TIDYSHELF_SOURCE_DIR) + "/content/assets/sprites.json");
+  ASSERT_TRUE(in);
+  const nlohmann::json sprites = nlohmann::json::parse(in).at("sprites");
+  ASSERT_FALSE(sprites.empty());
+  for (const auto& [name, sprite] : sprites.items()) {
+    if (!sprite.contains("file") && !sprite.contains("model")) {
+      EXPECT_TRUE(IsKnownSprite(name)) << name;
+    }
+  }
 }
 
 }  // namespace

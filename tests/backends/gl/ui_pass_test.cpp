@@ -16,7 +16,7 @@ class UiPassTest : public GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     canvas = MakeCanvas("Canvas", 0);
     Render();  // the empty interface over the background
     KeepAsReference();

@@ -61,6 +61,8 @@ class CtBox : public Component {
   std::shared_ptr<const TestMaterial> material;
   MethodBinding onPress;
   std::vector<int> numbers;
+  int count = 1;          // 1 to 16
+  glm::ivec2 span{1};     // each 1 to 16
 
   // What the wake hook saw.
   int widthAtAwake = -1;
@@ -88,6 +90,8 @@ class CtBox : public Component {
         .Field("material", &CtBox::material)
         .Field("onPress", &CtBox::onPress)
         .Field("numbers", &CtBox::numbers)
+        .Field("count", &CtBox::count, IntRange{1, 16})
+        .Field("span", &CtBox::span, IntRange{1, 16})
         .Method("Press", &CtBox::Press);
   }
   void Awake() override {

@@ -17,6 +17,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/font.h"
 #include "engine/ui/sprite.h"
+#include "tests/engine/storage/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -232,6 +233,18 @@ const BadEntry kBadEntries[] = {
   {R"({"sprites": {"s": {"nativeSize": [64, 64], "border": [40, 0, 40, 0]}}})", "sprites/s", "border", "must fit"},
   {R"({"sprites": {"s": {"nativeSize": [64, 64], "border": [-1, 0, 0, 0]}}})", "sprites/s", "border", "negative"},
   {R"({"fonts": {"f": {}}})", "fonts/f", "file", "missing"},
+  {R"({"fonts": {"f": {"file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}}})", "fonts/f", "file", "inside the content folder"},
+  {R"({"fonts": {"f": {"file": "no_such.ttf"}}})", "fonts/f", "file", "no_such.ttf not found"},
+  {R"({"fonts": {"f": {"system": "Comic Sans"}}})", "fonts/f", "system", "the system font is \"DejaVu Sans\""},
+  {R"({"fonts": {"f": {"system": "DejaVu Sans", "file": "f.ttf"}}})", "fonts/f", "system", "one of file and system"},
+  {R"({"sprites": {"s": {"nativeSize": [64, 64], "file": "/etc/passwd"}}})", "sprites/s", "file", "no absolute path"},
+  {R"({"sprites": {"s": {"nativeSize": [1e30, 64]}}})", "sprites/s", "nativeSize", "at most 8192"},
+  {R"({"audio": {"a": {"length": 1, "file": "../outside.ogg"}}})", "audio/a", "file", "no \"..\""},
+  {R"({"audio": {"a": {"length": 1, "file": "music/../../outside.ogg"}}})", "audio/a", "file", "inside the content folder"},
+  {R"({"audio": {"a": {"length": 1e9, "synth": "sine"}}})", "audio/a", "length", "at most 300 seconds"},
+  {R"({"materials": {"m": {"color": "#FFFFFF", "texture": "/tmp/x.png"}}})", "materials/m", "texture", "inside the content folder"},
+  {R"({"materials": {"m": {"color": [1e39, 0, 0]}}})", "materials/m", "color", "3 numbers"},
+  {R"({"meshes": {"c": {"shape": "Composite", "parts": [{"shape": "Box", "materialSlot": 4294967297}]}}})", "meshes/c", "parts[0].materialSlot", "whole number"},
   {R"({"fonts": {"f": {"file": ""}}})", "fonts/f", "file", "non-empty"},
   {R"({"audio": {"a": {"file": "a.wav"}}})", "audio/a", "length", "missing"},
   {R"({"audio": {"a": {"length": -1, "file": "a.wav"}}})", "audio/a", "length", "above 0"},
@@ -263,6 +276,44 @@ TEST_F(EngineAssetKindsTest, BadEntriesAreRefusedNamingEntryAndProperty) {
     EXPECT_EQ(r.error().field(), c.field);
     EXPECT_NE(r.message().find(c.detail), std::string::npos) << r.message();
     EXPECT_EQ(cat.size(), 0u);  // nothing of a refused file is kept
+  }
+}
+
+// Files that assets name are read from the content folder; a font is read
+// whole and checked before any renderer bakes it.
+TEST(AssetFilesTest, NamedFilesAreReadFromTheContentFolderAndFontsAreChecked) {
+  testing::TempFolder folder;
+  const std::filesystem::path system = Font::kSystemFile;
+  std::filesystem::create_directories(folder.path() / "fonts");
+  std::filesystem::copy_file(system, folder.path() / "fonts" / "good.ttf");
+  const std::string font = folder.Read("fonts/good.ttf");
+  folder.Write("fonts/cut.ttf", font.substr(0, font.size() / 3));
+  std::string scrambled = font;
+  for (size_t i = 12; i < 400; i += 7) scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5A);
+  folder.Write("fonts/scrambled.ttf", scrambled);
+  folder.Write("fonts/text.ttf", "not a font at all");
+
+  AssetCatalogue cat;
+  RegisterEngineAssetKinds(cat);
+  cat.SetContentRoot(folder.path().string());
+  LogCapture quiet;
+  ASSERT_TRUE(cat.LoadText(R"({
+    "fonts": { "good": { "file": "fonts/good.ttf" }, "platform": { "system": "DejaVu Sans" } },
+    "sprites": { "card": { "nativeSize": [30, 20], "file": "ui/card.png" } },
+    "audio": { "tune": { "length": 3, "file": "music/tune.ogg" } } })",
+                          "assets/files.json"));
+  EXPECT_EQ(cat.Find<Font>("fonts/good")->file(), (folder.path() / "fonts/good.ttf").string());
+  EXPECT_EQ(cat.Find<Font>("fonts/platform")->file(), system.string());
+  EXPECT_EQ(cat.Find<Sprite>("sprites/card")->file(), (folder.path() / "ui/card.png").string());
+  EXPECT_EQ(cat.Find<AudioClip>("audio/tune")->file, (folder.path() / "music/tune.ogg").string());
+
+  for (const char* bad : {"cut", "scrambled", "text"}) {
+    SCOPED_TRACE(bad);
+    const std::string entry = std::string(R"({"fonts": {")") + bad + R"(": {"file": "fonts/)" + bad + R"(.ttf"}}})";
+    Result<> r = cat.LoadText(entry, "assets/bad.json");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().field(), "file");
+    EXPECT_NE(r.message().find("is not a usable font: "), std::string::npos) << r.message();
   }
 }
 

@@ -29,5 +29,21 @@ TEST(FindTest, ComponentsInChildrenDepthFirstWithOrWithoutInactive) {
   EXPECT_EQ(a1->GetComponentInParent<Marker>(), ma1);
 }
 
+struct Other : Component {};
+
+// Lookups are cached per type: the cache must follow added and removed components.
+TEST(FindTest, GetComponentSeesComponentsAddedAndRemovedAfterALookup) {
+  World w;
+  GameObject* o = w.CreateObject("o");
+  EXPECT_EQ(o->GetComponent<Marker>(), nullptr);
+  o->AddComponent<Other>();
+  Marker* m = o->AddComponent<Marker>();
+  EXPECT_EQ(o->GetComponent<Marker>(), m);
+  EXPECT_EQ(o->GetComponent<Component>(), o->GetComponent<Other>());  // the first that fits
+  w.DestroyImmediate(o->GetComponent<Other>());
+  EXPECT_EQ(o->GetComponent<Other>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Component>(), m);
+}
+
 }  // namespace
 }  // namespace engine

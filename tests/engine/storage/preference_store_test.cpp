@@ -1,5 +1,7 @@
 #include "engine/storage/preference_store.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/log/log.h"
@@ -64,6 +66,35 @@ TEST(PreferenceStoreTest, MissingOrBrokenFilesGiveAnEmptyStore) {
     }
     EXPECT_EQ(capture.errors().size(), c.errors);
     EXPECT_EQ(PreferenceStore(folder.path()).GetInt("monthNoti"), 12);
+  }
+}
+
+// What the store did not write is refused before it is read (a pipe would
+// block, /dev/zero never ends): an empty store and one error line.
+TEST(PreferenceStoreTest, FilesNoStoreWroteGiveAnEmptyStoreAndOneErrorLine) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempFolder&)> make;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"folder", [](const TempFolder& f) { std::filesystem::create_directory(f.path() / "prefs.json"); }, "is a folder"},
+      {"pipe", [](const TempFolder& f) { f.MakePipe("prefs.json"); }, "not a regular file"},
+      {"zero", [](const TempFolder& f) { f.MakeLinkToZero("prefs.json"); }, "not a regular file"},
+      {"huge", [](const TempFolder& f) { f.MakeSparse("prefs.json", 1ull << 30); }, "too large"},
+      {"overflow", [](const TempFolder& f) { f.Write("prefs.json", R"({"monthNoti": 1e400})"); }, "out_of_range"},
+      {"deep", [](const TempFolder& f) { f.Write("prefs.json", std::string(5000, '[') + std::string(5000, ']')); },
+       "nested deeper than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    c.make(folder);
+    LogCapture capture;
+    PreferenceStore prefs(folder.path());
+    EXPECT_FALSE(prefs.HasKey("monthNoti"));
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_TRUE(capture.Contains(c.logged)) << capture.errors()[0];
   }
 }
 

@@ -212,5 +212,55 @@ TEST(SaveStoreTest, KeysThatCouldLeaveTheFolderAreRefused) {
   EXPECT_EQ(TempFolder::EntriesOf(folder.path() / "save"), std::vector<std::string>{"inside"});
 }
 
+// Files no game wrote: each reads as the kind's zero with one error line,
+// in bounded time and memory, and the game goes on.
+TEST(SaveStoreTest, UnreadableFilesReadAsZeroWithOneErrorLine) {
+  TempFolder folder;
+  const auto& dir = folder.path();
+  folder.Write("overflow", "1e400");
+  folder.Write("negative_overflow", "[-1e400]");
+  folder.Write("deep", std::string(10'000, '[') + std::string(10'000, ']'));
+  folder.MakePipe("pipe");
+  folder.MakeLinkToZero("zero");
+  folder.MakeSparse("huge", 1ull << 30, "x");
+  struct Case {
+    const char* key;
+    const char* logged;  // a fragment of the one error line
+  };
+  const Case cases[] = {{"overflow", "out_of_range"},     {"negative_overflow", "out_of_range"},
+                        {"deep", "nested deeper than"},  {"pipe", "not a regular file"},
+                        {"zero", "not a regular file"},  {"huge", "too large"}};
+  SaveStore store(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_TRUE(store.Exists(c.key));
+    LogCapture capture;
+    EXPECT_EQ(store.LoadInt(c.key), 0);
+    EXPECT_TRUE(store.LoadIntList(c.key).empty());
+    ASSERT_EQ(capture.errors().size(), 2u);
+    EXPECT_TRUE(capture.Contains(c.logged)) << capture.errors()[0];
+    EXPECT_TRUE(capture.Contains(std::string("\"") + c.key + "\""));
+  }
+}
+
+// A kill during a write leaves its hidden temporary file; the next store to
+// open the folder removes it, and nothing else.
+TEST(SaveStoreTest, OpeningRemovesTheTemporaryFilesOfInterruptedWrites) {
+  TempFolder folder;
+  folder.Write("money", "5");
+  folder.Write(".money.Ab3xY9", "12");
+  folder.Write(".prefs.json.q1W2e3", "{");
+  folder.Write(".hidden", "kept");
+  folder.Write("money.Ab3xY9", "kept");
+  folder.Write(".money.short", "kept");
+  std::filesystem::create_directory(folder.path() / ".dir.Ab3xY9");
+  LogCapture capture;
+  SaveStore store(folder.path());
+  EXPECT_EQ(folder.Entries(),
+            (std::vector<std::string>{".dir.Ab3xY9", ".hidden", ".money.short", "money", "money.Ab3xY9"}));
+  EXPECT_EQ(store.LoadInt("money"), 5);
+  EXPECT_TRUE(capture.Contains("Removed 2 unfinished write(s)"));
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,9 +2,11 @@
 // contents when the test ends.
 #pragma once
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,6 +46,18 @@ class TempFolder {
     std::ifstream in(path_ / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  // What no store or tool wrote, for readers to refuse: a named pipe with no
+  // writer (opening it could block), a link to /dev/zero (it never ends), and
+  // a sparse file of `size` bytes that starts with `head` (it takes no room).
+  void MakePipe(const std::string& name) const { ASSERT_EQ(::mkfifo((path_ / name).c_str(), 0600), 0); }
+  void MakeLinkToZero(const std::string& name) const {
+    std::filesystem::create_symlink("/dev/zero", path_ / name);
+  }
+  void MakeSparse(const std::string& name, std::uintmax_t size, const std::string& head = "{") const {
+    Write(name, head);
+    std::filesystem::resize_file(path_ / name, size);
+  }
+
   // Every entry of the folder, so tests can tell that no temporary file was left.
   std::vector<std::string> Entries() const { return EntriesOf(path_); }
   static std::vector<std::string> EntriesOf(const std::filesystem::path& folder) {

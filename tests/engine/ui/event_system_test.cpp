@@ -99,6 +99,41 @@ TEST_F(EventSystemTest, TopmostWidgetTakesThePress) {
   EXPECT_EQ(clicks, std::vector<std::string>{"Popup"});
 }
 
+// The hit order is kept between frames: it must follow child order changes,
+// reparenting and nested canvases being switched.
+TEST_F(EventSystemTest, TopmostWidgetFollowsTheHierarchyAsItChanges) {
+  AddButton(canvas, "Under");
+  Button* over = AddButton(canvas, "Over", {50, 0});
+  Tap(kCentre);
+  over->transform().SetSiblingIndex(0);
+  Tap(kCentre);
+  // Under a disabled nested canvas a widget is neither drawn nor hit.
+  GameObject* nested = uitest::AddBox(world, canvas, "Nested", {600, 600});
+  auto* nestedCanvas = nested->AddComponent<Canvas>();
+  nestedCanvas->setEnabled(false);
+  over->transform().SetParent(&nested->transform(), false);
+  Tap(kCentre);
+  nestedCanvas->setEnabled(true);  // later in the hierarchy, same order: on top
+  Tap(kCentre);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Over", "Under", "Under", "Over"}));
+}
+
+// The event system reads the pointer Input latched in the same frame, even
+// when it was made first.
+TEST(EventSystemOrderTest, MadeBeforeInputItStillSeesThisFramesPress) {
+  World world;
+  EventSystem events{world};
+  Input input{world};
+  GameObject* canvas = uitest::AddCanvas(world);
+  GameObject* o = uitest::AddBox(world, canvas, "B", {200, 100});
+  o->AddComponent<Image>();
+  auto* button = o->AddComponent<Button>();
+  input.SetPointer(true, kCentre);
+  world.Step(kFrame);
+  EXPECT_EQ(events.pressedButton(), button);
+  EXPECT_TRUE(events.IsPointerOverGameObject());
+}
+
 TEST_F(EventSystemTest, PressOnAButtonsChildClicksTheButton) {
   Button* b = AddButton(canvas, "B");
   GameObject* label = uitest::AddBox(world, &b->gameObject(), "Label", {150, 50});

@@ -106,13 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         WalletCase{"AddZeroDoesNothing", 7, [](GameManager& g, bool&) { g.AddMoney(0); }, true, 7, {}, 7},
         WalletCase{
             "AddPositive", 7, [](GameManager& g, bool&) { g.AddMoney(100); }, true, 107, {"money 107"}, 107},
-        WalletCase{"AddNegativeIsAllowed",
+        WalletCase{"AddNegativeStopsAtZero",
                    7,
                    [](GameManager& g, bool&) { g.AddMoney(-10); },
                    true,
-                   -3,
-                   {"money -3"},
-                   -3},
+                   0,
+                   {"money 0"},
+                   0},
         WalletCase{"MinusExactBalance",
                    300,
                    [](GameManager& g, bool& r) { r = g.MinusMoney(300); },
@@ -128,8 +128,54 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    299},
         WalletCase{
-            "SetMoneyWrites", 1, [](GameManager& g, bool&) { g.SetMoney(42); }, true, 42, {"money 42"}, 42}),
+            "SetMoneyWrites", 1, [](GameManager& g, bool&) { g.SetMoney(42); }, true, 42, {"money 42"}, 42},
+        // Near the limits the wallet saturates; it never wraps nor goes below 0.
+        WalletCase{"CollectAtTheLimitStaysThere",
+                   2147483647,
+                   [](GameManager& g, bool&) { g.AddMoney(100); },
+                   true,
+                   2147483647,
+                   {"money 2147483647"},
+                   2147483647},
+        WalletCase{"AddingTheMostFromTheMostNegative",
+                   0,
+                   [](GameManager& g, bool&) {
+                     g.AddMoney(-2147483647 - 1);
+                     g.AddMoney(2147483647);
+                   },
+                   true,
+                   2147483647,
+                   {"money 0", "money 2147483647"},
+                   2147483647},
+        WalletCase{"MinusANegativeAmountIsRefused",
+                   5,
+                   [](GameManager& g, bool& r) { r = g.MinusMoney(-2147483647 - 1); },
+                   false,
+                   5,
+                   {},
+                   5},
+        WalletCase{"SetNegativeIsZero", 5, [](GameManager& g, bool&) { g.SetMoney(-40); }, true, 0, {"money 0"}, 0},
+        WalletCase{"StoredNegativeReadsAsZero", -40, [](GameManager&, bool&) {}, true, 0, {}, -40}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameManagerTest, TokensSaturateAndANegativeStoredCountReadsAsZero) {
+  save.SaveInt(GameManager::key_remove, -3);
+  engine::LogCapture capture;
+  auto* gm = Add<GameManager>("GM");
+  EXPECT_EQ(gm->NumRemoveObject(), 0);
+  EXPECT_TRUE(capture.Contains("\"keyRemove\" is -3, below 0; read as 0"));
+  gm->OnRemove();  // no token to spend: still 0
+  EXPECT_EQ(gm->NumRemoveObject(), 0);
+  gm->numRemoveObject = 2147483646;
+  gm->WatchAsToClaimRemoveBonus();  // no ads: nothing
+  gm->BuyRemoveBonus();             // no coins: nothing
+  EXPECT_EQ(gm->NumRemoveObject(), 2147483646);
+  gm->SetMoney(1000);
+  gm->BuyRemoveBonus();
+  gm->BuyRemoveBonus();
+  EXPECT_EQ(gm->NumRemoveObject(), 2147483647);
+  EXPECT_EQ(save.LoadInt(GameManager::key_remove), 2147483647);
+}
 
 TEST_F(GameManagerTest, MoneyStoresTheValueAHandlerLeft) {
   auto* gm = Add<GameManager>("GM");

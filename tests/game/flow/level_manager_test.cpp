@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/content/template.h"
+#include "engine/log/log.h"
 #include "tests/game/fixture/game_fixture.h"
 
 namespace game {
@@ -197,6 +198,26 @@ INSTANTIATE_TEST_SUITE_P(LevelManager, LevelCompletionTest,
                                            PercentCase{"LargestBelowOne", 0.99999994f, true, 2},
                                            PercentCase{"One", 1.0f, true, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Stored counters at the limits: they saturate instead of wrapping (so the
+// lobby never shows "Level -2147483648"), their sum too; negative ones read
+// as 0 with an error line.
+TEST_F(LevelManagerTest, CountersSaturateAndNegativeOnesReadAsZero) {
+  StoreCounters(2147483647, 2147483647, -2);
+  engine::LogCapture capture;
+  LevelManager* lm = MakeManager(3, 2, 2);
+  EXPECT_EQ(lm->level, 2147483647);
+  EXPECT_EQ(lm->levelSpecial, 0);
+  EXPECT_TRUE(capture.Contains("\"LevelSpecial\" is -2, below 0; read as 0"));
+  EXPECT_EQ(lm->GetTotalCurrentLevel(), 2147483647);
+  lm->IncreaseLevelIndex();
+  lm->IncreaseLevelBonusIndex();
+  EXPECT_EQ(save.LoadInt(LevelManager::level_key), 2147483647);
+  EXPECT_EQ(save.LoadInt(LevelManager::level_bonus_key), 2147483647);
+  lm->NextLevel();
+  EXPECT_EQ(lm->GetTotalCurrentLevel(), 2147483647);
+  EXPECT_NE(Built(), "");
+}
 
 TEST_F(LevelManagerTest, SecondLevelManagerDestroysItsOwnObject) {
   LevelManager* first = MakeManager(1, 1, 1);

@@ -1,7 +1,9 @@
-// Every shipped level template loads, has the structure the puzzle expects,
-// and can be completed without unlocking a locked basket: a greedy player
-// fills the unlocked baskets through the real placing operation until every
-// tray is empty.
+// Every shipped level template loads and has the structure the puzzle
+// expects, and a greedy player filling the unlocked baskets through the real
+// placing operation never stacks past a basket's height. That each level can
+// be completed without unlocking a locked basket is proven by the level
+// solver, whose proof replays the game plays in tests/app/levels; levels that
+// ask for thought leave a greedy player with items in its trays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,7 +55,7 @@ class ShippedLevelTest : public PuzzleScene, public ::testing::WithParamInterfac
   engine::ContentLoader content;
 };
 
-TEST_P(ShippedLevelTest, LoadsAndCanBeCompletedWithoutUnlocking) {
+TEST_P(ShippedLevelTest, LoadsAndGreedyPlayStaysWithinTheBaskets) {
   engine::GameObject* root = LoadLevel();
   ASSERT_NE(root, nullptr);
   std::vector<Basket*> open;
@@ -66,50 +68,37 @@ TEST_P(ShippedLevelTest, LoadsAndCanBeCompletedWithoutUnlocking) {
   std::vector<PlaceableObjectsBasket*> trays = root->GetComponentsInChildren<PlaceableObjectsBasket>();
   ASSERT_FALSE(trays.empty());
 
-  int left = 0;
+  int placed = 0;
   for (PlaceableObjectsBasket* tray : trays) {
     for (Basket* b : open) {
       // Look straight down on the basket in use, as from its working position.
       camera->transform().setPosition(b->transform().position() + glm::vec3(0.f, 20.f, 0.f));
       Use(b, tray);
-      while (PlaceNext(b, tray)) Settle();
-    }
-    for (engine::Transform* t = &tray->placeableObjectsContainer->transform(); t;) {
-      for (int i = 0; i < t->childCount(); ++i)
-        if (auto* item = t->GetChild(i)->gameObject().GetComponent<PlaceableObject>())
-          if (!item->associatedGridElements) {
-            ++left;
-            ADD_FAILURE() << "left in " << tray->gameObject().name() << ": " << item->size.x << "x"
-                          << item->size.y << "x" << item->size.z;
-          }
-      break;
+      while (PlaceNext(b, tray)) {
+        ++placed;
+        Settle();
+      }
     }
   }
-  EXPECT_EQ(left, 0) << GetParam() << " leaves items in its trays";
+  EXPECT_GT(placed, 0) << GetParam() << ": the greedy player placed nothing";
   // Cell heights never exceed the basket's limit.
-  for (Basket* b : open) {
-    std::string heights;
-    for (int h : Heights(b)) {
-      EXPECT_LE(h, b->height);
-      heights += std::to_string(h);
-    }
-    if (left) ADD_FAILURE() << b->gameObject().name() << " heights " << heights;
-  }
+  for (Basket* b : open)
+    for (int h : Heights(b)) EXPECT_LE(h, b->height) << b->gameObject().name();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest, ::testing::ValuesIn(ShippedLevels()),
                          [](const auto& info) { return info.param.substr(info.param.find('/') + 1); });
 
-TEST(ShippedLevelsTest, TheKindCycleFindsEnoughTemplatesOfEachKind) {
+TEST(ShippedLevelsTest, ThirtyNormalFiveBonusAndFiveSpecialLevelsShip) {
   int normal = 0, bonus = 0, special = 0;
   for (const std::string& n : ShippedLevels()) {
     normal += n.rfind("levels/level_", 0) == 0;
     bonus += n.rfind("levels/bonus_", 0) == 0;
     special += n.rfind("levels/special_", 0) == 0;
   }
-  EXPECT_GE(normal, 8);
-  EXPECT_GE(bonus, 2);
-  EXPECT_GE(special, 2);
+  EXPECT_EQ(normal, 30);
+  EXPECT_EQ(bonus, 5);
+  EXPECT_EQ(special, 5);
 }
 
 }  // namespace

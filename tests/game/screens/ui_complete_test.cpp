@@ -150,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, UICompleteBadgeTest,
                                            CaptionCase{Kind::Nomal, 3, "Level 4", "80 %"},
                                            CaptionCase{Kind::Nomal, 9, "Level 10", "100 %"},
                                            CaptionCase{Kind::Nomal, 12, "Level 13", "60 %"},
+                                           // At the counter's limit: no wrap to "Level -2147483648".
+                                           CaptionCase{Kind::Nomal, 2147483647, "Level 2147483647", "60 %"},
                                            CaptionCase{Kind::Bonus, 4, "Level Bonus", ""},
                                            CaptionCase{Kind::Special, 4, "Level Special", ""}));
 

@@ -1,0 +1,154 @@
+#include "app/levels/level_library.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/log/log.h"
+#include "game/game_setup.h"
+#include "game/puzzle/object_raycaster.h"
+
+namespace levels {
+
+namespace {
+constexpr int kGameSceneIndex = 1;
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The kind of a level that no list holds, by its file name's first word.
+Kind KindFromName(const std::string& file) {
+  const std::string stem = std::filesystem::path(file).stem().string();
+  if (stem.rfind("bonus", 0) == 0) return Kind::Bonus;
+  if (stem.rfind("special", 0) == 0) return Kind::Special;
+  return Kind::Nomal;
+}
+}  // namespace
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Bonus:
+      return "bonus";
+    case Kind::Special:
+      return "special";
+    case Kind::Nomal:
+      break;
+  }
+  return "normal";
+}
+
+LevelLibrary::LevelLibrary(const std::string& contentDir, glm::ivec2 screen)
+    : contentDir_(contentDir), screen_(screen) {}
+
+engine::Result<std::unique_ptr<LevelLibrary::Runtime>> LevelLibrary::NewRuntime() const {
+  auto r = std::make_unique<Runtime>();
+  app::RuntimeOptions options;
+  options.dataDir = r->data.path();
+  options.contentDir = contentDir_;
+  options.screenSize = screen_;
+  r->game = std::make_unique<app::GameRuntime>(options);
+  if (auto started = r->game->Start(); !started) return started.error();
+  return r;
+}
+
+engine::Result<> LevelLibrary::Open() {
+  auto made = NewRuntime();
+  if (!made) return made.error();
+  main_ = std::move(made.value());
+  CloseGameScene();
+  if (auto scene = OpenGameScene(); !scene) return scene;
+  const game::LevelManager* lm = game::LevelManager::Instance();
+  if (const auto* rc = main_->game->world().FindObjectOfType<game::ObjectRaycaster>()) {
+    basketMask_ = rc->basketMask;
+    itemMask_ = rc->placeableObjectsMask;
+  }
+  // A fresh start meets the kinds in the cycle's order and each kind's
+  // templates in list order; a kind with fewer slots in the cycle than
+  // templates shows its later ones in later cycles.
+  int counters[3] = {0, 0, 0};
+  const std::vector<game::LevelManager::LevelTemplate>* lists[3] = {&lm->levels, &lm->levelsBonus,
+                                                                    &lm->levelSpecials};
+  const int n = lm->GetTotalLevel();
+  std::set<const engine::Template*> met;
+  for (int total = 0; total < 12 * n && static_cast<int>(met.size()) < n; ++total) {
+    const Kind kind = game::LevelManager::KindAt(total % n);
+    const int k = static_cast<int>(kind);
+    const auto& list = *lists[k];
+    if (list.empty()) continue;
+    const auto& tpl = list[static_cast<size_t>(counters[k]++) % list.size()];
+    if (!tpl || !met.insert(tpl.get()).second) continue;
+    LevelEntry e;
+    e.name = tpl->name();
+    e.file = main_->game->content().DisplayOf(e.name);
+    e.kind = kind;
+    e.order = static_cast<int>(shipped_.size());
+    e.level = tpl;
+    shipped_.push_back(std::move(e));
+  }
+  CloseGameScene();
+  return {};
+}
+
+engine::Result<> LevelLibrary::OpenGameScene() {
+  engine::World& world = main_->game->world();
+  if (world.sceneCount() <= kGameSceneIndex)
+    return engine::ContentError("the build list has no game scene (index 1)");
+  world.LoadSceneNow(kGameSceneIndex);
+  if (!game::LevelManager::Instance()) return engine::ContentError("the game scene has no LevelManager");
+  // The manager builds its own level in the first frame; it settles in the next.
+  for (int i = 0; i < 2; ++i) world.Step(1.f / 60.f);
+  return {};
+}
+
+void LevelLibrary::CloseGameScene() {
+  engine::World& world = main_->game->world();
+  for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
+  // The screen state and the like, as a fresh start has them.
+  game::ResetClassState();
+}
+
+engine::Result<LevelEntry> LevelLibrary::Load(const std::string& fileOrName) {
+  engine::ContentLoader& content = main_->game->content();
+  LevelEntry e;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path levelsDir = fs::weakly_canonical(fs::path(content.root()) / "levels", ec);
+  const fs::path asPath = fs::weakly_canonical(fs::path(fileOrName), ec);
+  if (fileOrName.find(".json") == std::string::npos) {
+    e.name = fileOrName;
+  } else if (asPath.parent_path() == levelsDir) {
+    e.name = "levels/" + asPath.stem().string();
+  }
+  if (!e.name.empty()) {
+    for (const LevelEntry& s : shipped_)
+      if (s.name == e.name) return s;
+    e.file = content.DisplayOf(e.name);
+    if (!fs::exists(content.PathOf(e.name)))
+      return engine::ContentError(e.file, {}, {}, "no such level file");
+    // The refusal is this tool's one line; the loader's own log line would repeat it.
+    engine::log::SetConsoleEnabled(false);
+    auto parsed = content.ParseTemplate(e.name);
+    engine::log::SetConsoleEnabled(true);
+    if (!parsed) return parsed.error();
+    e.level = parsed.value();
+  } else {
+    e.file = fileOrName;
+    const auto text = ReadFile(fileOrName);
+    if (!text) return engine::ContentError(e.file, {}, {}, "cannot be read");
+    engine::log::SetConsoleEnabled(false);
+    auto parsed = content.ParseTemplateText(*text, e.file);
+    engine::log::SetConsoleEnabled(true);
+    if (!parsed) return parsed.error();
+    e.level = parsed.value();
+  }
+  e.kind = KindFromName(e.file);
+  return e;
+}
+
+}  // namespace levels

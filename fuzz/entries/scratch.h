@@ -1,0 +1,47 @@
+// Helpers of the fuzz entries: a private folder for a target's files (made
+// with mkdtemp, removed at exit), file writing, and the abort that reports a
+// broken promise.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+// Keep one as a function-level static per target.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const char* name) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("tidyshelf-fuzz-" + std::string(name) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void WriteFile(const std::filesystem::path& path, std::string_view text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// libFuzzer reports the abort as a crash, with the input that caused it.
+[[noreturn]] inline void Broken(const std::string& what) {
+  std::fprintf(stderr, "fuzz: %s\n", what.c_str());
+  std::abort();
+}
+
+}  // namespace fuzz

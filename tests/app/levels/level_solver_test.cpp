@@ -1,0 +1,141 @@
+// The solver on small levels whose answers are known by hand, and on every
+// shipped level: each is proven within the search budget, and its kept proof
+// replay, played by the game through its real input path, completes it.
+#include "app/levels/level_solver.h"
+
+#include <filesystem>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "app/levels/level_library.h"
+#include "app/levels/proof_writer.h"
+#include "app/replay/replay.h"
+#include "tests/app/levels/library_fixture.h"
+#include "tests/game/e2e/game_scene.h"
+
+namespace levels {
+namespace {
+
+const std::string kFixtures = TIDYSHELF_SOURCE_DIR "/tests/app/levels/fixtures/";
+
+class LevelSolverTest : public testing::LibraryFixture {
+ protected:
+  static LevelEntry Fixture(const std::string& name) {
+    auto e = library_->Load(kFixtures + name + ".json");
+    EXPECT_TRUE(e.ok()) << e.message();
+    return e.ok() ? e.value() : LevelEntry{};
+  }
+};
+
+TEST_F(LevelSolverTest, RoomyLevelIsSolvedByEveryPlayer) {
+  // A 3x2 basket, one unit high; two trays of two 1x1x1 items.
+  const SolveReport r = Solve(*Fixture("small_level").level);
+  ASSERT_TRUE(r.solved);
+  EXPECT_EQ(r.items, 4);
+  EXPECT_EQ(r.solution.size(), 4u);
+  EXPECT_EQ(r.capacity, 6);
+  EXPECT_EQ(r.slack(), 2);
+  EXPECT_EQ(r.randomFinish, 1.0);
+  EXPECT_EQ(r.greedyTokens, 0);
+  // Every move sets one item: the heights grow by one cell each time.
+  int filled = 0;
+  for (const Move& m : r.solution) {
+    int now = 0;
+    for (int h : m.heights[0]) now += h;
+    EXPECT_EQ(now, ++filled);
+  }
+}
+
+TEST_F(LevelSolverTest, CrossedBarsThatFillTheVolumeCannotBothGoIn) {
+  // A 2x2 basket: a bar across takes a row, the bar in depth needs a column.
+  const SolveReport r = Solve(*Fixture("crossed_bars").level);
+  EXPECT_FALSE(r.solved);
+  EXPECT_FALSE(r.gaveUp);
+  EXPECT_EQ(r.slack(), 0);
+  EXPECT_TRUE(r.solution.empty());
+}
+
+TEST_F(LevelSolverTest, GreedyFirstFitBlocksTheLongBarAndSpendsAToken) {
+  // Baskets 3x1 and 2x1; two 1x1 items, then a 3x1 bar. The greedy player
+  // puts the small items into the first basket, has to take both out for the
+  // bar, and sets them into the second.
+  const SolveReport r = Solve(*Fixture("long_bar_last").level);
+  ASSERT_TRUE(r.solved);
+  EXPECT_EQ(r.greedyTokens, 1);
+  EXPECT_GT(r.randomFinish, 0.0);
+  EXPECT_LT(r.randomFinish, 1.0);
+  // The proof keeps the first basket for the bar.
+  ASSERT_EQ(r.solution.size(), 3u);
+  EXPECT_EQ(r.solution.back().tray, 1);
+  EXPECT_EQ(r.solution.back().basket, 0);
+}
+
+TEST_F(LevelSolverTest, SearchStopsAtItsBudget) {
+  SolveOptions tight;
+  tight.maxStates = 2;
+  const SolveReport r = Solve(*Fixture("small_level").level, tight);
+  EXPECT_FALSE(r.solved);
+  EXPECT_TRUE(r.gaveUp);
+  EXPECT_EQ(r.states, 2u);
+}
+
+TEST_F(LevelSolverTest, RefusesToPlayWhileAGameSceneIsLoaded) {
+  ASSERT_TRUE(library_->OpenGameScene().ok());
+  const SolveReport r = Solve(*Fixture("small_level").level);
+  library_->CloseGameScene();
+  EXPECT_FALSE(r.solved);
+  EXPECT_NE(r.error.find("a game scene is loaded"), std::string::npos) << r.error;
+  EXPECT_EQ(r.states, 0u);
+}
+
+// --- every shipped level ----------------------------------------------------
+
+std::vector<std::string> ShippedLevels() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(TIDYSHELF_SOURCE_DIR "/content/levels"))
+    if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ShippedLevelProofTest : public game::testing::GameScene,
+                              public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ShippedLevelProofTest, IsProvenAndItsProofReplayCompletesIt) {
+  {
+    LevelLibrary library;
+    ASSERT_TRUE(library.Open().ok());
+    auto level = library.Load("levels/" + GetParam());
+    ASSERT_TRUE(level.ok()) << level.message();
+    // The proof alone: the measures are the benchmark's and the guide's.
+    SolveOptions proofOnly;
+    proofOnly.randomPlays = 0;
+    proofOnly.maxTokens = 0;
+    const SolveReport r = Solve(*level.value().level, proofOnly);
+    EXPECT_TRUE(r.solved) << GetParam() << (r.gaveUp ? ": search budget spent" : ": unsolvable");
+  }
+  Prepare();
+  const std::string proof = TIDYSHELF_SOURCE_DIR "/content/levels/proofs/" + GetParam() + ".json";
+  auto script = app::LoadReplay(proof);
+  ASSERT_TRUE(script.ok()) << script.message();
+  EXPECT_EQ(script.value().level, "levels/" + GetParam());
+  auto state = app::RunReplay(script.value(), world, input, content);
+  ASSERT_TRUE(state.ok()) << state.message();
+  EXPECT_EQ(state.value()["isComplete"], true) << proof;
+  EXPECT_EQ(state.value()["stars"], 3);
+  for (const auto& tray : state.value()["trays"]) EXPECT_TRUE(tray["free"].empty()) << tray.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelProofTest, ::testing::ValuesIn(ShippedLevels()),
+                         [](const auto& info) { return info.param; });
+
+TEST(ShippedProofsTest, EveryProofBelongsToAShippedLevel) {
+  const auto levels = ShippedLevels();
+  const std::set<std::string> names(levels.begin(), levels.end());
+  for (const auto& e : std::filesystem::directory_iterator(TIDYSHELF_SOURCE_DIR "/content/levels/proofs"))
+    EXPECT_TRUE(names.count(e.path().stem().string())) << e.path() << " proves no shipped level";
+}
+
+}  // namespace
+}  // namespace levels
