@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: play test deps bench format levels level-pictures fuzz soak
+.PHONY: play test deps bench format levels level-pictures fuzz soak web web-test-deps serve-web
 
 deps:
 	@bash scripts/deps.sh
@@ -19,7 +19,29 @@ play: deps
 test: deps
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
+	@$(MAKE) --no-print-directory web web-test-deps
 	ctest --preset debug -j $(JOBS)
+
+# The browser build: build/web/site/ holds the page (emscripten, -O2).
+web: deps
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+# The browser test's npm client (playwright-core, which drives the installed
+# Chromium), kept in the build folder with its npm cache.
+WEB_TEST_DEPS := build/web/browser-test
+web-test-deps:
+	@mkdir -p $(WEB_TEST_DEPS)
+	@if ! cmp -s tests/web/package-lock.json $(WEB_TEST_DEPS)/package-lock.json \
+	    || [ ! -d $(WEB_TEST_DEPS)/node_modules/playwright-core ]; then \
+	  cp tests/web/package.json tests/web/package-lock.json $(WEB_TEST_DEPS)/ \
+	  && cd $(WEB_TEST_DEPS) && npm ci --no-audit --no-fund --loglevel=error --cache "$$PWD/../npm-cache"; \
+	fi
+
+# Serves the page to phones on the same network: open http://THIS-MACHINE:8080/.
+PORT ?= 8080
+serve-web: web
+	python3 -m http.server $(PORT) --directory build/web/site
 
 bench: deps
 	@cmake --preset release >/dev/null

@@ -11,6 +11,7 @@ PACKAGES=(
   libgl1-mesa-dri libegl-mesa0
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libstb-dev
   fonts-dejavu-core
+  emscripten chromium
 )
 if [ "${1:-}" = fuzz ]; then PACKAGES+=(clang-16 libclang-rt-16-dev); fi
 
@@ -25,6 +26,11 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+# The browser test's npm client needs Node.js and npm; a machine may have them
+# from outside Debian already.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  missing+=(nodejs npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing missing packages: ${missing[*]}"

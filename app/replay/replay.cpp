@@ -245,6 +245,8 @@ bool ChooseCounters(game::LevelManager& lm, const game::LevelManager::LevelTempl
   return false;
 }
 
+}  // namespace
+
 std::string CheckTarget(engine::World& world, const ReplayTarget& t) {
   switch (t.kind) {
     case ReplayTarget::Kind::Pixel: {
@@ -277,8 +279,6 @@ std::string CheckTarget(engine::World& world, const ReplayTarget& t) {
   }
   return {};
 }
-
-}  // namespace
 
 glm::vec2 AimTarget(engine::World& world, const ReplayTarget& t) {
   switch (t.kind) {

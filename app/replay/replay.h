@@ -109,6 +109,10 @@ class ReplaySession {
   engine::Connection completionConnection_;
 };
 
+// Why a target is not in the level in play now (basket 9 of two, a cell
+// outside the grid, a pixel off the screen), or empty when it is.
+std::string CheckTarget(engine::World& world, const ReplayTarget& target);
+
 // Where a target is touched through the main camera now, at the points of
 // game::touch (a cell's top, a basket's opening, a tray). The target must be
 // in the level in play (see Check).

@@ -7,8 +7,13 @@
 namespace backends::gl {
 namespace {
 
-// GLSL 3.30 core, written within what GLSL ES 3.00 also accepts.
+// The shaders are written within what both GLSL 3.30 core and GLSL ES 3.00
+// accept; only the version line differs between desktop GL and WebGL 2.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kHeader = "#version 300 es\n";
+#else
 constexpr const char* kHeader = "#version 330 core\n";
+#endif
 
 GLuint Compile(const std::string& name, GLenum stage, const char* source) {
   const GLuint shader = glCreateShader(stage);

@@ -6,8 +6,9 @@
 
 #include <string>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
+
+#include "backends/gl/gl_api.h"
 
 namespace backends::gl {
 

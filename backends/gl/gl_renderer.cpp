@@ -1,8 +1,8 @@
 #include "backends/gl/gl_renderer.h"
 
-#include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#include "backends/gl/gl_api.h"
 #include "backends/gl/model_icons.h"
 #include "backends/gl/scene_pass.h"
 #include "backends/gl/ui_pass.h"
@@ -16,11 +16,13 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init() {
   ready_ = false;
+#ifndef __EMSCRIPTEN__  // a WebGL 2 context is GLES 3.0 by construction
   const int version = epoxy_gl_version();
   if (version < 33 && !(epoxy_is_desktop_gl() == 0 && version >= 30)) {
     engine::log::Error("renderer: OpenGL {}.{} found, 3.3 needed", version / 10, version % 10);
     return false;
   }
+#endif
   scene_ = std::make_unique<ScenePass>();
   ui_ = std::make_unique<UiPass>();
   if (!scene_->Init() || !ui_->Init()) return false;

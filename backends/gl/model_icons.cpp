@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include "backends/gl/render_stats.h"
 #include "backends/gl/scene_pass.h"

@@ -18,9 +18,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include "backends/gl/gl_api.h"
 #include "backends/gl/gl_program.h"
 #include "backends/gl/mesh_builder.h"
 #include "backends/gl/render_stats.h"

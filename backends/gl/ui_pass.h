@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
 #include "backends/gl/font_atlas.h"
+#include "backends/gl/gl_api.h"
 #include "backends/gl/gl_program.h"
 #include "backends/gl/render_stats.h"
 

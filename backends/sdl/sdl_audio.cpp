@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "backends/sdl/synth.h"
+#include "backends/audio/synth.h"
 #include "engine/audio/audio_source.h"
 #include "engine/log/log.h"
 
@@ -118,9 +118,9 @@ const Mix_Chunk* SdlAudio::Prepare(const engine::AudioClip& clip) {
   if (!fresh) return sound.chunk;
   if (!clip.synth.empty()) {
     std::string problem;
-    const SynthDescription d = ParseSynth(clip.synth, &problem);
+    const audio::SynthDescription d = audio::ParseSynth(clip.synth, &problem);
     if (!problem.empty()) engine::log::Error("Audio clip {}: {}", clip.name(), problem);
-    const std::vector<int16_t> pcm = Synthesise(d, clip.length, rate_, channels_);
+    const std::vector<int16_t> pcm = audio::Synthesise(d, clip.length, rate_, channels_);
     if (pcm.empty()) return nullptr;
     // In the mixer's own format; the chunk borrows the samples, which live as
     // long as the sound.

@@ -1,7 +1,7 @@
 // The engine's audio backend over SDL_mixer.
 //
 // Clips become Mix_Chunks once, on first use or when prepared at start-up:
-// synthesised clips from their description (backends/sdl/synth.h), file clips
+// synthesised clips from their description (backends/audio/synth.h), file clips
 // loaded from the content folder. Each source owns the mixer channels it
 // started; Stop halts them and IsPlaying asks whether any still sounds.
 //

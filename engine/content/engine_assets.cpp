@@ -61,9 +61,10 @@ class Props {
       if (!where.empty()) where.pop_back();  // the trailing '.'
       throw ContentError({}, {}, where, "expected an object of properties, got " + content::Excerpt(j));
     }
-    for (const auto& [key, value] : j.items())
-      if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end())
-        Fail(key, "unknown property");
+    for (const auto& item : j.items())
+      if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return item.key() == k; }) ==
+          keys.end())
+        Fail(item.key(), "unknown property");
   }
 
   [[noreturn]] void Fail(const std::string& key, const std::string& detail) const {

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <limits>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+
+#include <fmt/format.h>
 
 #include "engine/content/content_error.h"
 #include "engine/storage/json_file.h"
@@ -80,10 +81,10 @@ std::string RangeText(const FieldType& type, const std::string& what = "an integ
 
 // Shortest decimal that reads back as the same float, so dumps stay readable.
 double Tidy(float f) {
+  // fmt's shortest form: libc++ before 14 has no floating-point to_chars.
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  if (ec != std::errc()) return f;
-  *end = '\0';
+  const auto written = fmt::format_to_n(buf, sizeof buf - 1, "{}", f);
+  *written.out = '\0';
   return std::strtod(buf, nullptr);
 }
 
@@ -416,8 +417,9 @@ constexpr FieldOps kRecord{
       Value v;
       const auto& fields = *type.recordFields;
       for (const auto& [key, value] : j.items()) {
+        const std::string& name = key;  // lambdas may not capture a structured binding in clang 14
         auto it =
-            std::find_if(fields.begin(), fields.end(), [&](const RecordField& f) { return f.name == key; });
+            std::find_if(fields.begin(), fields.end(), [&](const RecordField& f) { return f.name == name; });
         if (it == fields.end()) scope.Fail(label + "." + key, "unknown field");
         v.items.push_back(ReadValue(it->type, value, scope, label + "." + key));
         v.fields.push_back(static_cast<size_t>(it - fields.begin()));

@@ -453,7 +453,7 @@ void World::RunCoroutines() {
     if (!ready) continue;
     // Resume through a copy of the coroutine handle: the sequence may start
     // others, which grows the vector and moves its entries.
-    const Task::Handle h = t.task.handle();
+    Task::Handle h = t.task.handle();  // not const: libc++ 13's resume() is not const
     runningTaskId_ = t.id;
     h.promise().request = {};
     h.resume();

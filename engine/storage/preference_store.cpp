@@ -74,8 +74,8 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 void PreferenceStore::Flush() {
   if (!dirty_) return;
   json root = json::object();
-  for (const auto& [key, value] : values_) {
-    std::visit([&](const auto& v) { root[key] = v; }, value);
+  for (const auto& entry : values_) {
+    std::visit([&](const auto& v) { root[entry.first] = v; }, entry.second);
   }
   // Replacing bad UTF-8 keeps a stray byte in a string from losing the file.
   const std::string text = root.dump(-1, ' ', false, json::error_handler_t::replace);

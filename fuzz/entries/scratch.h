@@ -10,27 +10,20 @@
 #include <string>
 #include <string_view>
 
+#include "engine/storage/scratch_folder.h"
+
 namespace fuzz {
 
 // Keep one as a function-level static per target.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const char* name) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / ("tidyshelf-fuzz-" + std::string(name) + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
+  explicit ScratchFolder(const char* name) : folder_("tidyshelf-fuzz-" + std::string(name)) {
+    if (!folder_.ok()) std::abort();
   }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return folder_.path(); }
 
  private:
-  std::filesystem::path path_;
+  engine::ScratchFolder folder_;
 };
 
 inline void WriteFile(const std::filesystem::path& path, std::string_view text) {

@@ -104,7 +104,8 @@ engine::Result<DeploymentSettings> DeploymentSettings::Parse(std::string_view te
   if (!read.ok()) return engine::ContentError(fileName, {}, {}, "not valid JSON");
   const nlohmann::json& doc = read.value;
   if (!doc.is_object()) return engine::ContentError(fileName, {}, {}, "expected an object of settings");
-  for (const auto& [key, value] : doc.items()) {
+  for (const auto& item : doc.items()) {
+    const std::string& key = item.key();  // not a structured binding: clang 14's lambdas cannot capture one
     const bool known = std::any_of(kRules.begin(), kRules.end(), [&](const Rule& r) { return key == r.key; });
     if (!known) return engine::ContentError(fileName, {}, key, "unknown setting");
   }

@@ -406,12 +406,9 @@ void AdsManager::StartAdsIntervalWait() {
 }
 
 engine::Task AdsManager::WaitEndAdsInterval(double seconds) {
-  // An interval of 0 (or less) ends at the next frame.
-  if (seconds > 0.0) {
-    co_await engine::WaitForSecondsRealtime(seconds);
-  } else {
-    co_await engine::NextFrame();
-  }
+  // An interval of 0 (or less) ends at the next frame. One suspension point:
+  // clang 14 (the browser build's) crashes splitting one in each branch.
+  co_await (seconds > 0.0 ? engine::WaitForSecondsRealtime(seconds) : engine::NextFrame());
   doneAdsInterval_ = true;
 }
 

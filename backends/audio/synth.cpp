@@ -1,4 +1,4 @@
-#include "backends/sdl/synth.h"
+#include "backends/audio/synth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace backends::sdl {
+namespace backends::audio {
 
 namespace {
 
@@ -174,4 +174,4 @@ std::vector<int16_t> Synthesise(const SynthDescription& s, float lengthSeconds, 
   return pcm;
 }
 
-}  // namespace backends::sdl
+}  // namespace backends::audio

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace backends::sdl {
+namespace backends::audio {
 
 struct SynthDescription {
   std::string wave = "sine";
@@ -39,4 +39,4 @@ SynthDescription ParseSynth(const std::string& text, std::string* error = nullpt
 std::vector<int16_t> Synthesise(const SynthDescription& synth, float lengthSeconds, int sampleRate,
                                 int channels);
 
-}  // namespace backends::sdl
+}  // namespace backends::audio

@@ -1,5 +1,5 @@
 // The clip synthesiser: every shipped clip, and descriptions it cannot read.
-#include "backends/sdl/synth.h"
+#include "backends/audio/synth.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,10 +22,10 @@ TEST(SynthTest, ShippedClipsAreAudibleSoftAndFadeOut) {
   for (const auto& [name, clip] : clips.items()) {
     SCOPED_TRACE(name);
     std::string problem;
-    const backends::sdl::SynthDescription d = backends::sdl::ParseSynth(clip.at("synth").dump(), &problem);
+    const backends::audio::SynthDescription d = backends::audio::ParseSynth(clip.at("synth").dump(), &problem);
     EXPECT_EQ(problem, "");
     const float length = clip.at("length").get<float>();
-    const std::vector<int16_t> pcm = backends::sdl::Synthesise(d, length, kRate, 2);
+    const std::vector<int16_t> pcm = backends::audio::Synthesise(d, length, kRate, 2);
     ASSERT_EQ(pcm.size(), static_cast<size_t>(length * kRate) * 2);
     int peak = 0;
     for (int16_t s : pcm) peak = std::max(peak, std::abs(int(s)));
@@ -56,9 +56,9 @@ TEST(SynthTest, BadDescriptionsFallBackToASoftSine) {
   };
   for (const auto& c : cases) {
     std::string problem;
-    const backends::sdl::SynthDescription d = backends::sdl::ParseSynth(c.text, &problem);
+    const backends::audio::SynthDescription d = backends::audio::ParseSynth(c.text, &problem);
     EXPECT_EQ(!problem.empty(), c.reported) << c.text << ": " << problem;
-    const std::vector<int16_t> pcm = backends::sdl::Synthesise(d, 0.1f, 8000, 1);
+    const std::vector<int16_t> pcm = backends::audio::Synthesise(d, 0.1f, 8000, 1);
     EXPECT_EQ(pcm.size(), 800u);
     EXPECT_TRUE(std::any_of(pcm.begin(), pcm.end(), [](int16_t s) { return s != 0; })) << c.text;
   }

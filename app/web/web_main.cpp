@@ -1,0 +1,156 @@
+// tidyshelf in the browser: the page's main loop. Mounts the data folder in
+// IndexedDB, then opens the canvas's WebGL 2 context, sound and vibration,
+// builds the same runtime and renderer as the desktop window and steps one
+// frame per animation frame of the browser.
+//
+// The page reads a few figures through a read-only hook (app/web/page_hook.h):
+// the puzzle's state, where a finger sees a basket, a cell or a tray, and the
+// frame times.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "app/runtime/game_runtime.h"
+#include "app/web/page_hook.h"
+#include "backends/gl/gl_renderer.h"
+#include "backends/local/local_ads.h"
+#include "backends/web/web_audio.h"
+#include "backends/web/web_canvas.h"
+#include "backends/web/web_haptics.h"
+#include "backends/web/web_input.h"
+#include "backends/web/web_storage.h"
+#include "backends/web/web_url_opener.h"
+#include "engine/log/log.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kDataFolder = "/data";
+constexpr const char* kContentFolder = "/content";  // packaged with the build
+
+// Everything the page's game keeps, in the order each part needs the ones
+// before it; members go in reverse: the input's listeners first, the renderer
+// while its context lives, the runtime before the sound it plays through.
+struct WebGame {
+  std::unique_ptr<backends::web::WebCanvas> canvas;
+  backends::web::WebHaptics haptics;
+  backends::web::WebUrlOpener urlOpener;
+  std::unique_ptr<backends::web::WebAudio> audio;
+  std::optional<app::GameRuntime> runtime;
+  backends::gl::GlRenderer renderer;
+  std::optional<backends::web::WebInput> input;
+  app::web::FrameClock clock;
+  bool soundsPrepared = false;
+};
+
+// The page's one game: emscripten's main loop calls a plain function.
+WebGame* Game() {
+  static WebGame game;
+  return &game;
+}
+
+// clang-format off
+EM_JS(void, TidyshelfPageEvent, (const char* name), {
+  const f = Module[UTF8ToString(name)];
+  if (typeof f === "function") f();
+});
+// The page address's ?ads= (test, none or fail), malloc'ed, or null.
+EM_JS(char*, TidyshelfAdsParameter, (), {
+  const v = new URLSearchParams(location.search).get("ads");
+  if (!v) return 0;
+  const n = lengthBytesUTF8(v) + 1;
+  const p = _malloc(n);
+  stringToUTF8(v, p, n);
+  return p;
+});
+// clang-format on
+
+// As in the desktop window, players see the on-screen test ads; the page's
+// address may choose another mode (the browser test plays with none, as
+// replays do, so that it plays out the same every time).
+backends::local::AdsMode AdsMode() {
+  char* text = TidyshelfAdsParameter();
+  if (!text) return backends::local::AdsMode::Test;
+  const std::string name = text;
+  std::free(text);
+  if (auto mode = backends::local::ParseAdsMode(name)) return *mode;
+  engine::log::Error("Unknown ads mode \"{}\" in the page address; showing test ads", name);
+  return backends::local::AdsMode::Test;
+}
+
+void Frame() {
+  WebGame& g = *Game();
+  app::GameRuntime& runtime = *g.runtime;
+  const double start = emscripten_get_now();
+  runtime.world().setScreenSize(g.canvas->UpdateSize());
+  // A long stall (a tab in the background) counts as one slow frame, not a
+  // jump through the game's timers.
+  const float dt = static_cast<float>(std::clamp(g.clock.SinceLast(start) / 1000.0, 0.0, 0.1));
+  runtime.world().Step(dt);
+  g.renderer.Render(runtime.world());
+  // Preferences are kept in memory until flushed; in a tab that may close at
+  // any moment, each change goes to storage by the end of its frame.
+  runtime.platform().prefs->Flush();
+  app::web::FollowCompletion();
+  const double end = emscripten_get_now();
+  g.clock.Record(start, end);
+  if (g.clock.frames() == 1) {
+    engine::log::Info("First frame drawn {:.0f} ms after the page started", end);
+    TidyshelfPageEvent("onFirstFrame");
+  } else if (!g.soundsPrepared && g.audio) {
+    // Synthesising every clip takes a moment; do it once the page shows
+    // something rather than before. Clips played earlier are made on demand.
+    g.audio->SetContentRoot(runtime.content().root());
+    for (const auto& clip : runtime.DeclaredClips()) g.audio->Prepare(*clip);
+    g.soundsPrepared = true;
+  }
+}
+
+void Start(const std::string& storageError) {
+  WebGame& g = *Game();
+  if (!storageError.empty())
+    engine::log::Error("{}; progress lasts only while the page is open", storageError);
+  std::string error;
+  g.canvas = backends::web::WebCanvas::Create(kCanvas, &error);
+  if (!g.canvas) {
+    engine::log::Error("{}", error);
+    TidyshelfPageEvent("onNoWebGL");
+    return;
+  }
+  g.audio = backends::web::WebAudio::Open(&error);
+  if (!g.audio) engine::log::Error("{}; the game runs without sound", error);
+
+  app::RuntimeOptions options;
+  options.dataDir = kDataFolder;
+  options.contentDir = kContentFolder;
+  options.screenSize = g.canvas->pixelSize();
+  options.haptics = &g.haptics;
+  options.urlOpener = &g.urlOpener;
+  options.ads = AdsMode();
+  options.audio = g.audio.get();
+  g.runtime.emplace(options);
+  if (!g.renderer.Init()) {
+    TidyshelfPageEvent("onNoWebGL");
+    return;
+  }
+  if (auto started = g.runtime->Start(); !started) {
+    engine::log::Error("{}", started.message());
+    TidyshelfPageEvent("onStartFailed");
+    return;
+  }
+  g.input.emplace(g.runtime->world(), g.runtime->input(), *g.canvas);
+  app::web::InstallPageHook({&*g.runtime, &g.clock, &g.haptics, &*g.input});
+  // At the browser's animation frames; the hidden tab's are paused by the browser.
+  emscripten_set_main_loop(Frame, 0, false);
+}
+
+}  // namespace
+
+int main() {
+  backends::web::WebStorage::Mount(kDataFolder, Start);
+  // The runtime stays alive after main returns: the page calls back.
+  return 0;
+}

@@ -1,0 +1,308 @@
+// The browser build played by touch in Debian's headless Chromium.
+//
+//   node tests/web/browser_test.cjs SITE_DIR DEPS_DIR OUT_DIR
+//
+// Serves SITE_DIR (build/web/site) on 127.0.0.1, opens it on an emulated
+// portrait phone (touch, device pixel ratio 2) and plays the first level by
+// touch: taps start, picks the basket and a tray, drags over the basket to
+// place items, validates, fills the basket from the second tray and collects
+// the coins. The puzzle is checked through the page's read-only hook
+// (window.tidyshelf). Then the page is reloaded and the coins and level
+// counter must still be there. Screenshots go to OUT_DIR; the figures (load to
+// first frame, frame times during a stroke) are printed.
+//
+// DEPS_DIR holds node_modules with playwright-core, which drives the
+// installed Chromium (CHROMIUM, default /usr/bin/chromium); nothing is
+// downloaded. Exit code 0 when every check passed, 1 when one failed, 77 when
+// there is nothing to test (no web build or no browser).
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+
+const [siteDir, depsDir, outDir] = process.argv.slice(2);
+const SKIP = 77;
+const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+
+if (!siteDir || !depsDir || !outDir) {
+  console.error('usage: browser_test.cjs SITE_DIR DEPS_DIR OUT_DIR');
+  process.exit(2);
+}
+if (!fs.existsSync(path.join(siteDir, 'tidyshelf.wasm'))) {
+  console.log(`browser test skipped: no web build in ${siteDir} (make web builds it)`);
+  process.exit(SKIP);
+}
+if (!fs.existsSync(chromiumPath)) {
+  console.log(`browser test skipped: no browser at ${chromiumPath} (scripts/deps.sh installs chromium)`);
+  process.exit(SKIP);
+}
+let chromium;
+try {
+  ({ chromium } = require(path.join(path.resolve(depsDir), 'node_modules', 'playwright-core')));
+} catch (e) {
+  console.log(`browser test skipped: playwright-core is not installed in ${depsDir} (make test installs it)`);
+  process.exit(SKIP);
+}
+
+// --- a static server for the site, on the loopback only ----------------------
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+};
+
+function serve(root) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(path.resolve(root) + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404).end('not found');
+      return;
+    }
+    res.writeHead(200, {
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store',
+    });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// --- checks -------------------------------------------------------------------
+
+let passed = 0;
+let failed = 0;
+function check(ok, what, detail) {
+  if (ok) {
+    passed++;
+    console.log(`  ok: ${what}`);
+  } else {
+    failed++;
+    console.log(`  FAILED: ${what}${detail === undefined ? '' : ` (${typeof detail === 'string' ? detail : JSON.stringify(detail)})`}`);
+  }
+  return ok;
+}
+class Stop extends Error {}
+function require_(ok, what, detail) {
+  if (!check(ok, what, detail)) throw new Stop(what);
+}
+
+// --- the page -----------------------------------------------------------------
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function main() {
+  const server = await serve(path.resolve(siteDir));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  fs.mkdirSync(outDir, { recursive: true });
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    // Software WebGL 2 with no GPU; no sandbox as root.
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+  });
+  const consoleLines = [];
+  try {
+    // A portrait phone: 390x844 CSS pixels at twice the density, touch only.
+    const context = await browser.newContext({
+      viewport: { width: 390, height: 844 },
+      deviceScaleFactor: 2,
+      isMobile: true,
+      hasTouch: true,
+    });
+    const page = await context.newPage();
+    page.on('console', (m) => consoleLines.push(m.text()));
+    page.on('pageerror', (e) => consoleLines.push('page error: ' + e.message));
+    const cdp = await context.newCDPSession(page);
+
+    const state = () => page.evaluate(() => window.tidyshelf.state());
+    const frameCount = async () => (await state()).frames;
+    async function waitFor(what, test, timeoutMs = 20000) {
+      const until = Date.now() + timeoutMs;
+      let last;
+      while (Date.now() < until) {
+        last = await state().catch(() => undefined);
+        if (last && test(last)) return last;
+        await sleep(50);
+      }
+      require_(false, what, last && { screen: last.screen, gameState: last.gameState, frames: last.frames });
+    }
+    // At least `n` frames of the game (a touch must be seen by its frames).
+    async function frames(n) {
+      const from = await frameCount();
+      const until = Date.now() + 20000;
+      while ((await frameCount()) < from + n && Date.now() < until) await sleep(10);
+    }
+    const touch = (type, p) =>
+      cdp.send('Input.dispatchTouchEvent', {
+        type,
+        touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+      });
+    // A press held `holdFrames` frames; 0 is a quick tap, down in one frame
+    // and up in the next whatever the frame rate (a tray takes a press of at
+    // most 0.2 s as a tap).
+    async function tap(p, holdFrames = 2) {
+      await touch('touchStart', p);
+      if (holdFrames > 0) await frames(holdFrames);
+      await touch('touchEnd', p);
+      await frames(2);
+    }
+    // Down on the first point, then through every next one in `steps` moves
+    // of one frame each; returns the frames that the stroke lasted.
+    async function drag(points, steps = 3) {
+      const first = await frameCount();
+      await touch('touchStart', points[0]);
+      await frames(1);
+      for (let i = 1; i < points.length; i++)
+        for (let s = 1; s <= steps; s++) {
+          const a = points[i - 1];
+          const b = points[i];
+          await touch('touchMove', { x: a.x + ((b.x - a.x) * s) / steps, y: a.y + ((b.y - a.y) * s) / steps });
+          await frames(1);
+        }
+      await frames(1);
+      await touch('touchEnd', points[points.length - 1]);
+      await frames(2);
+      return { first, last: await frameCount() };
+    }
+    const aim = (target) => page.evaluate((t) => window.tidyshelf.aim(t), target);
+    const control = (p) => page.evaluate((name) => window.tidyshelf.control(name), p);
+    const cells = (basket, list) => Promise.all(list.map((c) => aim({ basket, cell: c })));
+    const placed = (s, tray) => s.baskets[0].items.filter((i) => i.item.startsWith(tray + '/')).length;
+
+    console.log('browser test: the first level by touch on a 390x844 phone at pixel ratio 2');
+    const loadStart = Date.now();
+    // No ad is ever ready, as in replays: the level plays out the same every time.
+    await page.goto(url + '?ads=none');
+    await page.waitForFunction(() => window.tidyshelfFirstFrameMs !== undefined, null, { timeout: 60000 });
+    const firstFrameMs = await page.evaluate(() => window.tidyshelfFirstFrameMs);
+    console.log(`  first frame ${Math.round(firstFrameMs)} ms after navigation (${Date.now() - loadStart} ms from goto)`);
+    let s = await waitFor('the lobby of the first level', (x) => x.ready && x.screen === 'MENU' && x.baskets.length > 0);
+    require_(s.screenSize[0] === 780 && s.screenSize[1] === 1688, 'the drawing buffer is the CSS size at pixel ratio 2', s.screenSize);
+    const loading = await page.evaluate(() => document.getElementById('loading').classList.contains('hidden'));
+    check(loading, 'the loading bar is gone once the game draws');
+    const fresh = s.stored;
+
+    // Start by touch.
+    const start = await control('Lobby/Start');
+    require_(start.shown, 'the start button is shown', start);
+    await tap(start);
+    s = await waitFor('the game screen after tapping start', (x) => x.screen === 'GAME');
+    check(s.gameState === 'WaitingForBasket', 'waiting for a basket', s.gameState);
+
+    // Pick the basket: it flies to the working position.
+    await tap(await aim({ basket: 1 }), 3);
+    s = await waitFor('the basket at the working position', (x) => x.gameState === 'FillingBasket' && x.basketInUse === 1);
+    const width = s.baskets[0].heights.length;
+    check(width >= 3, 'the basket of the first level is at least three cells wide', width);
+
+    // Pick the first tray and drag along the basket's front row.
+    await tap(await aim({ tray: 1 }), 0);
+    const row0 = await cells(1, [[0, 0], [1, 0], [2, 0]]);
+    const stroke1 = await drag(row0);
+    s = await state();
+    const fromTray1 = placed(s, 'Tray1');
+    check(fromTray1 > 0, 'the stroke placed items of the first tray in the basket', s.baskets[0].items);
+    check(s.baskets[0].heights.some((column) => column[0] > 0), 'the front row of cells is filled', s.baskets[0].heights);
+    check(s.trays[0].free.length === 3 - fromTray1, 'the first tray gave exactly the items placed', s.trays[0]);
+    check(s.completion > 0 && s.stars >= 1, 'completion and stars follow', { completion: s.completion, stars: s.stars });
+    check(s.haptics.requests >= fromTray1, 'each placed item asked the browser for a vibration', s.haptics);
+    await page.screenshot({ path: path.join(outDir, 'browser_play.png') });
+
+    // Frame times during the stroke.
+    const during = await page.evaluate((since) => window.tidyshelf.frames(since), stroke1.first);
+    const n = Math.max(1, during.workMs.length - Math.max(0, during.last - stroke1.last));
+    const work = during.workMs.slice(0, n);
+    const gaps = during.intervalMs.slice(1, n);
+    const mean = (a) => a.reduce((x, y) => x + y, 0) / Math.max(1, a.length);
+    const strokeFigures = {
+      frames: work.length,
+      workMeanMs: +mean(work).toFixed(2),
+      workMaxMs: +Math.max(...work).toFixed(2),
+      intervalMeanMs: +mean(gaps).toFixed(2),
+      intervalMaxMs: +Math.max(...gaps).toFixed(2),
+    };
+    check(work.length >= 6, 'the stroke lasted its frames', strokeFigures);
+    console.log(`  frame times during the stroke: ${JSON.stringify(strokeFigures)}`);
+
+    // Validate: the basket goes back to the shelf.
+    await tap(await control('HUD/Validate'));
+    s = await waitFor('the basket back on the shelf after validating', (x) => x.gameState === 'WaitingForBasket');
+
+    // Fill the rest: both trays into the basket.
+    for (let round = 0; round < 4 && !s.isComplete; round++) {
+      if (s.gameState !== 'FillingBasket') {
+        await tap(await aim({ basket: 1 }), 3);
+        s = await waitFor('the basket back at the working position', (x) => x.gameState === 'FillingBasket');
+      }
+      const tray = s.trays.findIndex((t) => t.free.length > 0) + 1;
+      if (tray === 0) break;
+      await tap(await aim({ tray }), 0);
+      const heights = s.baskets[0].heights;
+      // Every cell of the basket that is not yet filled, row by row.
+      const empty = [];
+      for (let z = 0; z < heights[0].length; z++)
+        for (let x = 0; x < heights.length; x++) if (heights[x][z] === 0) empty.push([x, z]);
+      if (empty.length === 0) break;
+      await drag(await cells(1, empty));
+      s = await state();
+    }
+    s = await waitFor('the level complete', (x) => x.isComplete, 10000);
+    check(s.trays.every((t) => t.free.length === 0), 'every tray is empty', s.trays);
+    check(s.stars === 3, 'three stars', s.stars);
+
+    // The camera backs away, then the level-complete card offers the coins.
+    let claim;
+    const until = Date.now() + 20000;
+    do {
+      claim = await control('Complete/Card/Claim');
+      if (claim.shown && claim.interactable) break;
+      await sleep(100);
+    } while (Date.now() < until);
+    require_(claim.shown, 'the level-complete card with its collect button', claim);
+    await sleep(500);  // the card's buttons fade in
+    await page.screenshot({ path: path.join(outDir, 'browser_complete.png') });
+    await tap(claim);
+    s = await waitFor(
+      'the coins paid and the next level counted',
+      (x) => x.stored.money > (fresh.money || 0) && x.stored.level === (fresh.level || 0) + 1,
+      15000,
+    );
+    const saved = s.stored;
+    console.log(`  stored after the level: ${JSON.stringify(saved)}`);
+    s = await waitFor('the stored files copied to IndexedDB', (x) => x.storage && !x.storage.dirty && !x.storage.inFlight && x.storage.syncs > 0);
+    check(!s.storage.error, 'storage reports no error', s.storage.error);
+
+    // A reload keeps the coins and the level counter.
+    await page.reload();
+    await page.waitForFunction(() => window.tidyshelfFirstFrameMs !== undefined, null, { timeout: 60000 });
+    s = await waitFor('the lobby after the reload', (x) => x.ready && x.screen === 'MENU' && x.baskets.length > 0);
+    check(s.stored.money === saved.money, 'the coins survived the reload', { before: saved.money, after: s.stored.money });
+    check(s.stored.level === saved.level, 'the level counter survived the reload', { before: saved.level, after: s.stored.level });
+    check(s.trays.every((t) => t.free.length > 0), 'the next level is laid out, every tray full', s.trays);
+    await page.screenshot({ path: path.join(outDir, 'browser_reload.png') });
+
+    // The remote configuration's local stand-in has no file in the browser
+    // either, and says so as on the desktop.
+    const errors = consoleLines.filter(
+      (l) => /\[error\]|page error|abort/i.test(l) && !l.includes('Remote configuration: no file given'),
+    );
+    check(errors.length === 0, 'no error in the page console', errors);
+    console.log(`  figures: first frame ${Math.round(firstFrameMs)} ms; stroke ${JSON.stringify(strokeFigures)}`);
+    console.log(`  screenshots: ${path.join(outDir, 'browser_play.png')}, browser_complete.png, browser_reload.png`);
+  } catch (e) {
+    if (!(e instanceof Stop)) check(false, 'the test ran to its end', e.stack || String(e));
+    console.log('  page console (last lines):\n    ' + consoleLines.slice(-20).join('\n    '));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`browser: ${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 && passed > 0 ? 0 : 1);
+}
+
+main();
