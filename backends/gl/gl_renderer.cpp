@@ -34,6 +34,10 @@ bool GlRenderer::Init() {
   return true;
 }
 
+void GlRenderer::SetContentRoot(std::string root) {
+  if (icons_) icons_->SetContentRoot(std::move(root));
+}
+
 void GlRenderer::Render(const engine::World& world) {
   stats_ = {};
   if (!ready_) return;

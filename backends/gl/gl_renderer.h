@@ -38,6 +38,9 @@ class GlRenderer : public engine::RenderBackend {
   bool ready() const { return ready_; }
 
   void Render(const engine::World& world) override;
+  // The content folder whose templates sprites of models are pictured from
+  // (the engine's default one unless set).
+  void SetContentRoot(std::string root);
   RenderStats stats() const { return stats_; }
 
   // The current framebuffer's pixels, RGBA, rows from the top.

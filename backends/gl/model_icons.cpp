@@ -57,9 +57,15 @@ void FrameModel(engine::Camera& camera, const glm::vec3& lo, const glm::vec3& hi
 ModelIcons::ModelIcons(ScenePass& scene) : scene_(scene) {}
 ModelIcons::~ModelIcons() = default;
 
+void ModelIcons::SetContentRoot(std::string root) {
+  root_ = std::move(root);
+  content_.reset();
+  contentFailed_ = false;
+}
+
 engine::ContentLoader* ModelIcons::Content() {
   if (content_ || contentFailed_) return content_.get();
-  auto content = std::make_unique<engine::ContentLoader>();
+  auto content = std::make_unique<engine::ContentLoader>(root_);
   engine::RegisterEngineAssetKinds(content->assets());
   if (!content->LoadLayers().ok() || !content->LoadAssetFiles().ok()) {
     engine::log::Error("renderer: no model pictures, the content's assets do not load");

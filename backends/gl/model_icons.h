@@ -44,12 +44,16 @@ class ModelIcons {
   // not load. Leaves the current framebuffer bound again; other GL state is
   // the scene pass's.
   Bitmap Render(const std::string& templateName, glm::ivec2 size, glm::vec3 scale = glm::vec3(1.f));
+  // Where the templates are read from (the engine's default folder until
+  // set); the next picture reads that folder's assets afresh.
+  void SetContentRoot(std::string root);
 
  private:
   // The content the templates come from, read on first use.
   engine::ContentLoader* Content();
 
   ScenePass& scene_;
+  std::string root_;  // empty: the engine's default
   std::unique_ptr<engine::ContentLoader> content_;
   bool contentFailed_ = false;
 };
