@@ -206,7 +206,7 @@ void Backdrop(Builder& b, vec3 lo, vec3 hi, int slot) {
 
 void Ellipsoid(Builder& b, vec3 lo, vec3 hi, int slot) {
   const vec3 c = (lo + hi) * 0.5f, r = (hi - lo) * 0.5f;
-  const int kSegments = Steps(std::max({r.x, r.y, r.z}), 8, 18), kRings = std::max(4, kSegments * 5 / 8);
+  const int kSegments = Steps(std::max({r.x, r.y, r.z}), 8, 16), kRings = std::max(4, kSegments * 5 / 8);
   const vec3 safeR = glm::max(r, vec3(1e-6f));
   const uint32_t first = static_cast<uint32_t>(b.vertexCount());
   for (int i = 0; i <= kRings; ++i) {
@@ -249,7 +249,7 @@ void Cylinder(Builder& b, vec3 lo, vec3 hi, int slot) {
 void Lathe(Builder& b, vec3 lo, vec3 hi, const std::vector<vec2>& profile, int slot) {
   if (profile.size() < 2) return;
   const vec3 c = (lo + hi) * 0.5f, h = (hi - lo) * 0.5f;
-  const int kSegments = Steps(std::max(h.x, h.z), 8, 20);
+  const int kSegments = Steps(std::max(h.x, h.z), 8, 16);
   const float ax = std::max(h.x, 1e-6f), az = std::max(h.z, 1e-6f), height = hi.y - lo.y;
   const float mean = 0.5f * (ax + az);
   // The profile's segments as real-space directions (radius in mean units).
@@ -309,7 +309,7 @@ void Torus(Builder& b, vec3 lo, vec3 hi, float tube, float arcDegrees, int slot)
   const float ry = std::max(h.y, 1e-5f), tr = std::max(tube, 1e-5f);
   const float arc = glm::radians(std::clamp(arcDegrees, 1.f, 360.f));
   const int ringSteps =
-      std::max(4, static_cast<int>(std::ceil(static_cast<float>(Steps(std::max(h.x, h.z), 10, 28)) * arc /
+      std::max(4, static_cast<int>(std::ceil(static_cast<float>(Steps(std::max(h.x, h.z), 8, 24)) * arc /
                                              glm::two_pi<float>())));
   const auto frame = [&](float phi, vec3& centre, vec3& out) {
     centre = c + vec3(rx * std::cos(phi), 0.f, rz * std::sin(phi));
@@ -353,7 +353,7 @@ void Tube(Builder& b, const std::vector<vec4>& path, int slot) {
   if (n < 2) return;
   float thickest = 0.f;
   for (const vec4& q : path) thickest = std::max(thickest, q.w);
-  const int kSides = Steps(thickest * 2.f, 5, 12);
+  const int kSides = Steps(thickest * 2.f, 5, 10);
   std::vector<vec3> tangents(n);
   for (size_t i = 0; i < n; ++i) {
     const vec3 a(path[i == 0 ? 0 : i - 1]), z(path[i + 1 < n ? i + 1 : n - 1]);
