@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
                  "the default without a window) or fail (every load fails)")
       ->check(CLI::IsMember({"test", "none", "fail"}));
   app.add_flag("--offline", launch.runtime.offline, "Play as if the network were out of reach");
+  app.add_flag("--from-notification", launch.runtime.fromNotification,
+               "Start as if opened from one of the game's reminders (the ones on display are cleared)");
   std::string remoteConfig;
   app.add_option("--remote-config", remoteConfig,
                  "JSON file of remote configuration values (key to number); without one the fetch fails "

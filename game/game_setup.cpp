@@ -4,6 +4,7 @@
 #include "game/flow/register_flow.h"
 #include "game/puzzle/register_puzzle.h"
 #include "game/screens/register_screens.h"
+#include "game/services/notification_config.h"
 #include "game/services/register_services.h"
 #include "game/shops/register_shops.h"
 
@@ -15,6 +16,10 @@ void RegisterGameTypes() {
   RegisterFlowTypes();
   RegisterScreenTypes();
   RegisterServiceTypes();
+}
+
+void RegisterGameAssetKinds(engine::ContentLoader& content) {
+  NotificationConfig::RegisterKind(content);
 }
 
 void ResetClassState() {

@@ -10,11 +10,19 @@
 // are called from here.
 #pragma once
 
+namespace engine {
+class ContentLoader;
+}  // namespace engine
+
 namespace game {
 
 // Every component type a content file may name: the engine's and the game's.
 // Idempotent.
 void RegisterGameTypes();
+
+// The game's own asset kinds that content files may name (the reminder
+// configs of notifications/), on a loader that has the engine's kinds.
+void RegisterGameAssetKinds(engine::ContentLoader& content);
 
 // Puts every class-level field and event that the game keeps back as a fresh
 // process has it: the screen state, the claimed model, the advertising

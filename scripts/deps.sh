@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl-dev libegl-dev libgles-dev
   libgl1-mesa-dri libegl-mesa0
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libstb-dev
+  libhowardhinnant-date-dev tzdata libnotify-dev
   fonts-dejavu-core
   emscripten chromium
 )

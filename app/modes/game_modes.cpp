@@ -10,6 +10,7 @@
 #include "app/modes/frame_pacer.h"
 #include "app/replay/input_recorder.h"
 #include "backends/gl/gl_renderer.h"
+#include "backends/sdl/desktop_notifier.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_haptics.h"
 #include "backends/sdl/sdl_url_opener.h"
@@ -125,6 +126,10 @@ int RunWindow(const LaunchOptions& options) {
   if (!session.Start(runtimeOptions)) return 1;
   SdlWindow& window = *session.window;
   GameRuntime& runtime = *session.runtime;
+  // A reminder that comes due while the game runs shows on the desktop.
+  backends::sdl::DesktopNotifier notifier;
+  runtime.services().notifications.SetPresenter(
+      [&notifier](const game::LocalNotification& n) { notifier.Show(n.title, n.body); });
 
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();

@@ -36,10 +36,11 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
   if (options.audio) world_.SetService<engine::AudioBackend>(options.audio);
   world_.setScreenSize(options.screenSize);
   services_ = std::make_unique<backends::local::LocalServices>(
-      world_, backends::local::LocalServicesOptions{
-                  options.ads, options.offline, options.remoteConfig, dataFolder_, {}});
+      world_,
+      backends::local::LocalServicesOptions{
+          options.ads, options.offline, options.remoteConfig, dataFolder_, {}, options.fromNotification});
   services_->Install(platform_);
-  platform_.urlOpener = options.urlOpener;
+  platform_.urlOpener = options.urlOpener ? options.urlOpener : &recordedLinks_;
   deploymentFile_ = options.deployment;
   if (deploymentFile_.empty()) {
     if (auto env = game::DeploymentSettings::ProcessEnvironment("TIDYSHELF_DEPLOYMENT"); env && !env->empty())
@@ -49,7 +50,11 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
   }
 }
 
-GameRuntime::~GameRuntime() = default;
+GameRuntime::~GameRuntime() {
+  // The scene goes first, with its destroy hooks, while the services those
+  // reach (the clock, the stores) are still here.
+  while (!world_.roots().empty()) world_.DestroyImmediate(world_.roots().back().get());
+}
 
 engine::Result<> GameRuntime::Start() {
   // A process may run more than one game (the tests do): start as fresh.
@@ -64,6 +69,7 @@ engine::Result<> GameRuntime::Start() {
   deployment_ = std::move(settings.value());
   platform_.deployment = &deployment_;
   engine::RegisterEngineAssetKinds(content_.assets());
+  game::RegisterGameAssetKinds(content_);
   if (auto r = content_.LoadLayers(); !r) return r.error();
   if (auto r = content_.LoadAssetFiles(); !r) return r.error();
   const auto refuse = [](engine::ContentError e) {

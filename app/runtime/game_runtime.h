@@ -18,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include "backends/headless/scripted_services.h"
 #include "backends/local/local_services.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
@@ -51,7 +52,10 @@ struct RuntimeOptions {
   // The deployment settings file; empty: $TIDYSHELF_DEPLOYMENT, else
   // deployment.json in the content folder.
   std::filesystem::path deployment;
+  // How links open; without one (headless) they are recorded, not opened.
   game::UrlOpener* urlOpener = nullptr;  // optional; must outlive the runtime
+  // --from-notification: the game starts as if opened from a reminder.
+  bool fromNotification = false;
 };
 
 class GameRuntime {
@@ -76,12 +80,15 @@ class GameRuntime {
   game::Platform& platform() { return platform_; }
   backends::local::LocalServices& services() { return *services_; }
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
+  // The links asked for when no opener was given.
+  const std::vector<std::string>& recordedLinks() const { return recordedLinks_.opened; }
 
  private:
   std::string buildList_;
   std::filesystem::path dataFolder_;
   engine::SaveStore save_;
   engine::PreferenceStore prefs_;
+  backends::headless::RecordingUrlOpener recordedLinks_;
   game::Platform platform_;
   // The loader outlives the world: the world's build list calls into it.
   engine::ContentLoader content_;

@@ -172,15 +172,12 @@ void Gear(Painter& g, vec2 size) {
       kWhite);
 }
 
+// The track only: the knob is a widget of its own that slides over it.
 void Switch(Painter& g, const Frame& f, bool on) {
   const vec2 c = f.c;
   const vec2 half = f.size * 0.5f - vec2(1.f);
   g.Fill([=](vec2 p) { return RoundRect(p, c, half, half.y); },
-         on ? vec4(0.36f, 0.76f, 0.45f, 1.f) : Grey(0.72f));
-  const float knob = half.y * 0.8f;
-  const vec2 at(on ? f.size.x - half.y - 1.f : half.y + 1.f, c.y);
-  g.Fill([=](vec2 p) { return Circle(p, at - vec2(0, 1.5f), knob); }, Grey(0.2f, 0.25f));
-  g.Fill([=](vec2 p) { return Circle(p, at, knob); }, kWhite);
+         on ? vec4(0.39f, 0.76f, 0.53f, 1.f) : Grey(0.72f));
 }
 
 struct Picture {
@@ -202,6 +199,13 @@ const Picture kPictures[] = {
      }},
     {"switch_on", [](Painter& g, const Frame& f) { Switch(g, f, true); }},
     {"switch_off", [](Painter& g, const Frame& f) { Switch(g, f, false); }},
+    {"switch_knob",
+     [](Painter& g, const Frame& f) {
+       const vec2 c = f.c;
+       const float r = f.s * 0.44f;
+       g.Fill([=](vec2 p) { return Circle(p, c - vec2(0, f.s * 0.03f), r); }, Grey(0.2f, 0.25f));
+       g.Fill([=](vec2 p) { return Circle(p, c, r); }, kWhite);
+     }},
     {"star_on", [](Painter& g, const Frame& f) { Star(g, f.size, kGold, kGoldLight, kGoldDark); }},
     {"progress_star_mark", [](Painter& g, const Frame& f) { Star(g, f.size, kGold, kGoldLight, kGoldDark); }},
     {"star_off", [](Painter& g, const Frame& f) { Star(g, f.size, Grey(0.78f), Grey(0.86f), Grey(0.6f)); }},
@@ -352,6 +356,23 @@ const Picture kPictures[] = {
                 const float ray = 0.5f + 0.5f * std::cos(12.f * std::atan2(d.y, d.x));
                 return vec4(1.f, 0.93f, 0.62f, (0.25f + 0.75f * ray * ray) * along * along * 0.9f);
               });
+     }},
+    // A fridge: a tall body split into two doors, each with its handle.
+    {"icon_furniture",
+     [](Painter& g, const Frame& f) {
+       const vec2 c = f.c;
+       const float s = f.s;
+       g.Fill(
+           [=](vec2 p) {
+             const float body = RoundRect(p, c, s * vec2(0.24f, 0.36f), s * 0.07f);
+             const float split = std::abs(p.y - (c.y - s * 0.1f)) - s * 0.025f;
+             const float top =
+                 RoundRect(p, c + vec2(s * 0.13f, -s * 0.22f), s * vec2(0.025f, 0.07f), s * 0.02f);
+             const float bottom =
+                 RoundRect(p, c + vec2(s * 0.13f, s * 0.06f), s * vec2(0.025f, 0.1f), s * 0.02f);
+             return std::max({body, -split, -top, -bottom});
+           },
+           kWhite);
      }},
     {"hand_hint",
      [](Painter& g, const Frame& f) {

@@ -14,6 +14,10 @@ engine::DateTime SteppableClock::UtcNow() const {
   return engine::DateTime(now_.UtcTicks(), engine::DateTimeKind::Utc);
 }
 
+void SteppableClock::SetWallClock(engine::DateTime wallClock) {
+  now_ = zone_ ? zone_->AtLocal(wallClock) : game::FixedOffsetZone(now_.OffsetMinutes()).AtLocal(wallClock);
+}
+
 void SteppableClock::AdvanceSeconds(double seconds) {
   Advance(engine::DateTime::Duration(static_cast<std::int64_t>(
       std::llround(seconds * static_cast<double>(engine::DateTime::kTicksPerSecond)))));
@@ -239,6 +243,35 @@ void ScriptedDependencies::Complete(game::DependencyStatus status) {
   done(status);
 }
 
+// --- notifications -----------------------------------------------------------
+
+void ScriptedNotifications::Initialize(const std::vector<game::NotificationChannel>& list) {
+  channels = list;
+  calls.push_back("Initialize " + std::to_string(list.size()));
+}
+
+int ScriptedNotifications::Schedule(const game::LocalNotification& notification) {
+  if (refuse && refuse(notification)) throw std::runtime_error("refused \"" + notification.title + "\"");
+  const int id = nextId_++;
+  pending.push_back({id, notification});
+  calls.push_back("Schedule " + std::to_string(id));
+  return id;
+}
+
+void ScriptedNotifications::CancelAllPending() {
+  pending.clear();
+  calls.push_back("CancelAllPending");
+}
+
+void ScriptedNotifications::CancelPending(int id) {
+  std::erase_if(pending, [id](const Pending& p) { return p.id == id; });
+  calls.push_back("CancelPending " + std::to_string(id));
+}
+
+void ScriptedNotifications::ClearDisplayed() {
+  calls.push_back("ClearDisplayed");
+}
+
 // --- all of them -------------------------------------------------------------
 
 ScriptedServices::ScriptedServices() {
@@ -264,6 +297,7 @@ void ScriptedServices::Install(game::Platform& p) {
   p.dependencies = &dependencies;
   p.social = &social;
   p.urlOpener = &urlOpener;
+  p.notifications = &notifications;
   p.deployment = &deployment;
 }
 

@@ -22,30 +22,42 @@
 #include "game/platform/attribution.h"
 #include "game/platform/clock.h"
 #include "game/platform/deployment_settings.h"
+#include "game/platform/notifications.h"
 #include "game/platform/platform.h"
 #include "game/platform/reachability.h"
 #include "game/platform/remote_config.h"
 #include "game/platform/service_dependencies.h"
 #include "game/platform/social.h"
+#include "game/platform/time_zone.h"
 #include "game/platform/toast.h"
 #include "game/platform/url_opener.h"
 
 namespace backends::headless {
 
-// A wall clock that moves only when told.
+// A wall clock that moves only when told. Given a time zone, its local time
+// follows the zone's rules as it moves (across a daylight-saving change, say);
+// otherwise it keeps the offset it was set with.
 class SteppableClock : public game::WallClock {
  public:
   // 2026-03-14 09:30 local, one hour ahead of UTC.
   SteppableClock();
   explicit SteppableClock(engine::DateTime localNow) : now_(localNow) {}
+  // At the moment the zone's clocks show `wallClock`; `zone` must outlive it.
+  SteppableClock(const game::TimeZone& zone, engine::DateTime wallClock)
+      : zone_(&zone), now_(zone.AtLocal(wallClock)) {}
 
-  engine::DateTime Now() const override { return now_; }
+  engine::DateTime Now() const override { return zone_ ? zone_->ToLocal(now_) : now_; }
   engine::DateTime UtcNow() const override;
+  // The moment `localNow` names (its offset tells which one).
   void Set(engine::DateTime localNow) { now_ = localNow; }
+  // The moment the zone's clocks show `wallClock` (with a zone), or that
+  // reading with the clock's current offset.
+  void SetWallClock(engine::DateTime wallClock);
   void Advance(engine::DateTime::Duration d) { now_ = now_ + d; }
   void AdvanceSeconds(double seconds);
 
  private:
+  const game::TimeZone* zone_ = nullptr;
   engine::DateTime now_;
 };
 
@@ -244,6 +256,34 @@ class ScriptedSocial : public game::SocialService {
   std::function<void(bool)> onHide_;
 };
 
+// Keeps what a device's notification scheduler would: the channels, the
+// pending notifications in scheduling order, and a line per call ("Initialize
+// 2", "CancelAllPending", "Schedule 3", "ClearDisplayed").
+class ScriptedNotifications : public game::NotificationService {
+ public:
+  struct Pending {
+    int id;
+    game::LocalNotification notification;
+  };
+
+  void Initialize(const std::vector<game::NotificationChannel>& list) override;
+  // Throws std::runtime_error for a notification that `refuse` picks.
+  int Schedule(const game::LocalNotification& notification) override;
+  void CancelAllPending() override;
+  void CancelPending(int id) override;
+  bool OpenedFromNotification() const override { return openedFromNotification; }
+  void ClearDisplayed() override;
+
+  std::vector<game::NotificationChannel> channels;
+  std::vector<Pending> pending;
+  std::vector<std::string> calls;
+  bool openedFromNotification = false;
+  std::function<bool(const game::LocalNotification&)> refuse;
+
+ private:
+  int nextId_ = 1;
+};
+
 // Every double, with deployment settings of the right form.
 struct ScriptedServices {
   ScriptedServices();
@@ -261,6 +301,7 @@ struct ScriptedServices {
   ScriptedDependencies dependencies;
   ScriptedSocial social;
   RecordingUrlOpener urlOpener;
+  ScriptedNotifications notifications;
   game::DeploymentSettings deployment;
 };
 

@@ -20,10 +20,12 @@ LocalServices::LocalServices(engine::World& world, const LocalServicesOptions& o
       analytics(analyticsFile, clock),
       attribution(attributionFile, clock),
       remoteConfig(queue, clock, o.remoteConfig, o.offline),
-      dependencies(queue) {}
+      dependencies(queue),
+      notifications(world, clock, o.dataFolder / LocalNotifications::kFileName, o.fromNotification) {}
 
 void LocalServices::Install(game::Platform& p) {
   p.clock = &clock;
+  p.timeZone = &timeZone;
   p.toast = &toast;
   p.reachability = &reachability;
   p.ads = &ads;
@@ -33,6 +35,7 @@ void LocalServices::Install(game::Platform& p) {
   p.remoteConfig = &remoteConfig;
   p.dependencies = &dependencies;
   p.social = &social;
+  p.notifications = &notifications;
 }
 
 }  // namespace backends::local

@@ -12,9 +12,11 @@
 
 #include "backends/local/local_ads.h"
 #include "backends/local/local_analytics.h"
+#include "backends/local/local_notifications.h"
 #include "backends/local/local_remote_config.h"
 #include "backends/local/local_toast.h"
 #include "backends/local/main_thread_queue.h"
+#include "backends/local/tzdb_time_zone.h"
 #include "game/platform/clock.h"
 #include "game/platform/platform.h"
 #include "game/platform/reachability.h"
@@ -68,8 +70,9 @@ struct LocalServicesOptions {
   AdsMode ads = AdsMode::None;
   bool offline = false;
   std::optional<std::filesystem::path> remoteConfig;  // --remote-config FILE
-  std::filesystem::path dataFolder;                   // where the event logs go
+  std::filesystem::path dataFolder;                   // where the event logs and the notification queue go
   AdTimings timings;
+  bool fromNotification = false;  // --from-notification: started by opening a reminder
 };
 
 class LocalServices {
@@ -88,6 +91,7 @@ class LocalServices {
   // The queue is declared first: it goes last, after every service that posts to it.
   MainThreadQueue queue;
   SystemClock clock;
+  TzdbTimeZone timeZone = TzdbTimeZone::Current();
   LocalReachability reachability;
   LocalToast toast;
   LocalAdService ads;
@@ -99,6 +103,7 @@ class LocalServices {
   LocalRemoteConfig remoteConfig;
   LocalDependencies dependencies;
   LocalSocial social;
+  LocalNotifications notifications;
 };
 
 }  // namespace backends::local

@@ -103,4 +103,20 @@ void SaveStore::SaveDateTime(std::string_view key, const DateTime& value) {
   WriteText(key, json(value.ToRoundTripString()).dump());
 }
 
+bool SaveStore::Delete(std::string_view key) {
+  const auto path = PathOf(key);
+  if (!path) return false;
+  std::error_code ec;
+  if (std::filesystem::is_directory(*path, ec)) {
+    log::Error("Save store cannot delete \"{}\": not a file", key);
+    return false;
+  }
+  std::filesystem::remove(*path, ec);
+  if (ec) {
+    log::Error("Save store cannot delete \"{}\": {}", key, ec.message());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace engine

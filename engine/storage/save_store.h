@@ -42,6 +42,11 @@ class SaveStore {
   void SaveIntList(std::string_view key, const std::vector<int>& values);
   void SaveDateTime(std::string_view key, const DateTime& value);
 
+  // Removes the key's file, so that the key reads as absent again. False,
+  // with an error logged, when a file stays behind (a folder of that name is
+  // not removed).
+  bool Delete(std::string_view key);
+
   // Lets tests break the following writes at a chosen step.
   void SetWriteFaultForTesting(WriteFault fault) { fault_ = std::move(fault); }
 

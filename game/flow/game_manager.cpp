@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/log/log.h"
 #include "engine/storage/save_store.h"
 #include "game/core/stored_counter.h"
 #include "game/core/utils.h"
@@ -102,7 +103,10 @@ void GameManager::SetMoney(int value) {
 }
 
 void GameManager::AddMoney(int amount) {
-  if (amount == 0) return;
+  // Spending goes through MinusMoney, which checks the balance; a negative
+  // payment here would be a fault of the caller.
+  if (amount < 0) engine::log::Error("AddMoney refused a negative amount ({})", amount);
+  if (amount <= 0) return;
   SetMoney(AddCount(Money(), amount));
 }
 

@@ -55,6 +55,8 @@ class GameManager : public engine::Component {
   int Money();
   // Sets the balance, raises OnMoneyChanged, then stores it.
   void SetMoney(int value);
+  // Pays `amount` coins; nothing for 0 or less. The balance stops at the
+  // largest int instead of wrapping round.
   void AddMoney(int amount);
   // False, with nothing changed, when the balance is below `amount`.
   bool MinusMoney(int amount);

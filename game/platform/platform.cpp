@@ -6,6 +6,7 @@
 #include "game/platform/deployment_settings.h"
 #include "game/platform/reachability.h"
 #include "game/platform/service_dependencies.h"
+#include "game/platform/time_zone.h"
 
 namespace game {
 
@@ -19,6 +20,14 @@ engine::DateTime Platform::Now() const {
 
 engine::DateTime Platform::UtcNow() const {
   return clock ? clock->UtcNow() : engine::DateTime::UtcNow();
+}
+
+std::optional<engine::DateTime> Platform::LocalTime(int year, int month, int day, int hour, int minute,
+                                                    int second) const {
+  const auto reading = engine::DateTime::FromParts(year, month, day, hour, minute, second);
+  if (!reading) return std::nullopt;
+  if (timeZone) return timeZone->AtLocal(*reading);
+  return FixedOffsetZone(Now().OffsetMinutes()).AtLocal(*reading);
 }
 
 bool Platform::NetworkReachable() const {

@@ -12,6 +12,11 @@
 #include "game/screens/ui_ingame.h"
 #include "game/screens/ui_lobby.h"
 #include "game/screens/ui_manager.h"
+#include "game/screens/ui_preview.h"
+#include "game/screens/ui_rate.h"
+#include "game/screens/ui_setting.h"
+#include "game/screens/ui_welcome.h"
+#include "game/screens/welcome_tracker.h"
 
 namespace game {
 
@@ -23,7 +28,12 @@ void RegisterScreenTypes() {
   registry.Register<UIComplete>("UIComplete");
   registry.Register<PointBonus>("PointBonus");
   registry.Register<LevelBonusCollider>("LevelBonusCollider");
+  registry.Register<UIWelcome>("UIWelcome");
+  registry.Register<UIRate>("UIRate");
+  registry.Register<WelcomeTracker>("WelcomeTracker");
+  registry.Register<UISetting>("UISetting");
   registry.Register<UIGold>("UIGold");
+  registry.Register<UIPreview>("UIPreview");
   registry.Register<BurstFx>("BurstFx");
   registry.Register<CoinFlight>("CoinFlight");
   registry.Register<BadgeReveal>("BadgeReveal");

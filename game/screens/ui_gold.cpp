@@ -17,7 +17,7 @@ void UIGold::Start() {
 }
 
 void UIGold::OnMoneyChanged(int money) {
-  if (engine::Text* t = txtGold.get()) t->text = std::to_string(money);
+  if (engine::Text* label = txtGold.get()) label->text = std::to_string(money);
 }
 
 }  // namespace game

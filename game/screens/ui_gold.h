@@ -1,8 +1,8 @@
-// The coin counter: a label that shows the wallet's balance, from its first
-// frame on, and follows every change, also while hidden.
+// The coin counter: a label that shows the wallet's balance from its first
+// frame on and follows every change, also while hidden.
 #pragma once
 
-#include "engine/scene/component.h"
+#include "engine/scene/world.h"
 #include "engine/ui/text.h"
 
 namespace game {
@@ -13,10 +13,12 @@ class UIGold : public engine::Component {
 
   static void Reflect(engine::TypeBuilder<UIGold>& t);
 
-  // Shows `money`.
+  // Shows `money` as a decimal integer.
   void OnMoneyChanged(int money);
 
  protected:
+  // Shows the balance (its first read may load it from the store), then
+  // follows the wallet until destroyed.
   void Start() override;
 };
 

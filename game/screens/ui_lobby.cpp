@@ -4,15 +4,13 @@
 
 #include "game/core/stored_counter.h"
 #include "game/flow/level_manager.h"
-#include "game/services/audio_controller.h"
+#include "game/platform/platform.h"
+#include "game/screens/button_sound.h"
+#include "game/screens/ui_manager.h"
+#include "game/screens/ui_rate.h"
+#include "game/screens/welcome_tracker.h"
 
 namespace game {
-
-namespace {
-void PlayButtonSound() {
-  if (AudioController* audio = AudioController::Instance()) audio->PlaySound(SoundKind::button);
-}
-}  // namespace
 
 void UILobby::Reflect(engine::TypeBuilder<UILobby>& t) {
   t.Field("_setting", &UILobby::_setting)
@@ -24,27 +22,49 @@ void UILobby::Reflect(engine::TypeBuilder<UILobby>& t) {
       .Field("_btnFurniture", &UILobby::_btnFurniture)
       .Field("_btnStartGame", &UILobby::_btnStartGame)
       .Field("_txtLevel", &UILobby::_txtLevel)
+      .Field("_rate", &UILobby::_rate)
       .Method("UpdateLevel", &UILobby::UpdateLevel);
 }
 
 void UILobby::Start() {
-  Listen(_btnSetting, _setting);
-  Listen(_btnShop, _shop);
-  Listen(_btnFurniture, _furniture);
+  Listen(_btnSetting, &UILobby::SettingScreen);
+  Listen(_btnShop, &UILobby::ShopScreen);
+  Listen(_btnFurniture, &UILobby::FurnitureScreen);
   // The start control's game action is a scene binding; here only its sound.
-  Listen(_btnStartGame, {});
+  Listen(_btnStartGame, &UILobby::NoScreen);
+  // A button with no screen behind it would do nothing: it is not shown.
+  if (engine::Button* b = _btnShop.get()) b->gameObject().SetActive(ShopScreen() != nullptr);
+  if (engine::Button* b = _btnFurniture.get()) b->gameObject().SetActive(FurnitureScreen() != nullptr);
   UpdateLevel();
-  if (LevelManager* lm = LevelManager::Instance())
+  if (LevelManager* lm = LevelManager::Instance()) {
+    levelsFinished_ = lm->GetTotalCurrentLevel();
     connections += lm->onNextLevel.Connect(this, &UILobby::UpdateLevel);
+    connections += lm->onNextLevel.Connect(this, &UILobby::CheckRate);
+  }
+  CheckWelcome();
+}
+
+engine::GameObject* UILobby::ShopScreen() const {
+  if (engine::GameObject* o = _shop.get()) return o;
+  const UIManager* ui = UIManager::instance();
+  return ui ? ui->ShopToy() : nullptr;
+}
+
+engine::GameObject* UILobby::FurnitureScreen() const {
+  if (engine::GameObject* o = _furniture.get()) return o;
+  const UIManager* ui = UIManager::instance();
+  return ui ? ui->ShopFridge() : nullptr;
 }
 
 void UILobby::Listen(const engine::Ref<engine::Button>& button,
-                     const engine::Ref<engine::GameObject>& opens) {
+                     engine::GameObject* (UILobby::*screen)() const) {
   engine::Button* b = button.get();
   if (!b) return;
-  // Weak on both sides: the button and the screen it opens may go first.
-  b->onClick.AddListener([opens] {
-    if (engine::GameObject* o = opens.get()) o->SetActive(true);
+  // Weak: the button may outlive the lobby. The screen is looked up at each
+  // press, so one that comes later is found.
+  b->onClick.AddListener([self = engine::Ref<UILobby>(this), screen] {
+    if (const UILobby* lobby = self.get())
+      if (engine::GameObject* o = (lobby->*screen)()) o->SetActive(true);
     PlayButtonSound();
   });
 }
@@ -64,6 +84,31 @@ void UILobby::UpdateLevel() {
       label->text = "Level Special";
       break;
   }
+}
+
+void UILobby::CheckWelcome() {
+  const Platform* p = Platform::Of(world());
+  if (!p) return;
+  // In the same frame as the popup's own reading, so that both see the
+  // reward as granted.
+  WelcomeTracker::GrantForTimeAway(*p);
+  engine::GameObject* popup = _welcome.get();
+  if (!popup) return;
+  const auto minutes = WelcomeTracker::MinutesToWelcome(*p);
+  if (minutes && *minutes > 1.0) popup->SetActive(true);
+}
+
+void UILobby::CheckRate() {
+  const Platform* p = Platform::Of(world());
+  const LevelManager* lm = LevelManager::Instance();
+  if (!lm) return;
+  // Only a finished level counts: a restart rebuilds the same one.
+  const int finished = lm->GetTotalCurrentLevel();
+  const bool advanced = finished > levelsFinished_;
+  levelsFinished_ = finished;
+  engine::GameObject* prompt = _rate.get();
+  if (!advanced || !p || !p->save || !prompt) return;
+  if (UIRate::IsDue(*p->save, finished)) prompt->SetActive(true);
 }
 
 }  // namespace game

@@ -19,6 +19,8 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
       .Field("lobby", &UIManager::lobby)
       .Field("ingame", &UIManager::ingame)
       .Field("complete", &UIManager::complete)
+      .Field("shopToy", &UIManager::shopToy)
+      .Field("shopFridge", &UIManager::shopFridge)
       .Method("SetMenu", &UIManager::SetMenu)
       .Method("SetGame", &UIManager::SetGame)
       .Method("SetGameover", &UIManager::SetGameover)

@@ -32,6 +32,10 @@ class UIManager : public engine::Component {
   // Offer popups, set in the scene once their screens exist.
   engine::Ref<game::UIGloceryShop> _uIGloceryShop;
   engine::Ref<game::UIClaimFridge> _uiClaimFridge;
+  // The toy and fridge shop screens that the lobby's shop and furniture
+  // buttons open, set in the scene once they exist.
+  engine::Ref<engine::GameObject> shopToy;
+  engine::Ref<engine::GameObject> shopFridge;
 
   // One value for the whole process; a new manager's first frame resets it.
   static inline GameState gameState = GameState::MENU;
@@ -74,6 +78,9 @@ class UIManager : public engine::Component {
   // The popups, as set in the scene (null when absent).
   game::UIGloceryShop* UIGloceryShop() const { return _uIGloceryShop.get(); }
   game::UIClaimFridge* UIClaimFridge() const { return _uiClaimFridge.get(); }
+  // The shop screens (null when absent).
+  engine::GameObject* ShopToy() const { return shopToy.get(); }
+  engine::GameObject* ShopFridge() const { return shopFridge.get(); }
 
  protected:
   void Awake() override;

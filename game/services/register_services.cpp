@@ -5,6 +5,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/app_open_ad_manager.h"
 #include "game/services/audio_controller.h"
+#include "game/services/notification_manager.h"
 #include "game/services/remote_config_control.h"
 #include "game/services/service_startup.h"
 
@@ -17,6 +18,7 @@ void RegisterServiceTypes() {
   r.Register<AnalyticsManager>("AnalyticsManager");
   r.Register<RemoteConfigControl>("RemoteConfigControl");
   r.Register<ServiceStartup>("ServiceStartup");
+  r.Register<NotificationManager>("NotificationManager");
 }
 
 void ResetServiceState() {
@@ -32,6 +34,7 @@ void ResetServiceState() {
   AnalyticsManager::instance_.reset();
   RemoteConfigControl::instance_.reset();
   ServiceStartup::instance_.reset();
+  NotificationManager::instance_.reset();
 }
 
 }  // namespace game

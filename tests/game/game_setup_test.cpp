@@ -20,6 +20,7 @@
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/app_open_ad_manager.h"
+#include "game/services/notification_manager.h"
 #include "game/services/remote_config_control.h"
 #include "game/services/service_startup.h"
 #include "game/shops/ui_claim_fridge.h"
@@ -49,6 +50,14 @@ TEST_F(ClassStateTest, ResetLeavesEveryFieldEventAndInstanceAsAFreshProcessHasIt
     std::function<bool()> fresh;
   };
   std::vector<Case> cases = {
+      // Claims its slot before its first frame, which comes before the
+      // others are changed.
+      {"NotificationManager",
+       [this] {
+         Add<NotificationManager>("Notifications");
+         Frame();
+       },
+       [] { return NotificationManager::instance() == nullptr; }},
       {"screen state", [] { UIManager::gameState = UIManager::GameState::GAME; },
        [] { return UIManager::gameState == UIManager::GameState::MENU; }},
       {"claimed model", [] { UIClaimFridge::indexFridgeUsingTemp = 3; },

@@ -22,6 +22,8 @@
 #include "game/screens/ui_ingame.h"
 #include "game/screens/ui_lobby.h"
 #include "game/screens/ui_manager.h"
+#include "game/screens/ui_rate.h"
+#include "game/screens/ui_welcome.h"
 #include "tests/soak/invariants.h"
 
 namespace soak {
@@ -181,10 +183,28 @@ class Bot {
     levelFrames_ = 0;
   }
 
+  // A popup's component while the popup is on screen, else null.
+  template <typename T>
+  static const T* Shown(const engine::Ref<engine::GameObject>& popup) {
+    const engine::GameObject* o = popup.get();
+    return o && o->activeInHierarchy() ? o->GetComponent<T>() : nullptr;
+  }
+
   void Lobby(game::UIManager& ui) {
     newLevel_ = true;
     const auto* lobby = ui.lobby ? ui.lobby->GetComponent<game::UILobby>() : nullptr;
-    if (!lobby || !Press(lobby->_btnStartGame)) Wait(5);
+    if (!lobby) return Wait(5);
+    // The lobby's popups cover its start button: a player answers them first.
+    if (const auto* welcome = Shown<game::UIWelcome>(lobby->_welcome)) {
+      // The tripled claim needs an advertisement, which is not there.
+      if (Chance(0.3) && Press(welcome->btnClaimAds)) return Wait(2);
+      if (Press(welcome->btnClaim)) return Wait(2);
+    }
+    if (const auto* rate = Shown<game::UIRate>(lobby->_rate)) {
+      const engine::Ref<engine::Button>* answers[] = {&rate->btnNever, &rate->btnLater, &rate->btnRate};
+      if (Press(*answers[std::uniform_int_distribution<size_t>(0, 2)(rng_)])) return Wait(2);
+    }
+    if (!Press(lobby->_btnStartGame)) Wait(5);
   }
 
   void Collect(game::UIManager& ui) {

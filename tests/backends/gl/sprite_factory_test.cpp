@@ -12,10 +12,11 @@ namespace {
 
 TEST(SpriteFactoryTest, KnownSpritesAreDrawnShapesNotBlankOrFull) {
   for (const std::string name :
-       {"button_round",  "button_wide",   "panel",         "card",          "card_locked",   "switch_on",
-        "switch_off",    "star_on",       "star_off",      "progress_back", "progress_fill", "icon_play",
-        "icon_settings", "icon_validate", "icon_close",    "icon_remove",   "icon_video",    "icon_shop",
-        "icon_coin",     "hand_hint",     "bonus_pointer", "bonus_bar"}) {
+       {"button_round",  "button_wide", "panel",         "card",          "card_locked",
+        "switch_on",     "switch_off",  "star_on",       "star_off",      "progress_back",
+        "progress_fill", "icon_play",   "icon_settings", "icon_validate", "icon_close",
+        "icon_remove",   "icon_video",  "icon_shop",     "icon_coin",     "hand_hint",
+        "bonus_pointer", "bonus_bar",   "switch_knob",   "icon_furniture"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(IsKnownSprite(name));
     const Bitmap b = GenerateSprite(name, {96, 96});

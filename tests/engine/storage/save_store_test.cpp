@@ -148,6 +148,25 @@ TEST(SaveStoreTest, LastWriteWinsAndDeletingTheFileRestoresAbsence) {
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
 }
 
+TEST(SaveStoreTest, DeleteRemovesTheKeysFileOnly) {
+  TempFolder folder;
+  SaveStore store(folder.path());
+  store.SaveInt("welcome", 1);
+  store.SaveInt("money", 2);
+  EXPECT_TRUE(store.Delete("welcome"));
+  EXPECT_FALSE(store.Exists("welcome"));
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"money"});
+  EXPECT_TRUE(store.Delete("welcome")) << "an absent key is already deleted";
+
+  engine::LogCapture capture;
+  std::filesystem::create_directory(folder.path() / "rate_state");
+  EXPECT_FALSE(store.Delete("rate_state"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "rate_state"));
+  EXPECT_FALSE(store.Delete("../money"));
+  EXPECT_TRUE(store.Exists("money"));
+  EXPECT_EQ(capture.errors().size(), 2u);
+}
+
 TEST(SaveStoreTest, WritingCreatesTheMissingFolder) {
   TempFolder folder;
   SaveStore store(folder.path() / "deep" / "data");

@@ -16,6 +16,7 @@
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/audio_controller.h"
+#include "game/services/notification_manager.h"
 #include "game/services/remote_config_control.h"
 #include "game/services/service_startup.h"
 #include "tests/game/fixture/game_fixture.h"
@@ -84,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleOf<AdsManager>("AdsManager", &AdsManager::instance, Second::Destroyed, true),
         RuleOf<AnalyticsManager>("AnalyticsManager", &AnalyticsManager::instance, Second::Destroyed, true),
         RuleOf<ServiceStartup>("ServiceStartup", &ServiceStartup::instance, Second::Destroyed, true),
+        // Claims its slot before its first frame rather than on waking.
+        RuleOf<NotificationManager>("NotificationManager", &NotificationManager::instance, Second::Destroyed,
+                                    true),
         RuleOf<RemoteConfigControl>("RemoteConfigControl", &RemoteConfigControl::instance,
                                     Second::TakesTheSlot),
         RuleOf<BasketContainer>(

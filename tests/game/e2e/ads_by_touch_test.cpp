@@ -43,7 +43,7 @@ class AdsByTouchTest : public TouchPlayer {
     fast.loadSeconds = 0.3;
     fast.rewardedSeconds = 2.f;
     services = std::make_unique<backends::local::LocalServices>(
-        world, backends::local::LocalServicesOptions{mode, false, std::nullopt, folder.path(), fast});
+        world, backends::local::LocalServicesOptions{mode, false, std::nullopt, folder.path(), fast, false});
     services->Install(platform);
     platform.deployment = &deployment;
     Prepare();

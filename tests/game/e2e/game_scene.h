@@ -72,6 +72,7 @@ class GameScene : public GameFixture {
   void Prepare() {
     RegisterGameTypes();
     engine::RegisterEngineAssetKinds(content.assets());
+    RegisterGameAssetKinds(content);
     ASSERT_TRUE(content.LoadLayers().ok());
     auto assets = content.LoadAssetFiles();
     ASSERT_TRUE(assets.ok()) << assets.message();

@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/utils.h"
 #include "game/flow/camera_move.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
@@ -86,6 +87,15 @@ TEST_F(LevelLoopTest, SevenLevelsFromLobbyToCollect) {
     EXPECT_EQ(UIManager::gameState, UIManager::GameState::MENU);
     const glm::vec3 pose = e.kind == Kind::Bonus ? bonusPose : normalPose;
     EXPECT_LT(glm::distance(camera.position(), pose), 1e-4f);
+
+    // The rating prompt comes with the lobby after the fifth collected level;
+    // "later" puts it off for five more.
+    EXPECT_EQ(Shown("Rate"), n == 5);
+    if (Shown("Rate")) {
+      Touch(Pixel(At("Rate/Card/Later")));
+      EXPECT_FALSE(Shown("Rate"));
+      EXPECT_EQ(save.LoadInt(Utils::KEY_RATE_NEVER), static_cast<int>(RateState::Later));
+    }
 
     // The start button swaps the lobby for the HUD and lets touches through.
     Touch(Pixel(At("Lobby/Start")));

@@ -106,13 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
         WalletCase{"AddZeroDoesNothing", 7, [](GameManager& g, bool&) { g.AddMoney(0); }, true, 7, {}, 7},
         WalletCase{
             "AddPositive", 7, [](GameManager& g, bool&) { g.AddMoney(100); }, true, 107, {"money 107"}, 107},
-        WalletCase{"AddNegativeStopsAtZero",
-                   7,
-                   [](GameManager& g, bool&) { g.AddMoney(-10); },
+        // A negative payment would spend coins past MinusMoney's check.
+        WalletCase{"AddNegativeIsRefused", 7, [](GameManager& g, bool&) { g.AddMoney(-10); }, true, 7, {}, 7},
+        WalletCase{"AddSaturatesAtTheLargestBalance",
+                   2'147'483'600,
+                   [](GameManager& g, bool&) { g.AddMoney(100); },
                    true,
-                   0,
-                   {"money 0"},
-                   0},
+                   2'147'483'647,
+                   {"money 2147483647"},
+                   2'147'483'647},
         WalletCase{"MinusExactBalance",
                    300,
                    [](GameManager& g, bool& r) { r = g.MinusMoney(300); },
@@ -137,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                    2147483647,
                    {"money 2147483647"},
                    2147483647},
+        // The most negative payment is refused, the largest then paid whole.
         WalletCase{"AddingTheMostFromTheMostNegative",
                    0,
                    [](GameManager& g, bool&) {
@@ -145,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true,
                    2147483647,
-                   {"money 0", "money 2147483647"},
+                   {"money 2147483647"},
                    2147483647},
         WalletCase{"MinusANegativeAmountIsRefused",
                    5,

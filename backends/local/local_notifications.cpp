@@ -1,0 +1,207 @@
+#include "backends/local/local_notifications.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log/log.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/json_file.h"
+
+namespace backends::local {
+namespace {
+
+using nlohmann::ordered_json;
+
+// A month of reminders is about sixty entries of a few hundred bytes.
+constexpr engine::JsonLimits kQueueJson{1u << 20, 8};
+
+ordered_json ToJson(const LocalNotifications::Entry& e) {
+  const game::LocalNotification& n = e.notification;
+  ordered_json j = {{"id", e.id},
+                    {"title", n.title},
+                    {"body", n.body},
+                    {"group", n.group},
+                    {"deliveryTime", n.deliveryTime.ToRoundTripString()},
+                    {"smallIcon", n.smallIcon},
+                    {"largeIcon", n.largeIcon}};
+  if (n.badgeNumber) j["badgeNumber"] = *n.badgeNumber;
+  return j;
+}
+
+const ordered_json& Member(const ordered_json& j, const char* key, bool (ordered_json::*is)() const) {
+  auto it = j.find(key);
+  if (it == j.end() || !((*it).*is)())
+    throw std::runtime_error(std::string("\"") + key + "\" missing or of the wrong kind");
+  return *it;
+}
+
+std::string Text(const ordered_json& j, const char* key) {
+  return Member(j, key, &ordered_json::is_string).get<std::string>();
+}
+
+int Int(const ordered_json& j, const char* key) {
+  const ordered_json& v = Member(j, key, &ordered_json::is_number_integer);
+  const auto n = v.get<std::int64_t>();
+  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+    throw std::runtime_error(std::string("\"") + key + "\" out of range");
+  return static_cast<int>(n);
+}
+
+LocalNotifications::Entry EntryFrom(const ordered_json& j) {
+  if (!j.is_object()) throw std::runtime_error("a notification that is not an object");
+  LocalNotifications::Entry e;
+  e.id = Int(j, "id");
+  game::LocalNotification& n = e.notification;
+  n.title = Text(j, "title");
+  n.body = Text(j, "body");
+  n.group = Text(j, "group");
+  const auto time = engine::DateTime::TryParseRoundTrip(Text(j, "deliveryTime"));
+  if (!time) throw std::runtime_error("a delivery time that is not a date-time");
+  n.deliveryTime = *time;
+  n.smallIcon = Text(j, "smallIcon");
+  n.largeIcon = Text(j, "largeIcon");
+  if (j.contains("badgeNumber")) n.badgeNumber = Int(j, "badgeNumber");
+  return e;
+}
+
+std::vector<LocalNotifications::Entry> EntriesFrom(const ordered_json& doc, const char* key) {
+  std::vector<LocalNotifications::Entry> list;
+  for (const ordered_json& j : Member(doc, key, &ordered_json::is_array)) list.push_back(EntryFrom(j));
+  return list;
+}
+
+}  // namespace
+
+LocalNotifications::LocalNotifications(engine::World& world, const game::WallClock& clock,
+                                       std::filesystem::path file, bool openedFromNotification)
+    : world_(world), clock_(clock), file_(std::move(file)), openedFromNotification_(openedFromNotification) {
+  Load();
+  // What came due while the game was closed has been shown by now.
+  const engine::DateTime now = clock_.Now();
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->notification.deliveryTime <= now) {
+      displayed_.push_back(std::move(*it));
+      it = pending_.erase(it);
+      dirty_ = true;
+    } else {
+      ++it;
+    }
+  }
+  world_.AddSystem(this);
+}
+
+LocalNotifications::~LocalNotifications() {
+  world_.RemoveSystem(this);
+  Flush();
+}
+
+void LocalNotifications::Load() {
+  const engine::JsonRead read = engine::ReadJsonFile(file_, kQueueJson);
+  if (read.missing) return;
+  try {
+    if (!read.ok()) throw std::runtime_error(read.error);
+    const ordered_json doc = read.value;
+    if (!doc.is_object()) throw std::runtime_error("not an object");
+    std::vector<game::NotificationChannel> channels;
+    for (const ordered_json& c : Member(doc, "channels", &ordered_json::is_array)) {
+      if (!c.is_object()) throw std::runtime_error("a channel that is not an object");
+      channels.push_back({Text(c, "id"), Text(c, "name"), Text(c, "description")});
+    }
+    auto pending = EntriesFrom(doc, "pending");
+    auto displayed = EntriesFrom(doc, "displayed");
+    const int nextId = Int(doc, "nextId");
+    channels_ = std::move(channels);
+    pending_ = std::move(pending);
+    displayed_ = std::move(displayed);
+    nextId_ = std::max(nextId, 1);
+  } catch (const std::exception& e) {
+    engine::log::Error("Cannot read the notification queue {} ({}); it starts empty", file_.string(),
+                       e.what());
+  }
+}
+
+void LocalNotifications::Initialize(const std::vector<game::NotificationChannel>& channels) {
+  channels_ = channels;
+  dirty_ = true;
+}
+
+int LocalNotifications::Schedule(const game::LocalNotification& notification) {
+  const int id = nextId_++;
+  pending_.push_back({id, notification});
+  dirty_ = true;
+  return id;
+}
+
+void LocalNotifications::CancelAllPending() {
+  if (pending_.empty()) return;
+  pending_.clear();
+  dirty_ = true;
+}
+
+void LocalNotifications::CancelPending(int id) {
+  if (std::erase_if(pending_, [id](const Entry& e) { return e.id == id; }) > 0) dirty_ = true;
+}
+
+void LocalNotifications::ClearDisplayed() {
+  if (displayed_.empty()) return;
+  displayed_.clear();
+  dirty_ = true;
+}
+
+void LocalNotifications::DeliverDue() {
+  if (pending_.empty()) return;
+  const engine::DateTime now = clock_.Now();
+  std::vector<Entry> due;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->notification.deliveryTime <= now) {
+      due.push_back(std::move(*it));
+      it = pending_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (due.empty()) return;
+  std::sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) {
+    return a.notification.deliveryTime < b.notification.deliveryTime;
+  });
+  for (Entry& e : due) {
+    if (presenter_) presenter_(e.notification);
+    displayed_.push_back(std::move(e));
+  }
+  dirty_ = true;
+}
+
+void LocalNotifications::Flush() {
+  if (!dirty_) return;
+  ordered_json doc = ordered_json::object();
+  doc["nextId"] = nextId_;
+  ordered_json channels = ordered_json::array();
+  for (const auto& c : channels_)
+    channels.push_back({{"id", c.id}, {"name", c.name}, {"description", c.description}});
+  doc["channels"] = std::move(channels);
+  for (const auto& [key, list] : {std::pair{"pending", &pending_}, std::pair{"displayed", &displayed_}}) {
+    ordered_json entries = ordered_json::array();
+    for (const Entry& e : *list) entries.push_back(ToJson(e));
+    doc[key] = std::move(entries);
+  }
+  // A failed write is logged by the writer and tried again at the next change.
+  engine::WriteFileAtomically(file_, doc.dump(1));
+  dirty_ = false;
+}
+
+void LocalNotifications::OnFramePhase(engine::FramePhase phase) {
+  if (phase == engine::FramePhase::Input) {
+    const double now = world_.time().unscaledTime();
+    if (now - lastCheck_ >= kCheckSeconds) {
+      lastCheck_ = now;
+      DeliverDue();
+    }
+  } else if (phase == engine::FramePhase::Render) {
+    Flush();
+  }
+}
+
+}  // namespace backends::local
