@@ -15,10 +15,6 @@ namespace {
 
 // How finely a curve is cut: by its size, so a cherry or a chain link costs a
 // few triangles and a melon enough to look round (`size` in local units).
-int Steps(float size, int least, int most) {
-  return std::clamp(static_cast<int>(std::lround(static_cast<float>(most) * std::sqrt(std::max(size, 0.f) / 0.5f))),
-                    least, most);
-}
 
 using engine::SurfacePattern;
 using glm::vec2;
@@ -29,6 +25,21 @@ using glm::vec4;
 // Vertices take the pattern set last.
 class Builder {
  public:
+  explicit Builder(MeshDetail detail) : detail_(detail) {}
+
+  // Steps round a curve of `size`: more for larger ones, `least` to `most`
+  // (half as many for a shadow's outline, never under four).
+  int Steps(float size, int least, int most) const {
+    if (detail_ == MeshDetail::Shadow) {
+      least = std::max(4, least / 2);
+      most = std::max(least, most / 2);
+    }
+    return std::clamp(
+        static_cast<int>(std::lround(static_cast<float>(most) * std::sqrt(std::max(size, 0.f) / 0.5f))),
+        least, most);
+  }
+  MeshDetail detail() const { return detail_; }
+
   uint32_t Vertex(vec3 p, vec3 n, vec2 surface = {0.f, 0.f}) {
     surface.y = static_cast<float>(pattern_);
     data_.vertices.push_back({p, n, surface, patternOrigin_, {1.f, rim_}});
@@ -76,6 +87,7 @@ class Builder {
   }
 
  private:
+  MeshDetail detail_;
   MeshData data_;
   std::map<std::tuple<int, int, bool>, std::vector<uint32_t>> perSlot_;
   int pattern_ = 0;
@@ -147,7 +159,8 @@ void RoundedBox(Builder& b, vec3 lo, vec3 hi, float radius, int slot) {
   const vec3 c = (lo + hi) * 0.5f;
   const vec3 h = glm::max((hi - lo) * 0.5f, vec3(0.f));
   const float r = std::clamp(radius, 0.f, std::min({h.x, h.y, h.z}));
-  const int kSteps = r < 0.08f ? 1 : 2;  // rows per quarter round on each face
+  // Rows per quarter round on each face; one for a small round or a shadow.
+  const int kSteps = r < 0.08f || b.detail() == MeshDetail::Shadow ? 1 : 2;
   const vec3 inner = h - vec3(r);
   const auto samples = [&](int axis) {
     std::vector<float> s;
@@ -206,7 +219,7 @@ void Backdrop(Builder& b, vec3 lo, vec3 hi, int slot) {
 
 void Ellipsoid(Builder& b, vec3 lo, vec3 hi, int slot) {
   const vec3 c = (lo + hi) * 0.5f, r = (hi - lo) * 0.5f;
-  const int kSegments = Steps(std::max({r.x, r.y, r.z}), 8, 16), kRings = std::max(4, kSegments * 5 / 8);
+  const int kSegments = b.Steps(std::max({r.x, r.y, r.z}), 8, 16), kRings = std::max(4, kSegments * 5 / 8);
   const vec3 safeR = glm::max(r, vec3(1e-6f));
   const uint32_t first = static_cast<uint32_t>(b.vertexCount());
   for (int i = 0; i <= kRings; ++i) {
@@ -249,7 +262,7 @@ void Cylinder(Builder& b, vec3 lo, vec3 hi, int slot) {
 void Lathe(Builder& b, vec3 lo, vec3 hi, const std::vector<vec2>& profile, int slot) {
   if (profile.size() < 2) return;
   const vec3 c = (lo + hi) * 0.5f, h = (hi - lo) * 0.5f;
-  const int kSegments = Steps(std::max(h.x, h.z), 8, 16);
+  const int kSegments = b.Steps(std::max(h.x, h.z), 8, 16);
   const float ax = std::max(h.x, 1e-6f), az = std::max(h.z, 1e-6f), height = hi.y - lo.y;
   const float mean = 0.5f * (ax + az);
   // The profile's segments as real-space directions (radius in mean units).
@@ -304,12 +317,12 @@ void Lathe(Builder& b, vec3 lo, vec3 hi, const std::vector<vec2>& profile, int s
 // A part ring has round ends closed by discs.
 void Torus(Builder& b, vec3 lo, vec3 hi, float tube, float arcDegrees, int slot) {
   const vec3 c = (lo + hi) * 0.5f, h = (hi - lo) * 0.5f;
-  const int kSides = Steps(tube * 4.f, 5, 10);
+  const int kSides = b.Steps(tube * 4.f, 5, 10);
   const float rx = std::max(h.x - tube, 1e-5f), rz = std::max(h.z - tube, 1e-5f);
   const float ry = std::max(h.y, 1e-5f), tr = std::max(tube, 1e-5f);
   const float arc = glm::radians(std::clamp(arcDegrees, 1.f, 360.f));
   const int ringSteps =
-      std::max(4, static_cast<int>(std::ceil(static_cast<float>(Steps(std::max(h.x, h.z), 8, 24)) * arc /
+      std::max(4, static_cast<int>(std::ceil(static_cast<float>(b.Steps(std::max(h.x, h.z), 8, 24)) * arc /
                                              glm::two_pi<float>())));
   const auto frame = [&](float phi, vec3& centre, vec3& out) {
     centre = c + vec3(rx * std::cos(phi), 0.f, rz * std::sin(phi));
@@ -353,7 +366,7 @@ void Tube(Builder& b, const std::vector<vec4>& path, int slot) {
   if (n < 2) return;
   float thickest = 0.f;
   for (const vec4& q : path) thickest = std::max(thickest, q.w);
-  const int kSides = Steps(thickest * 2.f, 5, 10);
+  const int kSides = b.Steps(thickest * 2.f, 5, 10);
   std::vector<vec3> tangents(n);
   for (size_t i = 0; i < n; ++i) {
     const vec3 a(path[i == 0 ? 0 : i - 1]), z(path[i + 1 < n ? i + 1 : n - 1]);
@@ -537,8 +550,8 @@ bool IsWall(const engine::MeshPart& part) {
 
 }  // namespace
 
-MeshData BuildMesh(const engine::Mesh& mesh) {
-  Builder b;
+MeshData BuildMesh(const engine::Mesh& mesh, MeshDetail detail) {
+  Builder b(detail);
   if (mesh.shape == engine::MeshShape::Composite) {
     bool onlyBackdrops = !mesh.parts.empty(), onlyWalls = !mesh.parts.empty();
     for (const engine::MeshPart& part : mesh.parts) {

@@ -49,9 +49,14 @@ struct MeshData {
   size_t triangleCount() const { return indices.size() / 3; }
 };
 
+// Full: what the camera sees. Shadow: coarser curves, for the shadow map,
+// whose texels and soft filter hide the difference; its points lie on the
+// same curves, so its outline stays within the model's.
+enum class MeshDetail { Full, Shadow };
+
 // The geometry of `mesh` in its local space. Everything lies within the
 // mesh's bounds except a shelf frame's bottom board, which lies just below
 // them so that what stands at the frame's origin stands on the board.
-MeshData BuildMesh(const engine::Mesh& mesh);
+MeshData BuildMesh(const engine::Mesh& mesh, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace backends::gl

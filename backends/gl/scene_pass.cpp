@@ -270,6 +270,9 @@ ScenePass::~ScenePass() {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vertexBuffer);
     glDeleteBuffers(1, &m.indexBuffer);
+    if (m.shadowVao) glDeleteVertexArrays(1, &m.shadowVao);
+    if (m.shadowVertexBuffer) glDeleteBuffers(1, &m.shadowVertexBuffer);
+    if (m.shadowIndexBuffer) glDeleteBuffers(1, &m.shadowIndexBuffer);
   }
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (backgroundVao_) glDeleteVertexArrays(1, &backgroundVao_);
@@ -351,7 +354,6 @@ ScenePass::GpuMesh& ScenePass::Upload(const std::shared_ptr<const engine::Mesh>&
   GpuMesh g;
   g.mesh = mesh;
   g.ranges = data.ranges;
-  g.indexCount = static_cast<uint32_t>(data.indices.size());
   g.castsShadow = data.castsShadow;
   g.boundsMin = glm::vec3(1e30f);
   g.boundsMax = glm::vec3(-1e30f);
@@ -381,10 +383,35 @@ ScenePass::GpuMesh& ScenePass::Upload(const std::shared_ptr<const engine::Mesh>&
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
   // The model matrix comes from the shared instance buffer; its offset is set per draw.
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (GLuint i = 0; i < 4; ++i) {
-    glEnableVertexAttribArray(kModelLocation + i);
-    glVertexAttribDivisor(kModelLocation + i, 1);
+  const auto perInstance = [this] {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint i = 0; i < 4; ++i) {
+      glEnableVertexAttribArray(kModelLocation + i);
+      glVertexAttribDivisor(kModelLocation + i, 1);
+    }
+  };
+  perInstance();
+  if (g.castsShadow) {
+    // The shadow map draws a coarser copy, positions only: its vertices are
+    // most of the map's cost on a software GL.
+    const MeshData coarse = BuildMesh(*mesh, MeshDetail::Shadow);
+    std::vector<glm::vec3> positions;
+    positions.reserve(coarse.vertices.size());
+    for (const MeshVertex& v : coarse.vertices) positions.push_back(v.position);
+    g.shadowIndexCount = static_cast<uint32_t>(coarse.indices.size());
+    glGenVertexArrays(1, &g.shadowVao);
+    glGenBuffers(1, &g.shadowVertexBuffer);
+    glGenBuffers(1, &g.shadowIndexBuffer);
+    glBindVertexArray(g.shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.shadowVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(glm::vec3)),
+                 positions.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.shadowIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(coarse.indices.size() * sizeof(uint32_t)),
+                 coarse.indices.data(), GL_STATIC_DRAW);
+    perInstance();
   }
   glBindVertexArray(0);
   return meshes_.emplace(mesh.get(), std::move(g)).first->second;
@@ -500,8 +527,8 @@ bool ScenePass::FitShadow(const glm::mat4& viewProjection, const glm::vec3& toLi
   return true;
 }
 
-void ScenePass::BindInstances(const GpuMesh& mesh, size_t first) const {
-  glBindVertexArray(mesh.vao);
+void ScenePass::BindInstances(GLuint vao, size_t first) const {
+  glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (GLuint c = 0; c < 4; ++c)
     glVertexAttribPointer(kModelLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
@@ -525,12 +552,13 @@ void ScenePass::DrawShadowMap(size_t casterOffset, RenderStats& stats) {
     size_t end = start + 1;
     while (end < shadowCasters_.size() && shadowCasters_[end].mesh == shadowCasters_[start].mesh) ++end;
     const GpuMesh& mesh = *shadowCasters_[start].mesh;
-    BindInstances(mesh, casterOffset + start);
+    BindInstances(mesh.shadowVao, casterOffset + start);
     const auto count = static_cast<GLsizei>(end - start);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indexCount), GL_UNSIGNED_INT, nullptr, count);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.shadowIndexCount), GL_UNSIGNED_INT,
+                            nullptr, count);
     ++stats.drawCalls;
     ++stats.sceneDrawCalls;
-    stats.triangles += static_cast<int>(mesh.indexCount / 3) * count;
+    stats.triangles += static_cast<int>(mesh.shadowIndexCount / 3) * count;
     start = end;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -664,7 +692,7 @@ void ScenePass::DrawMeshes(const engine::World& world, const glm::mat4& viewProj
     GlProgram::Set(at.edgeColor, m.secondColor ? Rgb(*m.secondColor) : color * 0.72f);
     GlProgram::Set(at.gloss, m.gloss);
 
-    BindInstances(*first.mesh, start);
+    BindInstances(first.mesh->vao, start);
     const auto count = static_cast<GLsizei>(end - start);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(range.first * sizeof(uint32_t)), count);

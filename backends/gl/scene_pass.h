@@ -57,8 +57,10 @@ class ScenePass {
  private:
   struct GpuMesh {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    // The coarser copy the shadow map draws (casters only).
+    GLuint shadowVao = 0, shadowVertexBuffer = 0, shadowIndexBuffer = 0;
     std::vector<MeshRange> ranges;
-    uint32_t indexCount = 0;
+    uint32_t shadowIndexCount = 0;
     bool castsShadow = true;
     glm::vec3 boundsMin{0.f}, boundsMax{0.f};
     std::shared_ptr<const engine::Mesh> mesh;  // kept so its address is never reused while cached
@@ -89,7 +91,8 @@ class ScenePass {
   void DrawShadowMap(size_t casterOffset, RenderStats& stats);
   void DrawMeshes(const engine::World& world, const glm::mat4& viewProjection, const engine::Camera& camera,
                   glm::ivec2 size, const engine::Color& backgroundColor, RenderStats& stats);
-  void BindInstances(const GpuMesh& mesh, size_t first) const;
+  // Binds `vao` with the instance matrices from the `first`th on.
+  void BindInstances(GLuint vao, size_t first) const;
 
   // The lit shader for one surface pattern, on backdrops or not, made when
   // first needed; `frame` is the last frame its uniforms were set in.
