@@ -12,15 +12,17 @@ import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "templates")
 
-# Pictures of the nine toys and the nine fridge models, by number. Until the
-# sprites pictured from the models exist, a plain card stands in for each.
-TOY_SPRITES = ["sprites/card" for n in range(9)]
-FRIDGE_SPRITES = ["sprites/card" for n in range(9)]
+# Pictures of the nine toys and the nine fridge models, by number: sprites
+# the renderer pictures from the models (content/assets/sprites.json).
+TOY_SPRITES = [f"sprites/toy_{n}" for n in range(9)]
+FRIDGE_SPRITES = [f"sprites/fridge_{n}" for n in range(9)]
 
 BROWN = "#5A3E2B"
-GREEN = "#5CB85C"
-GOLD = "#F2B631"
-GREY = "#A7B0BE"
+GREEN = "#63C287"
+GOLD = "#F7B44A"
+GREY = "#98A5BF"
+# A locked model shows as its own picture in this shade, under a padlock.
+LOCKED_SHADE = "#59606E"
 CREAM = "#FFF4E6"
 
 
@@ -77,7 +79,7 @@ def canvas(order):
 
 
 def dim():
-    return widget("Dim", components=[rect(stretch=((0, 0), (1, 1)), size=(0, 0)), image("sprites/white", "#3A2A1E99")])
+    return widget("Dim", components=[rect(stretch=((0, 0), (1, 1)), size=(0, 0)), image("sprites/white", "#3A2A1E80")])
 
 
 def cell_position(n):
@@ -112,8 +114,10 @@ def shop_panel(root, title, component, sprites, preview_type, preview_field, per
                                         active=False))
         cell = button(f"Cell{n}", cell_position(n), (124, 124), "#FFFFFF", [
             widget("Icon", (0, 0), [rect(size=(108, 108)), image(sprites[n], raycast=False)]),
-            widget("Lock", (0, 0), [rect(size=(124, 124)), image("sprites/card_locked", "#C9CED6", raycast=False)],
-                   active=False),
+            widget("Lock", (0, 0), [rect(size=(124, 124)), image("sprites/card_locked", "#C9CED6", raycast=False)], [
+                widget("Shade", (0, 0), [rect(size=(108, 108)), image(sprites[n], LOCKED_SHADE, raycast=False)]),
+                widget("Padlock", (34, -34), [rect(size=(44, 44)), image("sprites/icon_lock", raycast=False)]),
+            ], active=False),
         ], sprite="sprites/card")
         grid_children.append(cell)
         cells.append(f"{root}/Grid/Cell{n}")
@@ -135,7 +139,7 @@ def shop_panel(root, title, component, sprites, preview_type, preview_field, per
     children = [
         widget("Back", components=[rect(stretch=((0, 0), (1, 1)), size=(0, 0)), image("sprites/white", CREAM)]),
         widget("Title", (0, -60), [rect((0.5, 1), (360, 80)), text(title, 48, BROWN)]),
-        button("Close", (-16, -16), (76, 76), "#8E9AAF", [
+        button("Close", (-16, -16), (76, 76), GREY, [
             widget("Icon", (0, 0), [rect(size=(44, 44)), image("sprites/icon_close", raycast=False)])],
                anchor=(1, 1), pivot=(1, 1), sprite="sprites/button_round"),
         widget("Stage", (0, -225), [rect((0.5, 1), (300, 240)), image("sprites/panel", "#FFFFFF", raycast=False)]),
@@ -179,7 +183,7 @@ def glocery_shop():
             {"type": "UIGloceryItem", "_avatar": f"{path}/Avatar", "_btnClaim": f"{path}/Claim",
              "_btnBuy": f"{path}/Buy"}], [
             # The picture takes its sprite's size; the scale fits it to the entry.
-            widget("Avatar", (0, 40), [rect(size=(112, 112)), image(TOY_SPRITES[1], raycast=False)], scale=0.36),
+            widget("Avatar", (0, 40), [rect(size=(112, 112)), image(TOY_SPRITES[1], raycast=False)], scale=0.44),
             button("Buy", (0, 40), (120, 64), GOLD, [
                 widget("Coin", (-34, 0), [rect(size=(32, 32)), image("sprites/icon_coin", raycast=False)]),
                 label("Price", "500", 26, position=(14, 0), box=(70, 50))],

@@ -11,6 +11,8 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/platform/platform.h"
+#include "game/screens/badge_reveal.h"
+#include "game/screens/burst_fx.h"
 #include "game/screens/ui_manager.h"
 #include "game/services/ads_controller.h"
 #include "game/services/audio_controller.h"
@@ -101,6 +103,9 @@ engine::Task UIComplete::DelayShowStar() {
     if (lit) engine::tween::PunchScale(star->transform(), glm::vec3(1.5f), 0.2f, 10, 1.f);
     const size_t state = lit ? 1 : 0;
     if (state < starState.size()) star->sprite = starState[state];
+    // A star that has a burst of its own (the third) celebrates with it.
+    if (lit)
+      if (BurstFx* fx = star->gameObject().GetComponent<BurstFx>()) fx->Play();
   }
 }
 
@@ -139,6 +144,12 @@ void UIComplete::UpdateAccuracyBadge() {
   SetText(txtAccuracy, std::to_string(p) + " %");
   if (engine::Image* fg = accuracy.get()) fg->setFillAmount(static_cast<float>(p) / 100.f);
   if (badge) badge->SetActive(true);
+  if (BadgeReveal* reveal = badge ? badge->GetComponent<BadgeReveal>() : nullptr) {
+    if (p == 100)
+      reveal->Play();
+    else
+      reveal->Rest();
+  }
 
   if (p == 100) {
     listItemBought.push_back(b);

@@ -1,14 +1,21 @@
 // The shops on the shipped game scene, by touch only: the fridge shop from
 // the lobby's furniture button swapping the shelf unit now and on the next
 // normal level, the toy shop from the shop button switching the items'
-// models, and the grocery shop after a collect selling a toy for coins.
+// models, and the grocery shop after a collect selling a toy for coins; and
+// every picture of the shops showing the model of its own number.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.h"
 #include "game/core/utils.h"
+#include "game/shops/shelf_pewview.h"
+#include "game/shops/toy_pew_view.h"
 #include "game/shops/ui_claim_fridge.h"
+#include "game/shops/ui_glocery_shop.h"
+#include "game/shops/ui_shop_fridge.h"
+#include "game/shops/ui_shop_toy.h"
 #include "tests/game/e2e/touch_player.h"
 
 namespace game::testing {
@@ -31,6 +38,19 @@ class ShopsByTouchTest : public TouchPlayer {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(FramesUntil([&] { return Shown("Complete/Card/Claim"); }, 7.f));
     Tap("Complete/Card/Claim");
+  }
+  // The model template pictured by the image on `o` (empty when none).
+  static std::string Pictured(const engine::GameObject* o) {
+    const engine::Image* image = o ? o->GetComponent<engine::Image>() : nullptr;
+    return image && image->sprite ? image->sprite->model() : std::string();
+  }
+  // The locked cell's shade of its model's picture.
+  static std::string PicturedUnderLock(const engine::GameObject* lock) {
+    const engine::Transform* shade = lock ? lock->transform().Find("Shade") : nullptr;
+    return shade ? Pictured(&shade->gameObject()) : std::string();
+  }
+  static std::string Pictured(const std::shared_ptr<const engine::Sprite>& sprite) {
+    return sprite ? sprite->model() : std::string();
   }
   std::vector<PlaceableObject*> ItemsOfToy(int id) {
     std::vector<PlaceableObject*> out;
@@ -124,6 +144,39 @@ TEST_F(ShopsByTouchTest, TheGroceryShopSellsAToyForCoinsAfterTheFreeOffer) {
   EXPECT_TRUE(Shown("ShopToy/Grid/Cell1/Icon"));
   EXPECT_FALSE(Shown("ShopToy/Grid/Cell1/Lock"));
   EXPECT_FALSE(Shown("ShopToy/Grid/Border1"));
+}
+
+// A cell, its locked shade, a preview or a popup picture of another number
+// would sell one model under the face of another.
+TEST_F(ShopsByTouchTest, EveryPictureIsOfTheModelOfItsNumber) {
+  Start();
+  const UIShopToy* toys = At("ShopToy").GetComponent<UIShopToy>();
+  const UIShopFridge* fridges = At("ShopFridge").GetComponent<UIShopFridge>();
+  const UIClaimFridge* offer = At("ClaimFridge").GetComponent<UIClaimFridge>();
+  const UIGloceryShop* grocery = At("GloceryShop").GetComponent<UIGloceryShop>();
+  ASSERT_TRUE(toys && toys->toy && fridges && fridges->shelf && offer && grocery);
+  ASSERT_EQ(toys->icons.size(), 9u);
+  ASSERT_EQ(fridges->icons.size(), 9u);
+  ASSERT_EQ(toys->toy->toys.size(), 9u);
+  ASSERT_EQ(fridges->shelf->shelfs.size(), 9u);
+  ASSERT_EQ(offer->fridges.size(), 8u);
+  ASSERT_EQ(grocery->_sprites.size(), 9u);
+  for (int n = 0; n < 9; ++n) {
+    SCOPED_TRACE("model " + std::to_string(n));
+    const std::string toy = "templates/toy_" + std::to_string(n);
+    const std::string unit = "templates/shelf_unit_" + std::to_string(n);
+    const size_t i = static_cast<size_t>(n);
+    EXPECT_EQ(Pictured(toys->icons[i].get()), toy);
+    EXPECT_EQ(PicturedUnderLock(toys->locks[i].get()), toy);
+    EXPECT_EQ(Pictured(toys->toy->toys[i].get()), toy);
+    EXPECT_EQ(Pictured(grocery->_sprites[i]), toy);
+    EXPECT_EQ(Pictured(fridges->icons[i].get()), unit);
+    EXPECT_EQ(PicturedUnderLock(fridges->locks[i].get()), unit);
+    EXPECT_EQ(Pictured(fridges->shelf->shelfs[i].get()), unit);
+    if (n > 0) {
+      EXPECT_EQ(Pictured(offer->fridges[i - 1]), unit);
+    }
+  }
 }
 
 }  // namespace
