@@ -1,7 +1,8 @@
 // tidyshelf: the game. Reads the command line and hands over to one mode:
-// the window (default), an offscreen screenshot or a headless replay. The
-// window and screenshot modes are in app/modes/, the replay in app/replay/;
-// each starts from the same runtime options.
+// the window (default), an offscreen screenshot, a headless replay or the
+// models' contact sheet. The window, screenshot and contact-sheet modes are
+// in app/modes/, the replay in app/replay/; each starts from the same runtime
+// options.
 #include <charconv>
 #include <chrono>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/levels/level_tool.h"
+#include "app/modes/contact_sheet.h"
 #include "app/modes/game_modes.h"
 #include "app/replay/replay_mode.h"
 #include "backends/local/local_ads.h"
@@ -102,6 +104,13 @@ int main(int argc, char** argv) {
   std::string deployment;
   app.add_option("--deployment", deployment,
                  "Deployment settings file (default: $TIDYSHELF_DEPLOYMENT, else content/deployment.json)");
+  std::string contactSheet;
+  app.add_option("--contact-sheet", contactSheet,
+                 "Render every grocery, toy and shelf-unit model side by side into this PNG and exit")
+      ->option_text("FILE.png")
+      ->excludes("--replay")
+      ->excludes("--record")
+      ->excludes(shotOption);
   CLI11_PARSE(app, argc, argv);
   if (!levelTool.files.empty() && !checkLevels && !solveLevels) {
     std::cerr << "level files are given only with --check-levels or --solve-levels\n";
@@ -115,10 +124,11 @@ int main(int argc, char** argv) {
   if (!deployment.empty()) launch.runtime.deployment = deployment;
   // Only the window shows test ads unless asked: the other modes must play
   // out the same every time.
-  const bool window = replay.empty() && shot.file.empty();
+  const bool window = replay.empty() && shot.file.empty() && contactSheet.empty();
   if (ads.empty()) ads = window ? "test" : "none";
   launch.runtime.ads = *backends::local::ParseAdsMode(ads);
 
+  if (!contactSheet.empty()) return app::RunContactSheet(launch, contactSheet);
   levelTool.contentDir = content;
   levelTool.screen = launch.runtime.screenSize;
   if (checkLevels) return levels::RunCheckLevels(levelTool);

@@ -1,14 +1,17 @@
 // The renderer's frame on the machine's GL (llvmpipe on CI, through SDL's
-// offscreen driver): the first shipped level seen by a portrait camera, with a
-// small interface over it (a bar, stars, buttons, two labels). Each iteration
-// renders one frame and waits for the GL to finish it. Counters: draw calls
-// and triangles per frame, and the mesh renderers drawn.
+// offscreen driver): a shipped level (the first, the smallest, and the eighth,
+// the largest) seen by a portrait camera in front of the room's wall (when
+// the content has one), with a small interface over it (a bar, stars,
+// buttons, two labels). Each iteration renders one frame and waits
+// for the GL to finish it. Counters: draw calls and triangles per frame, and
+// the mesh renderers drawn.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "backends/gl/gl_renderer.h"
 #include "engine/content/content_loader.h"
@@ -16,6 +19,7 @@
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -93,8 +97,9 @@ void AddHud(engine::World& world) {
   title->color = {0.2f, 0.25f, 0.35f, 1.f};
 }
 
-void BM_RenderFirstLevel(benchmark::State& state) {
-  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+void BM_RenderLevel(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
   engine::log::SetConsoleEnabled(false);
   Offscreen context(w, h);
   if (!context.gl) {
@@ -107,19 +112,29 @@ void BM_RenderFirstLevel(benchmark::State& state) {
   engine::ContentLoader content;
   engine::RegisterEngineAssetKinds(content.assets());
   const bool assets = content.LoadLayers().ok() && content.LoadAssetFiles().ok();
-  auto parsed = content.ParseTemplate("levels/level_01");
+  const std::string name = "levels/level_0" + std::to_string(level);
+  auto parsed = content.ParseTemplate(name);
   if (!assets || !parsed.ok()) {
-    state.SkipWithError("level_01 does not load");
+    state.SkipWithError((name + " does not load").c_str());
     return;
   }
   engine::GameObject* cam = world.CreateObject("Main Camera");
-  cam->transform().setPosition({0.f, 10.f, -19.f});
-  cam->transform().setEulerAngles({24.f, 0.f, 0.f});
+  // The game scene's camera and light for normal levels.
+  cam->transform().setPosition({0.f, 23.973f, 21.197f});
+  cam->transform().setEulerAngles({50.f, 180.f, 0.f});
   cam->AddComponent<engine::Camera>()->backgroundColor = {0.74f, 0.88f, 0.99f, 1.f};
   engine::GameObject* sun = world.CreateObject("Light");
-  sun->transform().setEulerAngles({45.f, -25.f, 0.f});
+  sun->transform().setEulerAngles({45.f, 155.f, 0.f});
   sun->AddComponent<engine::Light>();
   parsed.value()->Instantiate(world);
+  // The room behind, as the game scene has it.
+  engine::GameObject* wall = world.CreateObject("Wall");
+  wall->transform().setPosition({0.f, 0.f, -4.5f});
+  wall->transform().setEulerAngles({0.f, 180.f, 0.f});
+  auto* wallRenderer = wall->AddComponent<engine::MeshRenderer>();
+  wallRenderer->mesh = content.assets().Find<engine::Mesh>("meshes/wall_tiles");
+  wallRenderer->materials = {content.assets().Find<engine::Material>("materials/wall_peach")};
+  if (!wallRenderer->mesh) wall->SetActive(false);  // content without the room
   AddHud(world);
   world.Step(1.f / 60.f);
 
@@ -141,7 +156,12 @@ void BM_RenderFirstLevel(benchmark::State& state) {
   state.counters["mesh_renderers"] = s.meshInstances;
   engine::log::SetConsoleEnabled(true);
 }
-BENCHMARK(BM_RenderFirstLevel)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderLevel)
+    ->ArgNames({"level", "w", "h"})
+    ->Args({1, 540, 960})
+    ->Args({8, 540, 960})
+    ->Args({1, 1080, 1920})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

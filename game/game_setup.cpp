@@ -16,6 +16,7 @@ void RegisterGameTypes() {
   RegisterFlowTypes();
   RegisterScreenTypes();
   RegisterServiceTypes();
+  RegisterShopTypes();
 }
 
 void RegisterGameAssetKinds(engine::ContentLoader& content) {

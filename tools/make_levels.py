@@ -16,9 +16,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "levels")
+from make_models import CHAIN_LENGTHS, GROCERIES, SHELF_UNITS, TOYS, toy_fit
 
-COLOURS = ["red", "orange", "yellow", "green", "teal", "blue", "purple", "pink"]
+ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "levels")
 
 from level_designs import LEVELS  # noqa: E402  (the designs, kept apart from the layout below)
 
@@ -69,21 +69,39 @@ def obj(name, components=None, children=None, position=None, layer=None, active=
     return o
 
 
+def chain_mesh(length):
+    """The shortest chain model at least `length` long (the longest one otherwise)."""
+    fit = [n for n in CHAIN_LENGTHS if n >= length]
+    return f"meshes/chain_{fit[0] if fit else CHAIN_LENGTHS[-1]}"
+
+
+def lock(width, height):
+    """Two chains crossing over a basket's front at the angle their opening
+    animation starts from (content/assets/animations.json), and a padlock
+    where they cross, in front of them."""
+    slope = math.radians(30)
+    length = min(width / math.cos(slope), height / math.sin(slope)) + 0.6
+    chain = chain_mesh(length)
+    steel = ["materials/chain_steel"]
+    return [
+        obj("Chain1", [{"type": "MeshRenderer", "mesh": chain, "materials": steel},
+                       {"type": "Animator", "controller": "animators/chain1"}], position=[0, 0, 0.2],
+            rotation=[0, 0, 30]),
+        obj("Chain2", [{"type": "MeshRenderer", "mesh": chain, "materials": steel},
+                       {"type": "Animator", "controller": "animators/chain2"}], position=[0, 0, 0.25],
+            rotation=[0, 0, -30]),
+        obj("Padlock", [{"type": "MeshRenderer", "mesh": "meshes/padlock",
+                         "materials": ["materials/padlock_gold", "materials/keyhole_dark"]},
+                        {"type": "Animator", "controller": "animators/padlock"}],
+            [obj("Shackle", [{"type": "MeshRenderer", "mesh": "meshes/padlock_shackle", "materials": steel}])],
+            position=[0, 0, 0.3]),
+    ]
+
+
 def basket(root, index, width, depth, height, locked, position):
     name = f"Basket{index + 1}"
     path = f"{root}/Shelf/{name}"
-    # The lock hangs on the front wall, the side that faces the camera (+z).
-    front = depth * 0.5
-    lock_children = [
-        obj("Chain1", [{"type": "MeshRenderer", "mesh": "meshes/chain", "materials": ["materials/lock_metal"]},
-                       {"type": "Animator", "controller": "animators/chain1"}], position=[0, height * 0.5, front + 0.05]),
-        obj("Chain2", [{"type": "MeshRenderer", "mesh": "meshes/chain", "materials": ["materials/lock_metal"]},
-                       {"type": "Animator", "controller": "animators/chain2"}], position=[0, height * 0.5, front + 0.05],
-            rotation=[0, 0, 90]),
-        obj("Padlock", [{"type": "MeshRenderer", "mesh": "meshes/padlock", "materials": ["materials/lock_gold"]},
-                        {"type": "Animator", "controller": "animators/padlock"}], position=[0, height * 0.5, front + 0.15],
-            rotation=[0, 180, 0]),
-    ]
+    lock_children = lock(width, height)
     components = [
         {"type": "BoxCollider", "center": [0, height * 0.5, 0], "size": [width + 0.2, height, depth + 0.2]},
         {"type": "BoxCollider", "center": [0, height, 0], "size": [width, 0.05, depth]},
@@ -92,33 +110,44 @@ def basket(root, index, width, depth, height, locked, position):
          "_isLock": locked, "_rewardedBox": f"{path}/Lock" if locked else None},
     ]
     model = obj("Model", [{"type": "MeshRenderer", "mesh": "meshes/basket_3x3",
-                           "materials": ["materials/basket_wood", "materials/floor_wood"]}])
+                           "materials": ["materials/basket_wicker", "materials/basket_floor",
+                                         "materials/basket_rim"]}])
     # The model is made for a 3x3 basket 2.2 high; it is stretched to size,
     # its rim at the basket's height limit.
     model["scale"] = [round(width / 3, 4), round(height / 2.2, 4), round(depth / 3, 4)]
     children = [model, obj("Items")]
     if locked:
+        # The lock hangs on the front wall, the side that faces the camera (+z).
         children.append(obj("Lock", [{"type": "RewardedBox", "_chain1Animator": f"{path}/Lock/Chain1",
                                       "_chain2Animator": f"{path}/Lock/Chain2",
                                       "_lockAnimator": f"{path}/Lock/Padlock"}],
-                            lock_children, active=False))
+                            lock_children, active=False, position=[0, height * 0.5, depth * 0.5]))
     return obj(name, components, children, position=position, layer="Basket")
 
 
-def item(root, tray_path, index, size, colour, slot, position):
+def grocery(size, pick):
+    """The grocery model for an item of `size`: one of those that fit it."""
+    kinds = GROCERIES.get(tuple(size))
+    if not kinds:
+        raise SystemExit(f"no grocery model fits an item of size {tuple(size)}: add one in tools/make_models.py")
+    return kinds[pick % len(kinds)]
+
+
+def item(root, tray_path, index, size, pick, slot, position):
     sx, sy, sz = size
     name = f"Item{index + 1}"
     path = f"{tray_path}/Items/{name}"
     inset = 0.92
-    model_scale = [sx * inset, sy * inset, sz * inset]
-    normal = obj("Normal", [{"type": "MeshRenderer", "mesh": "meshes/box", "materials": [f"materials/item_{colour}", "materials/toy_white"]}])
-    normal["scale"] = model_scale
-    normal["position"] = [0, sy * inset * 0.5, 0]
-    special = obj("Special", [{"type": "MeshRenderer", "mesh": "meshes/toy_bear", "materials": [f"materials/item_{colour}", "materials/toy_white"]}], active=False)
-    special["scale"] = model_scale
+    toy = slot % len(TOYS)
+    # The grocery fills the item's cells; the toy (made for one cell) grows
+    # until a side of it touches the item's.
+    normal = {"instance": f"templates/grocery_{grocery(size, pick)}", "name": "Normal"}
+    scale, at = toy_fit(toy, size)
+    special = {"instance": f"templates/toy_{toy}", "name": "Special", "active": False, "position": at,
+               "scale": [scale] * 3}
     it = obj(name, [
         {"type": "BoxCollider", "center": [0, sy * 0.5, 0], "size": [sx * inset, sy * inset, sz * inset]},
-        {"type": "PlaceableObject", "id": slot % 9, "size": [sx, sy, sz], "normalModel": f"{path}/Normal", "specialModel": f"{path}/Special"},
+        {"type": "PlaceableObject", "id": toy, "size": [sx, sy, sz], "normalModel": f"{path}/Normal", "specialModel": f"{path}/Special"},
     ], [normal, special], position=position, layer="PlaceableObject")
     it["scale"] = [TRAY_ITEM_SCALE] * 3
     return it
@@ -157,11 +186,11 @@ def tray_layout(items):
     return centres, width + 2 * TRAY_PAD, depth + 2 * TRAY_PAD
 
 
-def tray(root, index, items, colour, space):
+def tray(root, index, items, pick, space):
     name = f"Tray{index + 1}"
     path = f"{root}/Trays/{name}"
     centres, width, depth = tray_layout(items)
-    children_items = [item(root, path, i, size, colour, i, centres[i]) for i, size in enumerate(items)]
+    children_items = [item(root, path, i, size, pick, i, centres[i]) for i, size in enumerate(items)]
     # The tray mesh is sized on a child of its own, so that its scale does not
     # reach the items.
     model = obj("Model", [{"type": "MeshRenderer", "mesh": "meshes/tray", "materials": ["materials/tray_cream"]}])
@@ -174,6 +203,25 @@ def tray(root, index, items, colour, space):
         {"type": "BoxCollider", "center": [0, 0.2, 0], "size": [round(width, 3), 0.6, round(depth, 3)]},
         {"type": "PlaceableObjectsBasket", "placeableObjectsContainer": f"{path}/Items", "highlight": f"{path}/Highlight"},
     ], [model, glow, obj("Items", children=children_items)], position=[-index * space, 0, 0], layer="Tray")
+
+
+def shelf_unit(root, scale, slots):
+    """The shelf unit behind the baskets: its nine models, indexed like the
+    fridge shop's, the first one shown (the designer's default). Each model
+    is fitted around the baskets on a child of its own, so that its scale does
+    not reach them, and has one slot where each basket stands; the shelf
+    manager lays any model out like the default one."""
+    path = f"{root}/Shelf/ShelfUnit"
+    models = []
+    for n in range(len(SHELF_UNITS)):
+        model_path = f"{path}/Model{n}"
+        body = {"instance": f"templates/shelf_unit_{n}", "name": "Body", "scale": scale}
+        slot_objs = [obj(f"Slot{j + 1}", position=p) for j, p in enumerate(slots)]
+        models.append(obj(f"Model{n}", [{"type": "ShelfPosition",
+                                         "tfShelf": [f"{model_path}/Slot{j + 1}" for j in range(len(slots))]}],
+                          [body] + slot_objs, active=n == 0))
+    return obj("ShelfUnit", [{"type": "ShelfManager", "shelfs": [f"{path}/Model{n}" for n in range(len(SHELF_UNITS))]}],
+               models)
 
 
 def shelf_rows(kind, baskets):
@@ -211,26 +259,32 @@ def level(kind, name, baskets, trays):
             x -= w + BASKET_GAP
         z += d + BASKET_GAP
     shelf_children.sort(key=lambda o: int(o["name"][len("Basket"):]))
-    # An open unit (10 wide, 9 high, 4 deep, no top) is fitted around the
-    # baskets on a child of its own, so that its scale does not reach them.
     tallest = max(b[2] for b in baskets)
-    frame = obj("Frame", [{"type": "MeshRenderer", "mesh": "meshes/shelf_open", "materials": ["materials/shelf_white", "materials/shelf_back"]}],
-                position=[0, -0.25, 0])
-    frame["scale"] = [round((max(spans) + 1.2) / 10, 4), round((tallest + 1.0) / 9, 4), round((total_depth + 0.8) / 4, 4)]
-    shelf = obj("Shelf", children=[frame] + shelf_children, position=SHELF[kind])
+    # The shelf unit's nine models (tools/make_models.py) are drawn for an
+    # open unit 10 wide, 9 high and 4 deep, their bottom board's top at the
+    # baskets' feet, and stretched around the baskets.
+    unit_scale = [round((max(spans) + 1.2) / 10, 4), round((tallest + 1.0) / 9, 4), round((total_depth + 0.8) / 4, 4)]
+    slots = [o["position"] for o in shelf_children]
+    shelf = obj("Shelf", children=[shelf_unit(root, unit_scale, slots)] + shelf_children, position=SHELF[kind])
     layouts = [tray_layout(items) for items in trays]
     # A whole number of quarter units, so that whole tray spacings stay exact
     # in single precision (the row's scroll rounds to them).
     space = math.ceil((max(w for _, w, _ in layouts) + TRAY_GAP) * 4) / 4
-    tray_objs = [tray(root, i, items, COLOURS[(i * 3 + len(name)) % len(COLOURS)], space) for i, items in enumerate(trays)]
+    # Each tray holds one kind of grocery, the kinds changing from tray to tray and level to level.
+    number = sum(ord(c) for c in name)
+    tray_objs = [tray(root, i, items, number + i, space) for i, items in enumerate(trays)]
     # The row opens with its first two trays either side of the middle, where
     # a selected tray comes to stand; the first tap or drag brings it to whole
     # tray spacings.
     row_start = [TRAYS[kind][0] + space * 0.5, TRAYS[kind][1], TRAYS[kind][2]]
+    # The tray row stands on a kitchen counter that follows it, reaching
+    # towards the camera and not back over the shelf.
+    counter = obj("Counter", [{"type": "MeshRenderer", "mesh": "meshes/counter", "materials": ["materials/counter_top"]}],
+                  position=TRAYS[kind])
     return {"template": obj(root, [{"type": "BasketContainer"}],
                             [shelf, obj("Trays", [{"type": "PlaceableObjectsBasketsParent", "sensitivity": 8.0, "_space": space,
                                                             "placeableObjectsBasketMask": ["Tray"]}],
-                                        children=tray_objs, position=row_start)])}
+                                        children=tray_objs, position=row_start), counter])}
 
 
 def dumps(data):

@@ -82,6 +82,7 @@ class Session {
     runtimeOptions.urlOpener = &urlOpener;
     runtime.emplace(runtimeOptions);
     if (!renderer.Init()) return false;
+    renderer.SetContentRoot(runtime->content().root());
     return static_cast<bool>(runtime->Start());  // a refusal is logged by the runtime
   }
   // Makes every clip the asset files declare, so that none is synthesised

@@ -9,6 +9,7 @@
 #include "engine/content/template.h"
 #include "engine/log/log.h"
 #include "engine/storage/json_file.h"
+#include "engine/ui/rect_transform.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/puzzle/basket.h"
@@ -16,7 +17,10 @@
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/touch_points.h"
+#include "game/screens/ui_lobby.h"
 #include "game/screens/ui_manager.h"
+#include "game/shops/ui_claim_fridge.h"
+#include "game/shops/ui_glocery_shop.h"
 
 namespace app {
 namespace {
@@ -74,13 +78,16 @@ int IndexOf(const json& v, const char* key) {
   // Within an int, never wrapped; which ones the level has is checked against it.
   const auto index = engine::JsonInt(v);
   if (!index)
-    throw EntryError{std::string("\"") + key + "\" must be a whole number from 1, got " + engine::ShortJson(v)};
+    throw EntryError{std::string("\"") + key + "\" must be a whole number from 1, got " +
+                     engine::ShortJson(v)};
   return *index;
 }
 
 bool IsPixel(const json& v) {
   return v.is_number() && std::abs(v.get<double>()) <= 1e9;
 }
+
+constexpr size_t kMaxWidgetPath = 200;
 
 ReplayTarget TargetOf(const json& v) {
   ReplayTarget t;
@@ -92,12 +99,22 @@ ReplayTarget TargetOf(const json& v) {
   }
   if (!v.is_object())
     throw EntryError{
-        "a target must be [x, y], {\"basket\": n}, {\"tray\": n} or "
-        "{\"basket\": n, \"cell\": [x, z]}, got " +
+        "a target must be [x, y], {\"basket\": n}, {\"tray\": n}, "
+        "{\"basket\": n, \"cell\": [x, z]} or {\"widget\": \"path\"}, got " +
         engine::ShortJson(v)};
   for (const auto& [key, value] : v.items())
-    if (key != "basket" && key != "tray" && key != "cell")
+    if (key != "basket" && key != "tray" && key != "cell" && key != "widget")
       throw EntryError{"unknown target key \"" + key + "\""};
+  if (v.contains("widget")) {
+    if (v.size() != 1) throw EntryError{"a widget target has no other key"};
+    // A scene path is short; a longer one would only lengthen the error line.
+    if (!v["widget"].is_string() || v["widget"].get<std::string>().empty() ||
+        v["widget"].get<std::string>().size() > kMaxWidgetPath)
+      throw EntryError{"\"widget\" must be the path of an interface widget, such as \"ShopToy/Buy\""};
+    t.kind = ReplayTarget::Kind::Widget;
+    t.widget = v["widget"].get<std::string>();
+    return t;
+  }
   const bool basket = v.contains("basket"), tray = v.contains("tray"), cell = v.contains("cell");
   if (basket == tray) throw EntryError{"a target names exactly one of \"basket\" and \"tray\""};
   if (tray) {
@@ -245,10 +262,22 @@ bool ChooseCounters(game::LevelManager& lm, const game::LevelManager::LevelTempl
   return false;
 }
 
+// The widget's rectangle, or null when the path names nothing with one.
+const engine::RectTransform* WidgetAt(engine::World& world, const std::string& path) {
+  const engine::GameObject* o = world.FindByPath(path);
+  return o ? o->GetComponent<engine::RectTransform>() : nullptr;
+}
+
 }  // namespace
 
 std::string CheckTarget(engine::World& world, const ReplayTarget& t) {
   switch (t.kind) {
+    case ReplayTarget::Kind::Widget: {
+      const engine::RectTransform* w = WidgetAt(world, t.widget);
+      if (!w) return "widget \"" + t.widget + "\" is not in the game scene";
+      if (!w->gameObject().activeInHierarchy()) return "widget \"" + t.widget + "\" is not shown";
+      return {};
+    }
     case ReplayTarget::Kind::Pixel: {
       const glm::vec2 size(world.screenSize());
       if (!(t.pixel.x >= 0.f && t.pixel.y >= 0.f && t.pixel.x < size.x && t.pixel.y < size.y))
@@ -282,6 +311,8 @@ std::string CheckTarget(engine::World& world, const ReplayTarget& t) {
 
 glm::vec2 AimTarget(engine::World& world, const ReplayTarget& t) {
   switch (t.kind) {
+    case ReplayTarget::Kind::Widget:
+      return WidgetAt(world, t.widget)->GetWorldCorners().Bounds().center();
     case ReplayTarget::Kind::Pixel:
       return t.pixel;
     case ReplayTarget::Kind::Tray:
@@ -498,10 +529,20 @@ json DescribeState(engine::World& world, float completion) {
   out["isComplete"] = lm ? lm->isComplete : false;
   out["level"] = lm && lm->builtTemplate() ? json(lm->builtTemplate()->name()) : json(nullptr);
   json shown = json::array();
-  if (const game::UIManager* ui = game::UIManager::instance())
-    for (const auto* screen : {&ui->loading, &ui->lobby, &ui->ingame, &ui->complete})
+  if (const game::UIManager* ui = game::UIManager::instance()) {
+    for (const auto* screen :
+         {&ui->loading, &ui->lobby, &ui->ingame, &ui->complete, &ui->shopToy, &ui->shopFridge})
       if (const engine::GameObject* o = screen->get(); o && o->activeInHierarchy())
         shown.push_back(o->name());
+    // The popups after a collect.
+    for (const engine::Component* popup : {static_cast<const engine::Component*>(ui->UIClaimFridge()),
+                                           static_cast<const engine::Component*>(ui->UIGloceryShop())})
+      if (popup && popup->gameObject().activeInHierarchy()) shown.push_back(popup->gameObject().name());
+  }
+  // The lobby's popups.
+  if (const game::UILobby* lobby = world.FindObjectOfType<game::UILobby>())
+    for (const auto* popup : {&lobby->_setting, &lobby->_welcome, &lobby->_rate})
+      if (const engine::GameObject* o = popup->get(); o && o->activeInHierarchy()) shown.push_back(o->name());
   out["screensShown"] = shown;
   out["basketInUse"] = nullptr;
   out["trayInUse"] = nullptr;

@@ -34,16 +34,17 @@ namespace app {
 inline constexpr int kMaxReplayFrames = 60 * 60 * 10;
 inline constexpr size_t kMaxDragPoints = 10'000;
 
-// Where a touch lands: a screen pixel, or a scene target (game::touch's
-// points) aimed through the main camera when the action runs. Baskets and
-// trays count from 1 in the level's order; cells are [x, z] of the basket's
-// grid.
+// Where a touch lands: a screen pixel, a scene target (game::touch's points)
+// aimed through the main camera when the action runs, or the middle of an
+// interface widget named by its path in the game scene. Baskets and trays
+// count from 1 in the level's order; cells are [x, z] of the basket's grid.
 struct ReplayTarget {
-  enum class Kind { Pixel, Basket, Cell, Tray };
+  enum class Kind { Pixel, Basket, Cell, Tray, Widget };
   Kind kind = Kind::Pixel;
   glm::vec2 pixel{0.f};
   int index = 0;
   glm::ivec2 cell{0};
+  std::string widget = {};  // "ShopToy/Buy"
 };
 
 struct ReplayAction {
@@ -110,12 +111,13 @@ class ReplaySession {
 };
 
 // Why a target is not in the level in play now (basket 9 of two, a cell
-// outside the grid, a pixel off the screen), or empty when it is.
+// outside the grid, a pixel off the screen, a widget missing or hidden), or
+// empty when it is.
 std::string CheckTarget(engine::World& world, const ReplayTarget& target);
 
 // Where a target is touched through the main camera now, at the points of
-// game::touch (a cell's top, a basket's opening, a tray). The target must be
-// in the level in play (see Check).
+// game::touch (a cell's top, a basket's opening, a tray), or the middle of a
+// widget. The target must be in the level in play (see CheckTarget).
 glm::vec2 AimTarget(engine::World& world, const ReplayTarget& target);
 
 // The state that a replay prints, read from the scene as it is now.

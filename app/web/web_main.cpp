@@ -136,6 +136,7 @@ void Start(const std::string& storageError) {
     TidyshelfPageEvent("onNoWebGL");
     return;
   }
+  g.renderer.SetContentRoot(kContentFolder);
   if (auto started = g.runtime->Start(); !started) {
     engine::log::Error("{}", started.message());
     TidyshelfPageEvent("onStartFailed");

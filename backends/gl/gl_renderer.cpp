@@ -3,6 +3,7 @@
 #include <stb/stb_image_write.h>
 
 #include "backends/gl/gl_api.h"
+#include "backends/gl/model_icons.h"
 #include "backends/gl/scene_pass.h"
 #include "backends/gl/ui_pass.h"
 #include "engine/log/log.h"
@@ -25,10 +26,16 @@ bool GlRenderer::Init() {
   scene_ = std::make_unique<ScenePass>();
   ui_ = std::make_unique<UiPass>();
   if (!scene_->Init() || !ui_->Init()) return false;
+  icons_ = std::make_unique<ModelIcons>(*scene_);
+  ui_->SetModelIcons(icons_.get());
   engine::log::Info("renderer: {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   ready_ = true;
   return true;
+}
+
+void GlRenderer::SetContentRoot(std::string root) {
+  if (icons_) icons_->SetContentRoot(std::move(root));
 }
 
 void GlRenderer::Render(const engine::World& world) {

@@ -20,6 +20,7 @@
 
 namespace backends::gl {
 
+class ModelIcons;
 class ScenePass;
 class UiPass;
 
@@ -37,6 +38,9 @@ class GlRenderer : public engine::RenderBackend {
   bool ready() const { return ready_; }
 
   void Render(const engine::World& world) override;
+  // The content folder whose templates sprites of models are pictured from
+  // (the engine's default one unless set).
+  void SetContentRoot(std::string root);
   RenderStats stats() const { return stats_; }
 
   // The current framebuffer's pixels, RGBA, rows from the top.
@@ -46,6 +50,7 @@ class GlRenderer : public engine::RenderBackend {
 
  private:
   std::unique_ptr<ScenePass> scene_;
+  std::unique_ptr<ModelIcons> icons_;
   std::unique_ptr<UiPass> ui_;
   RenderStats stats_;
   bool ready_ = false;

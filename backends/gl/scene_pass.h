@@ -1,9 +1,17 @@
 // The 3D view: a vertical background gradient from the main camera's
-// background colour, then every active, enabled mesh renderer (the world's
-// list of them), lit by the scene's first enabled Light (a soft default one
-// when there is none) plus its ambient colour, depth-tested. Renderers sharing a (mesh, slot, material) are
-// drawn with one instanced call; translucent materials are drawn last without
-// writing depth.
+// background colour (none, and a transparent clear, when that colour is fully
+// transparent), then every active, enabled mesh renderer (the world's list of
+// them), lit by the
+// scene's first active Light (a soft default one when there is none): wrapped
+// diffuse light with soft shadows from a shadow map fitted to what the camera
+// sees, sky-and-ground ambient light darkened at the models' feet, a gentle
+// highlight and a rim of sky light along silhouettes, and surface patterns in
+// the meshes' own units.
+//
+// Renderers out of the camera's view are not drawn. Those sharing a (mesh,
+// slot, material) are drawn with one instanced call, and every renderer of a
+// mesh with one call into the shadow map; translucent materials are drawn
+// last without writing depth and cast no shadow.
 #pragma once
 
 #include <memory>
@@ -43,10 +51,18 @@ class ScenePass {
   // the camera colour a little deeper below, paler towards the top.
   static glm::vec3 BackgroundAt(const engine::Color& background, float t);
 
+  // Side of the square shadow map, in texels.
+  static constexpr int kShadowSize = 1024;
+
  private:
   struct GpuMesh {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    // The coarser copy the shadow map draws (casters only).
+    GLuint shadowVao = 0, shadowVertexBuffer = 0, shadowIndexBuffer = 0;
     std::vector<MeshRange> ranges;
+    uint32_t shadowIndexCount = 0;
+    bool castsShadow = true;
+    glm::vec3 boundsMin{0.f}, boundsMax{0.f};
     std::shared_ptr<const engine::Mesh> mesh;  // kept so its address is never reused while cached
   };
   struct Instance {
@@ -57,22 +73,56 @@ class ScenePass {
     uint32_t order;  // renderers' list order breaks ties, so the sort needs no buffer
     glm::mat4 model;
   };
+  struct Caster {
+    const GpuMesh* mesh;
+    glm::mat4 model;
+    glm::vec3 lo, hi;  // world box
+    bool seen;         // in the camera's view
+    uint32_t order;
+  };
 
   GpuMesh& Upload(const std::shared_ptr<const engine::Mesh>& mesh);
-  void Collect(const engine::World& world);
+  // The renderers in view, and every shadow caster.
+  void Collect(const engine::World& world, const glm::mat4& viewProjection);
+  // Fits the light's box to the shadow casters the camera sees and picks the
+  // casters that reach into it; false when none is seen (then nothing is
+  // shadowed).
+  bool FitShadow(const glm::mat4& viewProjection, const glm::vec3& toLight);
+  void DrawShadowMap(size_t casterOffset, RenderStats& stats);
+  void DrawMeshes(const engine::World& world, const glm::mat4& viewProjection, const engine::Camera& camera,
+                  glm::ivec2 size, const engine::Color& backgroundColor, RenderStats& stats);
+  // Binds `vao` with the instance matrices from the `first`th on.
+  void BindInstances(GLuint vao, size_t first) const;
 
-  GlProgram lit_, background_;
-  struct {
-    GLint viewProjection = -1, color = -1, edgeColor = -1, toLight = -1, lightColor = -1, ambient = -1;
-  } litAt_;
+  // The lit shader for one surface pattern, on backdrops or not, made when
+  // first needed; `frame` is the last frame its uniforms were set in.
+  struct LitVariant {
+    GlProgram program;
+    uint64_t frame = 0;
+    struct At {
+      GLint viewProjection, toLight, lightColor, ambient, sky, ground, eye, shadowOn, lightViewProjection,
+          shadowTexel, normalOffset, shadow, color, edgeColor, gloss;
+    } at{};
+  };
+  // The variant, or the plain one when it does not build; null when none does.
+  LitVariant* Lit(int pattern, bool backdrop);
+
+  std::unordered_map<int, std::unique_ptr<LitVariant>> lit_;
+  uint64_t frame_ = 0;
+  GlProgram depth_, background_;
+  GLint depthLightAt_ = -1;
   struct {
     GLint bottom = -1, top = -1;
   } backgroundAt_;
   GLuint backgroundVao_ = 0, instanceBuffer_ = 0;
+  GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
   size_t instanceCapacity_ = 0;
   std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
   std::vector<Instance> instances_;
+  std::vector<Caster> casters_, shadowCasters_;
   std::vector<glm::mat4> matrices_;
+  glm::mat4 lightViewProjection_{1.f};
+  float shadowTexelWorld_ = 0.f;  // world size of one shadow texel
 };
 
 }  // namespace backends::gl

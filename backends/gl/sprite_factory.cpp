@@ -177,7 +177,7 @@ void Switch(Painter& g, const Frame& f, bool on) {
   const vec2 c = f.c;
   const vec2 half = f.size * 0.5f - vec2(1.f);
   g.Fill([=](vec2 p) { return RoundRect(p, c, half, half.y); },
-         on ? vec4(0.36f, 0.76f, 0.45f, 1.f) : Grey(0.72f));
+         on ? vec4(0.39f, 0.76f, 0.53f, 1.f) : Grey(0.72f));
 }
 
 struct Picture {
@@ -304,6 +304,59 @@ const Picture kPictures[] = {
            kWhite);
      }},
     {"icon_coin", [](Painter& g, const Frame& f) { Coin(g, f.size); }},
+    {"icon_lock", [](Painter& g, const Frame& f) { Padlock(g, f.c, f.s * 0.9f, kWhite); }},
+    // A pill-shaped plate with a soft shadow under it: clean at any width
+    // when sliced by its round ends.
+    {"plate",
+     [](Painter& g, const Frame& f) {
+       const vec2 size = f.size;
+       const float shadow = std::max(3.f, size.y * 0.07f);
+       const vec2 half = vec2(size.x * 0.5f, size.y * 0.5f - shadow) - vec2(1.f);
+       const float r = half.y;
+       const vec2 body = f.c + vec2(0.f, shadow * 0.5f);
+       const float blur = shadow * 1.4f;
+       g.Fill([=](vec2 p) { return RoundRect(p, body - vec2(0.f, shadow), half, r) - blur; },
+              [=](vec2 p) {
+                const float d = RoundRect(p, body - vec2(0.f, shadow), half, r);
+                return vec4(0.35f, 0.25f, 0.2f, 0.22f * std::clamp(0.5f - d / blur, 0.f, 1.f));
+              });
+       g.Fill([=](vec2 p) { return RoundRect(p, body, half, r); }, Grey(0.86f));
+       g.Fill([=](vec2 p) { return RoundRect(p, body, half - vec2(2.f), r - 2.f); }, g.Vertical(Grey(0.96f), kWhite));
+     }},
+    // A four-pointed twinkle with a soft glow.
+    {"sparkle",
+     [](Painter& g, const Frame& f) {
+       const vec2 c = f.c;
+       const float s = f.s;
+       std::vector<vec2> star;
+       for (int i = 0; i < 8; ++i) {
+         const float a = glm::half_pi<float>() * static_cast<float>(i) / 2.f;
+         const float r = i % 2 ? s * 0.1f : s * 0.48f;
+         star.push_back(c + r * vec2(std::cos(a), std::sin(a)));
+       }
+       g.Fill([=](vec2 p) { return Circle(p, c, s * 0.3f); },
+              [=](vec2 p) {
+                return vec4(1.f, 1.f, 1.f, 0.4f * std::clamp(1.f - glm::length(p - c) / (s * 0.3f), 0.f, 1.f));
+              });
+       g.Fill([=](vec2 p) { return Polygon(p, star); }, kWhite);
+     }},
+    {"confetti",
+     [](Painter& g, const Frame& f) {
+       g.Fill([=](vec2 p) { return RoundRect(p, f.c, f.size * 0.5f - vec2(1.f), f.s * 0.2f); }, kWhite);
+     }},
+    // Soft rays of light from the middle, fading outwards.
+    {"rays",
+     [](Painter& g, const Frame& f) {
+       const vec2 c = f.c;
+       const float r = f.s * 0.5f - 1.f;
+       g.Fill([=](vec2 p) { return Circle(p, c, r); },
+              [=](vec2 p) {
+                const vec2 d = p - c;
+                const float along = std::clamp(1.f - glm::length(d) / r, 0.f, 1.f);
+                const float ray = 0.5f + 0.5f * std::cos(12.f * std::atan2(d.y, d.x));
+                return vec4(1.f, 0.93f, 0.62f, (0.25f + 0.75f * ray * ray) * along * along * 0.9f);
+              });
+     }},
     // A fridge: a tall body split into two doors, each with its handle.
     {"icon_furniture",
      [](Painter& g, const Frame& f) {

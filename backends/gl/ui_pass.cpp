@@ -1,11 +1,13 @@
 #include "backends/gl/ui_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 
 #include <stb/stb_image.h>
 
+#include "backends/gl/model_icons.h"
 #include "backends/gl/sprite_factory.h"
 #include "engine/content/content_loader.h"
 #include "engine/log/log.h"
@@ -133,8 +135,11 @@ bool UiPass::Init() {
   return FontFor(nullptr) != nullptr;
 }
 
-GLuint UiPass::SpriteTexture(const std::shared_ptr<const engine::Sprite>& sprite) {
-  auto it = sprites_.find(sprite.get());
+GLuint UiPass::SpriteTexture(const std::shared_ptr<const engine::Sprite>& sprite, float pixelsPerUnit) {
+  // Files are what they are; generated pictures follow the screen, in steps.
+  const bool generated = sprite->file().empty();
+  const int resolution = !generated ? 1 : pixelsPerUnit > 2.25f ? 3 : pixelsPerUnit > 1.25f ? 2 : 1;
+  auto it = sprites_.find({sprite.get(), resolution});
   if (it != sprites_.end()) return it->second.second;
   GLuint texture = 0;
   if (!sprite->file().empty()) {
@@ -160,12 +165,19 @@ GLuint UiPass::SpriteTexture(const std::shared_ptr<const engine::Sprite>& sprite
                          sprite->name());
     }
   }
+  const glm::ivec2 size =
+      glm::max(glm::ivec2(glm::round(sprite->nativeSize() * static_cast<float>(resolution))), glm::ivec2(1));
+  if (!texture && !sprite->model().empty() && icons_) {
+    Flush();
+    const Bitmap b = icons_->Render(sprite->model(), size, sprite->modelScale());
+    BeginDrawing();
+    if (!b.rgba.empty()) texture = UploadTexture(b.width, b.height, b.rgba.data());
+  }
   if (!texture) {
-    const glm::ivec2 size = glm::max(glm::ivec2(glm::round(sprite->nativeSize())), glm::ivec2(1));
     const Bitmap b = GenerateSprite(ShortName(sprite->name()), size);
     texture = UploadTexture(b.width, b.height, b.rgba.data());
   }
-  sprites_.emplace(sprite.get(), std::make_pair(sprite, texture));
+  sprites_.emplace(SpriteKey{sprite.get(), resolution}, std::make_pair(sprite, texture));
   return texture;
 }
 
@@ -201,16 +213,8 @@ void UiPass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& stat
   if (layers.empty()) return;
 
   stats_ = &stats;
-  glViewport(0, 0, size.x, size.y);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.Use();
-  GlProgram::Set(screenAt_, glm::vec2(size));
-  GlProgram::Set(textureAt_, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vao_);
+  screen_ = size;
+  BeginDrawing();
   for (const engine::UiDrawOrder::Layer& layer : layers)
     for (const engine::UiDrawOrder::Entry& e : layer.entries) {
       if (e.image) DrawImage(*e.image);
@@ -222,12 +226,27 @@ void UiPass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& stat
   stats_ = nullptr;
 }
 
+void UiPass::BeginDrawing() {
+  glViewport(0, 0, screen_.x, screen_.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.Use();
+  GlProgram::Set(screenAt_, glm::vec2(screen_));
+  GlProgram::Set(textureAt_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+}
+
 void UiPass::DrawImage(const engine::Image& image) {
   if (image.color.a <= 0.f) return;
   const engine::RectTransform::Frame frame = engine::RectTransform::FrameOf(image.gameObject());
   engine::Rect r = frame.rect;
   if (r.width == 0.f || r.height == 0.f) return;
-  const GLuint texture = image.sprite ? SpriteTexture(image.sprite) : white_;
+  // Screen pixels per canvas unit (one sprite pixel), as scaled and turned.
+  const float pixelsPerUnit = std::sqrt(std::abs(glm::determinant(frame.toScreen.linear)));
+  const GLuint texture = image.sprite ? SpriteTexture(image.sprite, pixelsPerUnit) : white_;
   const glm::vec4 color = Rgba(image.color);
   const auto place = [&](glm::vec2 local) { return frame.toScreen(local); };
 
@@ -242,11 +261,13 @@ void UiPass::DrawImage(const engine::Image& image) {
 
   if (image.type == engine::Image::Type::Sliced && image.sprite && image.sprite->hasBorder()) {
     // Nine pieces: the corners keep the sprite's border (one canvas unit per
-    // sprite pixel), shrunk evenly when the rectangle is smaller than both.
+    // sprite pixel), shrunk alike in both directions when the rectangle is
+    // smaller than the borders, so round corners stay round.
     const glm::vec2 native = glm::max(image.sprite->nativeSize(), glm::vec2(1.f));
     const glm::vec4 border = image.sprite->border();  // left, bottom, right, top
-    const float kx = std::min(1.f, r.width / std::max(border.x + border.z, 1e-3f));
-    const float ky = std::min(1.f, r.height / std::max(border.y + border.w, 1e-3f));
+    const float k = std::min({1.f, r.width / std::max(border.x + border.z, 1e-3f),
+                              r.height / std::max(border.y + border.w, 1e-3f)});
+    const float kx = k, ky = k;
     const float xs[4] = {r.xMin(), r.xMin() + border.x * kx, r.xMax() - border.z * kx, r.xMax()};
     const float ys[4] = {r.yMin(), r.yMin() + border.y * ky, r.yMax() - border.w * ky, r.yMax()};
     const float us[4] = {0.f, border.x / native.x, 1.f - border.z / native.x, 1.f};

@@ -182,11 +182,16 @@ std::string Index(const std::string& where, size_t i) {
 // --- materials -----------------------------------------------------------
 
 std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& name, AssetCatalogue& catalogue) {
-  Props p(j, {"color", "texture", "secondColor"});
+  Props p(j, {"color", "texture", "secondColor", "gloss"});
   std::optional<Color> second;
   if (p.Has("secondColor")) second = p.ColorValue("secondColor");
   const std::string texture = p.Has("texture") ? ContentFile(p, "texture", catalogue) : std::string();
-  return std::make_shared<const Material>(name, p.ColorValue("color"), texture, second);
+  float gloss = Material::kDefaultGloss;
+  if (p.Has("gloss")) {
+    gloss = p.Number("gloss");
+    if (!(gloss >= 0.f && gloss <= 1.f)) p.Fail("gloss", "expected a number from 0 to 1, got " + Got(p.At("gloss")));
+  }
+  return std::make_shared<const Material>(name, p.ColorValue("color"), texture, second, gloss);
 }
 
 // --- meshes --------------------------------------------------------------
@@ -203,6 +208,20 @@ constexpr ShapeName kShapes[] = {
     {"Sphere", MeshShape::Sphere},
     {"Cylinder", MeshShape::Cylinder},
     {"Composite", MeshShape::Composite},
+    {"RoundedBox", MeshShape::RoundedBox},
+    {"Lathe", MeshShape::Lathe},
+    {"Torus", MeshShape::Torus},
+    {"Tube", MeshShape::Tube},
+};
+
+struct PatternName {
+  const char* name;
+  SurfacePattern pattern;
+};
+constexpr PatternName kPatterns[] = {
+    {"None", SurfacePattern::None},       {"Cells", SurfacePattern::Cells},
+    {"Weave", SurfacePattern::Weave},     {"Tiles", SurfacePattern::Tiles},
+    {"Stripes", SurfacePattern::Stripes}, {"Planks", SurfacePattern::Planks},
 };
 
 MeshShape ReadShape(const Props& p) {
@@ -210,7 +229,8 @@ MeshShape ReadShape(const Props& p) {
   for (const ShapeName& n : kShapes)
     if (s == n.name) return n.shape;
   p.Fail("shape",
-         "unknown shape \"" + s + "\" (Box, Basket, Tray, ShelfFrame, Sphere, Cylinder or Composite)");
+         "unknown shape \"" + s +
+             "\" (Box, Basket, Tray, ShelfFrame, Sphere, Cylinder, Composite, RoundedBox, Lathe, Torus or Tube)");
 }
 
 // min and max, checked to enclose a box (a flat one is allowed: backgrounds).
@@ -221,29 +241,123 @@ void ReadBounds(const Props& p, glm::vec3& min, glm::vec3& max) {
     if (min[i] > max[i]) p.Fail("max", "each coordinate must be at least that of min");
 }
 
+// A list of points of `n` numbers each, at least `least` of them.
+template <int N>
+std::vector<glm::vec<N, float>> ReadPoints(const Props& p, const char* key, size_t least) {
+  const json& list = p.List(key);
+  if (list.size() < least) p.Fail(key, "expected at least " + std::to_string(least) + " points");
+  std::vector<glm::vec<N, float>> out;
+  for (const json& e : list) {
+    if (!e.is_array() || e.size() != N ||
+        !std::all_of(e.begin(), e.end(), [](const json& v) { return v.is_number(); }))
+      p.Fail(key, "each point is a list of " + std::to_string(N) + " numbers, got " + Got(e));
+    glm::vec<N, float> v;
+    for (int i = 0; i < N; ++i) v[i] = e[static_cast<size_t>(i)].get<float>();
+    out.push_back(v);
+  }
+  return out;
+}
+
+constexpr const char* kPartKeys[] = {"rotation", "radius", "arc", "profile", "path", "pattern"};
+
+// The primitive described by `p` (a part of a composite, or a whole mesh of
+// one primitive). Each shape takes only the values it uses.
+MeshPart ReadPart(const Props& p, MeshShape shape) {
+  MeshPart mp;
+  mp.shape = shape;
+  const auto only = [&](const char* key, bool allowed, const char* who) {
+    if (p.Has(key) && !allowed) p.Fail(key, std::string("only ") + who);
+  };
+  only("radius", shape == MeshShape::RoundedBox || shape == MeshShape::Torus, "a RoundedBox or a Torus has a radius");
+  only("arc", shape == MeshShape::Torus, "a Torus has an arc");
+  only("profile", shape == MeshShape::Lathe, "a Lathe has a profile");
+  only("path", shape == MeshShape::Tube, "a Tube has a path");
+  if (shape == MeshShape::Tube) {
+    if (p.Has("min")) p.Fail("min", "a Tube takes its bounds from its path");
+    if (p.Has("max")) p.Fail("max", "a Tube takes its bounds from its path");
+    mp.path = ReadPoints<4>(p, "path", 2);
+    mp.min = glm::vec3(1e30f);
+    mp.max = glm::vec3(-1e30f);
+    for (const glm::vec4& q : mp.path) {
+      if (!(q.w >= 0.f)) p.Fail("path", "a radius cannot be negative, got " + std::to_string(q.w));
+      mp.min = glm::min(mp.min, glm::vec3(q) - glm::vec3(q.w));
+      mp.max = glm::max(mp.max, glm::vec3(q) + glm::vec3(q.w));
+    }
+  } else {
+    ReadBounds(p, mp.min, mp.max);
+  }
+  if (shape == MeshShape::RoundedBox && p.Has("radius")) {
+    mp.radius = p.Number("radius");
+    if (!(mp.radius >= 0.f)) p.Fail("radius", "expected a number from 0, got " + Got(p.At("radius")));
+  }
+  if (shape == MeshShape::Torus) {
+    mp.radius = p.Positive("radius");
+    const glm::vec3 size = mp.max - mp.min;
+    if (2.f * mp.radius > std::min(size.x, size.z))
+      p.Fail("radius", "the tube must fit inside the bounds across x and z");
+    if (p.Has("arc")) {
+      mp.arc = p.Number("arc");
+      if (!(mp.arc > 0.f && mp.arc <= 360.f)) p.Fail("arc", "expected degrees above 0, at most 360");
+    }
+  }
+  if (shape == MeshShape::Lathe) {
+    mp.profile = ReadPoints<2>(p, "profile", 2);
+    for (const glm::vec2& q : mp.profile)
+      if (!(q.x >= 0.f && q.x <= 1.f && q.y >= 0.f && q.y <= 1.f))
+        p.Fail("profile", "radius and height are fractions from 0 to 1, got [" + std::to_string(q.x) + ", " +
+                              std::to_string(q.y) + "]");
+  }
+  mp.rotation = p.Vec3("rotation", glm::vec3(0.f));
+  if (p.Has("pattern")) {
+    const std::string s = p.String("pattern");
+    const auto* known = std::find_if(std::begin(kPatterns), std::end(kPatterns),
+                                     [&](const PatternName& n) { return s == n.name; });
+    if (known == std::end(kPatterns))
+      p.Fail("pattern", "unknown pattern \"" + s + "\" (None, Cells, Weave, Tiles, Stripes or Planks)");
+    mp.pattern = known->pattern;
+  }
+  return mp;
+}
+
+bool IsPrimitive(MeshShape shape) {
+  return shape == MeshShape::RoundedBox || shape == MeshShape::Lathe || shape == MeshShape::Torus ||
+         shape == MeshShape::Tube;
+}
+
 std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, AssetCatalogue&) {
-  Props p(j, {"shape", "min", "max", "wall", "parts"});
+  Props p(j, {"shape", "min", "max", "wall", "parts", "rotation", "radius", "arc", "profile", "path", "pattern"});
   const MeshShape shape = ReadShape(p);
   if (shape == MeshShape::Composite) {
     // The bounds of a composite are those of its parts.
     if (p.Has("min")) p.Fail("min", "a Composite takes its bounds from its parts");
     if (p.Has("max")) p.Fail("max", "a Composite takes its bounds from its parts");
     if (p.Has("wall")) p.Fail("wall", "a Composite has no wall");
+    for (const char* key : kPartKeys)
+      if (p.Has(key)) p.Fail(key, "a Composite's parts carry their own");
     const json& list = p.List("parts");
     if (list.empty()) p.Fail("parts", "a Composite needs at least one part");
     std::vector<MeshPart> parts;
     for (size_t i = 0; i < list.size(); ++i) {
-      Props part(list[i], {"shape", "min", "max", "materialSlot"}, Index("parts", i));
-      MeshPart mp;
-      mp.shape = ReadShape(part);
-      if (mp.shape == MeshShape::Composite) part.Fail("shape", "a part cannot be a Composite");
-      ReadBounds(part, mp.min, mp.max);
+      Props part(list[i], {"shape", "min", "max", "materialSlot", "rotation", "radius", "arc", "profile", "path",
+                           "pattern"},
+                 Index("parts", i));
+      const MeshShape partShape = ReadShape(part);
+      if (partShape == MeshShape::Composite) part.Fail("shape", "a part cannot be a Composite");
+      MeshPart mp = ReadPart(part, partShape);
       mp.materialSlot = part.NonNegativeInt("materialSlot", 0);
-      parts.push_back(mp);
+      parts.push_back(std::move(mp));
     }
     return std::make_shared<const Mesh>(Mesh::Composite(name, std::move(parts)));
   }
   if (p.Has("parts")) p.Fail("parts", "only a Composite has parts");
+  const bool open = shape == MeshShape::Basket || shape == MeshShape::Tray || shape == MeshShape::ShelfFrame;
+  const auto partKey = std::find_if(std::begin(kPartKeys), std::end(kPartKeys), [&](const char* k) { return p.Has(k); });
+  if (IsPrimitive(shape) || partKey != std::end(kPartKeys)) {
+    // One primitive on its own: a composite of that one part.
+    if (open) p.Fail(*partKey, "a " + p.String("shape") + " draws its own surfaces");
+    if (p.Has("wall")) p.Fail("wall", "only a Basket, a Tray or a ShelfFrame has a wall");
+    return std::make_shared<const Mesh>(Mesh::Composite(name, {ReadPart(p, shape)}));
+  }
   glm::vec3 min, max;
   ReadBounds(p, min, max);
   float wall = 0.05f;
@@ -251,8 +365,6 @@ std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, Ass
     wall = p.Positive("wall");
     const glm::vec3 size = max - min;
     // Open shapes keep a hollow inside: two walls must fit across x and z.
-    const bool open =
-        shape == MeshShape::Basket || shape == MeshShape::Tray || shape == MeshShape::ShelfFrame;
     if (open && (2.f * wall >= size.x || 2.f * wall >= size.z))
       p.Fail("wall", "two walls must fit inside the bounds across x and z");
   }
@@ -262,7 +374,7 @@ std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, Ass
 // --- sprites and fonts -----------------------------------------------------
 
 std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name, AssetCatalogue& catalogue) {
-  Props p(j, {"nativeSize", "border", "file"});
+  Props p(j, {"nativeSize", "border", "file", "model", "modelScale"});
   const glm::vec2 size(p.Numbers("nativeSize", 2));
   if (!(size.x > 0.f && size.y > 0.f)) p.Fail("nativeSize", "width and height must be above 0");
   if (size.x > Sprite::kMaxSize || size.y > Sprite::kMaxSize)
@@ -275,8 +387,13 @@ std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name,
     if (border.x + border.z > size.x || border.y + border.w > size.y)
       p.Fail("border", "left + right and bottom + top must fit in the native size");
   }
+  if (p.Has("file") && p.Has("model")) p.Fail("model", "a sprite comes from a file or from a model, not both");
+  if (p.Has("modelScale") && !p.Has("model")) p.Fail("modelScale", "only a sprite of a model has a modelScale");
+  const glm::vec3 modelScale = p.Vec3("modelScale", glm::vec3(1.f));
+  if (!(modelScale.x > 0.f && modelScale.y > 0.f && modelScale.z > 0.f))
+    p.Fail("modelScale", "each scale must be above 0");
   const std::string file = p.Has("file") ? ContentFile(p, "file", catalogue) : std::string();
-  return std::make_shared<const Sprite>(name, size, border, file);
+  return std::make_shared<const Sprite>(name, size, border, file, p.OptionalString("model"), modelScale);
 }
 
 // A font file in the content folder, or the platform's own typeface; either is

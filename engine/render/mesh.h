@@ -1,6 +1,6 @@
 // A shape that mesh renderers draw. Meshes are procedural: the renderer builds
-// the geometry from a shape id and the local bounds, so colliders and the
-// picture always agree on the extent of an object.
+// the geometry from a shape id, the local bounds and a few shape values, so
+// colliders and the picture always agree on the extent of an object.
 #pragma once
 
 #include <string>
@@ -13,13 +13,28 @@
 namespace engine {
 
 enum class MeshShape {
-  Box,         // a solid box filling the bounds
-  Basket,      // an open box: floor and four walls of `wall` thickness
-  Tray,        // a flat open box with low rims of `wall` thickness
+  Box,         // a solid box filling the bounds (a flat one is a backdrop)
+  Basket,      // a woven basket: a floor showing its cells, four walls and a rim, of `wall` thickness
+  Tray,        // a flat open box with low rounded rims of `wall` thickness
   ShelfFrame,  // the outline of a shelf unit: sides, top, bottom, of `wall` thickness
   Sphere,      // an ellipsoid inscribed in the bounds
   Cylinder,    // a y-axis cylinder inscribed in the bounds
-  Composite,   // the union of `parts` (toy models)
+  Composite,   // the union of `parts` (groceries, toys, shelf units)
+  RoundedBox,  // a box filling the bounds with its edges and corners rounded by `radius`
+  Lathe,       // turned about the y axis through the bounds' centre from `profile`
+  Torus,       // a ring about the y axis inscribed in the bounds, its tube `radius` thick
+  Tube,        // a round tube through the points of `path`, each with its own radius
+};
+
+// A picture drawn over a surface in the mesh's own units (so it is not
+// stretched by the object's scale).
+enum class SurfacePattern {
+  None,
+  Cells,    // faint lines one unit apart on upward faces (a basket's floor)
+  Weave,    // basket weave: strands over and under one another
+  Tiles,    // square tiles with grout lines
+  Stripes,  // soft vertical stripes
+  Planks,   // boards with seams and a little grain
 };
 
 // One primitive of a composite mesh, in the mesh's local space; drawn with the
@@ -29,6 +44,23 @@ struct MeshPart {
   glm::vec3 min{-0.5f};
   glm::vec3 max{0.5f};
   int materialSlot = 0;
+  // Euler angles in degrees (about z, then x, then y), turning the part about
+  // the centre of [min, max].
+  glm::vec3 rotation{0.f};
+  // RoundedBox: the rounding of edges and corners; Torus: the tube's radius.
+  float radius = 0.f;
+  // Torus: how much of the ring there is, in degrees from +x towards +z.
+  float arc = 360.f;
+  // Lathe: (radius, height) from the bottom up, both as fractions of the
+  // bounds (radius 1 touches the sides, height 0 the bottom). A point given
+  // twice in a row makes a sharp crease there.
+  std::vector<glm::vec2> profile{};
+  // Tube: the centre line (x, y, z in mesh space) and the radius (w) at each
+  // point. min and max are derived from it.
+  std::vector<glm::vec4> path{};
+  SurfacePattern pattern = SurfacePattern::None;
+
+  bool rotated() const { return rotation != glm::vec3(0.f); }
 };
 
 class Mesh : public Asset {
@@ -37,9 +69,12 @@ class Mesh : public Asset {
        float wall = 0.05f)
       : Asset(std::move(name)), shape(shape), boundsMin(min), boundsMax(max), wall(wall) {}
 
-  // A composite of `parts`, its bounds enclosing them all (a unit box around
-  // the origin when there are none).
+  // A composite of `parts`, its bounds enclosing them all as they are turned
+  // (a unit box around the origin when there are none).
   static Mesh Composite(std::string name, std::vector<MeshPart> parts);
+
+  // The box a part occupies once turned by its rotation.
+  static void PartBounds(const MeshPart& part, glm::vec3& min, glm::vec3& max);
 
   MeshShape shape;
   glm::vec3 boundsMin;

@@ -186,7 +186,10 @@ std::vector<int> GameManager::GetToyUsing() const {
 
 int GameManager::GetFridgeUsing() const {
   engine::SaveStore* s = Store(*this);
-  return s && s->Exists(Utils::KEY_SHOP_FRIDGE_CHOOSE) ? s->LoadInt(Utils::KEY_SHOP_FRIDGE_CHOOSE) : 0;
+  const int model =
+      s && s->Exists(Utils::KEY_SHOP_FRIDGE_CHOOSE) ? s->LoadInt(Utils::KEY_SHOP_FRIDGE_CHOOSE) : 0;
+  // A number no model has (a damaged save) reads as the first model.
+  return model >= 0 && model < Utils::MAX_ITEM_TOY ? model : 0;
 }
 
 void GameManager::Haptic() {

@@ -26,6 +26,8 @@ void PlaceableObject::Start() {
   initialParent = parent ? &parent->gameObject() : nullptr;
   initialLocalPosition = transform().localPosition();
   initialLocalRotation = transform().localRotation();
+  if (normalModel) normalScale_ = normalModel->transform().localScale();
+  if (specialModel) specialScale_ = specialModel->transform().localScale();
   UpdateModel();
   connections += links::ConnectSpecialModel(this);
 }
@@ -49,7 +51,24 @@ void PlaceableObject::Set(GridBlock gridElement, const glm::vec3& position, int 
   links::Haptic();
   transform().SetParent(&parent.transform(), true);
   transform().setLocalScale(glm::vec3(0.f));
-  engine::tween::Scale(transform(), glm::vec3(1.f), 0.2f);
+  engine::tween::Scale(transform(), glm::vec3(1.f), kPopSeconds);
+  // The model lands as the pop-in ends.
+  ScaleModels(glm::vec3(1.f));
+  squashFrom_ = world().time().time() + kPopSeconds;
+}
+
+glm::vec3 PlaceableObject::SquashAt(float t) {
+  if (!(t > 0.f && t < kSquashSeconds)) return glm::vec3(1.f);
+  const float u = t / kSquashSeconds;
+  const float fade = (1.f - u) * (1.f - u);
+  const float high = 1.f - 0.22f * std::cos(2.f * 3.1415927f * 1.25f * u) * fade;
+  const float wide = 1.f / std::sqrt(high);
+  return {wide, high, wide};
+}
+
+void PlaceableObject::ScaleModels(const glm::vec3& factor) {
+  if (normalModel) normalModel->transform().setLocalScale(normalScale_ * factor);
+  if (specialModel) specialModel->transform().setLocalScale(specialScale_ * factor);
 }
 
 void PlaceableObject::SetBack() {
@@ -59,6 +78,8 @@ void PlaceableObject::SetBack() {
   transform().setLocalRotation(initialLocalRotation);
   if (links::IsBonusLevel()) transform().setLocalScale(glm::vec3(1.f));
   associatedGridElements.reset();
+  if (squashFrom_ >= 0.0) ScaleModels(glm::vec3(1.f));
+  squashFrom_ = -1.0;
 }
 
 void PlaceableObject::StartShaking() {
@@ -72,6 +93,11 @@ void PlaceableObject::StopShaking() {
 }
 
 void PlaceableObject::Update() {
+  if (squashFrom_ >= 0.0) {
+    const double t = world().time().time() - squashFrom_;
+    if (t >= 0.0) ScaleModels(SquashAt(static_cast<float>(t)));
+    if (t >= kSquashSeconds) squashFrom_ = -1.0;
+  }
   if (!isShaking || !IsSet()) return;
   glm::vec3 euler = transform().localEulerAngles();
   const double t = world().time().time();

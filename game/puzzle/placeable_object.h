@@ -18,6 +18,10 @@ class PlaceableObject : public engine::Component {
   // Largest size along each axis, in cells and height units: what the
   // largest basket holds.
   static constexpr int kMaxSize = 16;
+  // The pop-in of Set lasts kPopSeconds; then the model lands with a squash
+  // (wide and low, then a little tall, then at rest) of kSquashSeconds.
+  static constexpr float kPopSeconds = 0.2f;
+  static constexpr float kSquashSeconds = 0.36f;
 
   // Toy number, matched against the toys chosen in the toy shop.
   int id = -1;
@@ -60,11 +64,23 @@ class PlaceableObject : public engine::Component {
   // that does not end so leaves the item as it is.
   void InitObjectSize();
 
+  // The landing squash's scale factor `t` seconds after it began: (1, 1, 1)
+  // before and from kSquashSeconds on; between, as wide as it is low, so the
+  // model keeps its volume.
+  static glm::vec3 SquashAt(float t);
+
  protected:
   void Start() override;
   void Update() override;
 
  private:
+  // Scales both models by `factor` of their own scale.
+  void ScaleModels(const glm::vec3& factor);
+
+  // The models' own local scales, taken before the first frame.
+  glm::vec3 normalScale_{1.f}, specialScale_{1.f};
+  // When the running squash began (engine time); negative when none runs.
+  double squashFrom_ = -1.0;
 };
 
 }  // namespace game

@@ -1,6 +1,10 @@
 #include "game/screens/register_screens.h"
 
 #include "engine/scene/type_info.h"
+#include "game/screens/badge_reveal.h"
+#include "game/screens/burst_fx.h"
+#include "game/screens/coin_flight.h"
+#include "game/screens/collapse_when_hidden.h"
 #include "game/screens/level_bonus_collider.h"
 #include "game/screens/point_bonus.h"
 #include "game/screens/ui_complete.h"
@@ -30,6 +34,10 @@ void RegisterScreenTypes() {
   registry.Register<UISetting>("UISetting");
   registry.Register<UIGold>("UIGold");
   registry.Register<UIPreview>("UIPreview");
+  registry.Register<BurstFx>("BurstFx");
+  registry.Register<CoinFlight>("CoinFlight");
+  registry.Register<BadgeReveal>("BadgeReveal");
+  registry.Register<CollapseWhenHidden>("CollapseWhenHidden");
 }
 
 void ResetScreenState() {

@@ -11,8 +11,13 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/platform/platform.h"
+#include "game/screens/badge_reveal.h"
+#include "game/screens/burst_fx.h"
+#include "game/screens/ui_manager.h"
 #include "game/services/ads_controller.h"
 #include "game/services/audio_controller.h"
+#include "game/shops/shop_support.h"
+#include "game/shops/ui_claim_fridge.h"
 
 namespace game {
 namespace {
@@ -63,6 +68,7 @@ void UIComplete::Start() {
 }
 
 void UIComplete::OnEnable() {
+  opening_.Begin();
   LoadOwnedFridges();
   StartCoroutine(IE_DelayShowBtnCollect());
   StartCoroutine(DelayShowStar());
@@ -71,14 +77,12 @@ void UIComplete::OnEnable() {
   UpdateCaption();
 }
 
+void UIComplete::OnDisable() {
+  opening_.Close();
+}
+
 void UIComplete::LoadOwnedFridges() {
-  engine::SaveStore* s = Platform::Of(world()) ? Platform::Of(world())->save : nullptr;
-  if (s && s->Exists(Utils::KEY_SHOP_FRIDGE)) {
-    listItemBought = s->LoadIntList(Utils::KEY_SHOP_FRIDGE);
-    return;
-  }
-  listItemBought = {0};
-  if (s) s->SaveIntList(Utils::KEY_SHOP_FRIDGE, listItemBought);
+  listItemBought = shops::LoadOwned(shops::SaveOf(*this), Utils::KEY_SHOP_FRIDGE);
 }
 
 engine::Task UIComplete::IE_DelayShowBtnCollect() {
@@ -99,6 +103,9 @@ engine::Task UIComplete::DelayShowStar() {
     if (lit) engine::tween::PunchScale(star->transform(), glm::vec3(1.5f), 0.2f, 10, 1.f);
     const size_t state = lit ? 1 : 0;
     if (state < starState.size()) star->sprite = starState[state];
+    // A star that has a burst of its own (the third) celebrates with it.
+    if (lit)
+      if (BurstFx* fx = star->gameObject().GetComponent<BurstFx>()) fx->Play();
   }
 }
 
@@ -106,11 +113,7 @@ void UIComplete::UpdateAccuracyBadge() {
   engine::PreferenceStore* prefs = Platform::Of(world()) ? Platform::Of(world())->prefs : nullptr;
   int b = prefs ? prefs->GetInt(KEY_BONUS_ITEM_WIN, 0) : 0;
 
-  std::vector<int> locked;
-  for (int id = 0; id < FRIDGE_COUNT; ++id) {
-    if (std::find(listItemBought.begin(), listItemBought.end(), id) == listItemBought.end())
-      locked.push_back(id);
-  }
+  const std::vector<int> locked = shops::Locked(listItemBought);
   if (!locked.empty() && std::find(locked.begin(), locked.end(), b) == locked.end()) {
     b = locked[static_cast<size_t>(world().random().Range(0, static_cast<int>(locked.size())))];
     if (prefs) {
@@ -141,6 +144,12 @@ void UIComplete::UpdateAccuracyBadge() {
   SetText(txtAccuracy, std::to_string(p) + " %");
   if (engine::Image* fg = accuracy.get()) fg->setFillAmount(static_cast<float>(p) / 100.f);
   if (badge) badge->SetActive(true);
+  if (BadgeReveal* reveal = badge ? badge->GetComponent<BadgeReveal>() : nullptr) {
+    if (p == 100)
+      reveal->Play();
+    else
+      reveal->Rest();
+  }
 
   if (p == 100) {
     listItemBought.push_back(b);
@@ -172,15 +181,17 @@ void UIComplete::SetBonus(int index) {
 }
 
 void UIComplete::OnClaim() {
-  Collect(Utils::MONEY_COMPLETE);
+  if (!Collect(Utils::MONEY_COMPLETE)) return;
   AdsController::ShowAdUnit([] {}, "win", false);
 }
 
 void UIComplete::OnClaimX3() {
-  engine::Ref<UIComplete> self = this;
+  // Only a reward for this very showing pays: one that comes after the plain
+  // collect, or after the screen closed, pays nothing and moves nothing on.
+  const uint64_t ticket = opening_.ticket();
   AdsController::ShowRewardVideo(
-      [self] {
-        if (UIComplete* s = self.get()) s->OnRewardX3();
+      [self = engine::Ref<UIComplete>(this), ticket] {
+        if (UIComplete* s = self.get(); s && s->opening_.IsOpen(ticket)) s->OnRewardX3();
       },
       "collect_x3");
 }
@@ -189,14 +200,19 @@ void UIComplete::OnRewardX3() {
   Collect(currentMoney);
 }
 
-void UIComplete::Collect(int amount) {
+bool UIComplete::Collect(int amount) {
+  if (!opening_.End()) return false;
   StopSound(SoundKind::win);
   if (GameManager* gm = GameManager::Instance()) gm->AddMoney(amount);
   gameObject().SetActive(false);
-  // The claim-a-fridge offer is not in the game yet, so the collect moves
-  // straight on to the next level.
-  if (LevelManager* lm = LevelManager::Instance()) lm->NextLevel();
+  const UIManager* ui = UIManager::instance();
+  if (UIClaimFridge* offer = ui ? ui->UIClaimFridge() : nullptr; offer && offer->IsCanShow()) {
+    offer->gameObject().SetActive(true);
+  } else if (LevelManager* lm = LevelManager::Instance()) {
+    lm->NextLevel();
+  }
   PlaySound(SoundKind::button);
+  return true;
 }
 
 }  // namespace game

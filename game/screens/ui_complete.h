@@ -1,7 +1,8 @@
 // The level-complete screen: reveals the level's stars one by one, names the
 // level, moves the accuracy badge toward a free fridge model, and offers the
 // plain collect (shown after 3 s) and the rewarded collect whose amount the
-// swinging pointer picks.
+// swinging pointer picks. A collect closes it and opens the screen manager's
+// fridge offer while a model is locked, else builds the next level.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "game/core/popup_opening.h"
 
 namespace game {
 
@@ -52,6 +54,7 @@ class UIComplete : public engine::Component {
   // Runs the opening: owned list, button and star sequences, badge, pulse,
   // caption.
   void OnEnable() override;
+  void OnDisable() override;
   // Installs the two press handlers.
   void Start() override;
 
@@ -61,9 +64,12 @@ class UIComplete : public engine::Component {
   void LoadOwnedFridges();
   void UpdateAccuracyBadge();
   void UpdateCaption();
-  // Pays `amount`, closes the screen and moves on.
-  void Collect(int amount);
+  // Pays `amount`, closes the screen and moves on to the fridge offer or the
+  // next level; once per showing (false, with nothing done, afterwards).
+  bool Collect(int amount);
   void OnRewardX3();
+
+  PopupOpening opening_;
 };
 
 }  // namespace game

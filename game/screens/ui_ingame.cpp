@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "engine/tween/tween.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/tutorial.h"
 #include "game/puzzle/object_raycaster.h"
+#include "game/screens/burst_fx.h"
 #include "game/services/ads_controller.h"
 #include "game/services/audio_controller.h"
 
@@ -166,6 +168,9 @@ void UIIngame::OnChangeProgressInGame(float value) {
       if (star->sprite != starState[1]) {
         star->sprite = starState[1];
         PlaySound(SoundKind::star);
+        // Each new star bounces; one with a burst of its own (the third) bursts too.
+        engine::tween::PunchScale(star->transform(), glm::vec3(0.6f), 0.35f, 8, 0.8f);
+        if (BurstFx* fx = star->gameObject().GetComponent<BurstFx>()) fx->Play();
       }
     } else {
       star->sprite = starState[0];

@@ -5,6 +5,8 @@
 #include "game/flow/camera_move.h"
 #include "game/flow/level_manager.h"
 #include "game/services/audio_controller.h"
+#include "game/shops/ui_claim_fridge.h"
+#include "game/shops/ui_glocery_shop.h"
 
 namespace game {
 
@@ -19,6 +21,8 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
       .Field("lobby", &UIManager::lobby)
       .Field("ingame", &UIManager::ingame)
       .Field("complete", &UIManager::complete)
+      .Field("_uIGloceryShop", &UIManager::_uIGloceryShop)
+      .Field("_uiClaimFridge", &UIManager::_uiClaimFridge)
       .Field("shopToy", &UIManager::shopToy)
       .Field("shopFridge", &UIManager::shopFridge)
       .Method("SetMenu", &UIManager::SetMenu)

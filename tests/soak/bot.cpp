@@ -24,6 +24,9 @@
 #include "game/screens/ui_manager.h"
 #include "game/screens/ui_rate.h"
 #include "game/screens/ui_welcome.h"
+#include "game/shops/ui_claim_fridge.h"
+#include "game/shops/ui_glocery_item.h"
+#include "game/shops/ui_glocery_shop.h"
 #include "tests/soak/invariants.h"
 
 namespace soak {
@@ -212,6 +215,11 @@ class Bot {
     // The screens say where the game is: the level-complete card over the
     // game screen, the lobby in the menu state.
     if (ui->complete && ui->complete->activeInHierarchy()) return Collect(*ui);
+    // After a collect: the fridge offer, then the grocery shop.
+    if (const game::UIClaimFridge* offer = ui->UIClaimFridge(); offer && offer->gameObject().activeInHierarchy())
+      return Offer(*offer);
+    if (const game::UIGloceryShop* shop = ui->UIGloceryShop(); shop && shop->gameObject().activeInHierarchy())
+      return Groceries(*shop);
     if (game::UIManager::gameState == Screen::MENU) return Lobby(*ui);
     if (game::UIManager::gameState != Screen::GAME || lm->isComplete) return Wait(10);
     Puzzle(*lm);
@@ -256,6 +264,30 @@ class Bot {
     // stays and the plain collect is pressed next.
     if (Chance(0.3) && AskVideo([&] { return Press(card->btnClaimX3); })) return;
     if (!Press(card->btnClaim)) Wait(10);
+  }
+
+  // The button on an object of the popup (its path below the popup).
+  engine::Ref<engine::Button> ButtonOf(const engine::Component& popup, const std::string& below) const {
+    const engine::GameObject* o = world_.FindByPath(popup.gameObject().name() + "/" + below);
+    return o ? o->GetComponent<engine::Button>() : nullptr;
+  }
+  static engine::Ref<engine::Button> ButtonOf(const engine::Ref<engine::GameObject>& o) {
+    return o ? o->GetComponent<engine::Button>() : nullptr;
+  }
+
+  // The free first offer is claimed; a paid one asks for its video now and
+  // then (no advertisement comes) and is declined once it can be.
+  void Offer(const game::UIClaimFridge& offer) {
+    const bool paid = offer._iconAds && offer._iconAds->activeSelf();
+    if ((!paid || Chance(0.1)) && Press(ButtonOf(offer, "Card/Claim"))) return Wait(2);
+    if (!Press(ButtonOf(offer._btnNoThanks))) Wait(10);
+  }
+
+  // A toy is bought now and then when the coins allow; else the shop closes.
+  void Groceries(const game::UIGloceryShop& shop) {
+    for (const auto& entry : shop._uIGloceryItems)
+      if (entry && Chance(0.3) && Press(ButtonOf(entry->_btnBuy))) return Wait(2);
+    if (!Press(ButtonOf(shop, "Card/Close"))) Wait(10);
   }
 
   // A level the bot cannot finish starts again through the HUD's reset;

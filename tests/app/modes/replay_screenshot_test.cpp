@@ -1,4 +1,6 @@
 // A screenshot after a replay: the picture is the game as the replay left it.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -7,7 +9,9 @@
 #include "app/modes/game_modes.h"
 #include "app/replay/replay.h"
 #include "backends/headless/scripted_input.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/puzzle/basket.h"
+#include "game/puzzle/placeable_object.h"
 #include "game/puzzle/touch_points.h"
 #include "tests/engine/storage/temp_folder.h"
 
@@ -32,6 +36,7 @@ TEST_F(ReplayScreenshot, PictureShowsTheItemsTheReplayPlaced) {
   ASSERT_TRUE(script) << script.message();
   const std::string png = (folder.path() / "after.png").string();
   glm::vec2 cell{0.f};
+  engine::Color itemColour{};
   const int code = app::RunScreenshot(Launch(), {.file = png}, nullptr, [&](app::GameRuntime& rt) {
     auto state = app::RunReplay(script.value(), rt.world(), rt.input(), rt.content());
     if (!state) return 1;
@@ -39,7 +44,18 @@ TEST_F(ReplayScreenshot, PictureShowsTheItemsTheReplayPlaced) {
     const game::Basket& b = *rt.world().FindObjectsOfType<game::Basket>(true)[0];
     const glm::ivec2 back{1, b.depth - 1};
     cell = backends::headless::ScriptedInput::AimAt(rt.world(), game::touch::StackTop(b, back));
-    if (b.GetGrid(back.x, back.y).height == 0) return 2;
+    const game::Grid& g = b.GetGrid(back.x, back.y);
+    if (g.height == 0) return 2;
+    // The main colour of the item that fills that cell, as its model is drawn.
+    for (const auto* item : b.GetPlaceableObjectsParent()->GetComponentsInChildren<game::PlaceableObject>()) {
+      const auto& block = item->GetAssociatedGridElement();
+      if (!block) continue;
+      for (const auto& column : *block)
+        for (const auto& c : column)
+          if (c.get() == &g)
+            if (const auto* model = item->normalModel->GetComponentInChildren<engine::MeshRenderer>())
+              itemColour = model->material(0)->color;
+    }
     return state.value()["baskets"][0]["items"].empty() ? 1 : 0;
   });
   ASSERT_EQ(code, 0) << "the replay failed or placed nothing";
@@ -48,16 +64,29 @@ TEST_F(ReplayScreenshot, PictureShowsTheItemsTheReplayPlaced) {
   stbi_uc* pixels = stbi_load(png.c_str(), &w, &h, &n, 4);
   ASSERT_NE(pixels, nullptr) << png;
   EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(270, 480));
-  // The first level's items are green; the basket, the shelf and the
-  // background are warm or white, and the trays are far below.
-  int green = 0;
+  // Pixels of the item's own hue and saturation: the basket is a paler
+  // straw colour, the wall and the shelf are pastel, the trays far below.
+  const auto hueOf = [](float r, float g, float b, float& saturation) {
+    const float mx = std::max({r, g, b}), mn = std::min({r, g, b});
+    saturation = mx > 0.f ? (mx - mn) / mx : 0.f;
+    if (mx - mn < 1e-4f) return 0.f;
+    float h = mx == r ? (g - b) / (mx - mn) : mx == g ? 2.f + (b - r) / (mx - mn) : 4.f + (r - g) / (mx - mn);
+    return h < 0.f ? h * 60.f + 360.f : h * 60.f;
+  };
+  float itemSaturation = 0.f;
+  const float itemHue = hueOf(itemColour.r, itemColour.g, itemColour.b, itemSaturation);
+  ASSERT_GT(itemSaturation, 0.4f) << "the item's colour is too pale to be told from the scene";
+  int matching = 0;
   for (int y = static_cast<int>(cell.y) - 25; y <= static_cast<int>(cell.y) + 25; ++y)
     for (int x = static_cast<int>(cell.x) - 25; x <= static_cast<int>(cell.x) + 25; ++x) {
       if (x < 0 || y < 0 || x >= w || y >= h) continue;
       const stbi_uc* p = pixels + (static_cast<size_t>(h - 1 - y) * w + x) * 4;
-      green += p[1] > p[0] + 30 ? 1 : 0;
+      float saturation = 0.f;
+      const float hue = hueOf(p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, saturation);
+      const float apart = std::min(std::abs(hue - itemHue), 360.f - std::abs(hue - itemHue));
+      matching += apart < 12.f && saturation > 0.35f ? 1 : 0;
     }
-  EXPECT_GT(green, 40) << "no items show around the basket at " << cell.x << ", " << cell.y;
+  EXPECT_GT(matching, 40) << "no items show around the basket at " << cell.x << ", " << cell.y;
   stbi_image_free(pixels);
 }
 

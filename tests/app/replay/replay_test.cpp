@@ -2,6 +2,8 @@
 // back to completion, and every kind of refusal as one line naming the entry.
 #include "app/replay/replay.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <set>
 
@@ -157,7 +159,8 @@ TEST_F(ReplayTest, AThirdAndTwoThirdsMakeTwoStars) {
 }
 
 // The first level filled, Retry pressed during the win move, the level played
-// again, its payout collected: one level-complete card (its win sound), one
+// again, its payout collected, the fridge offer claimed and the grocery shop
+// closed: one level-complete card (its win sound), one
 // level advance, the second level in the lobby.
 TEST_F(ReplayTest, RetryDuringTheWinMoveGivesOneCardAndOneLevelAdvance) {
   const json s = Replayed("retry_during_the_win_move.json");
@@ -184,6 +187,9 @@ class ReplayIntoNextLevelTest : public ReplayTest {
     // The win move (3 s), then the collect button shows after 3 s more.
     doc["actions"].push_back({{"wait", 300}});
     doc["actions"].push_back({{"touch", {claim.x, claim.y}}});
+    // The free fridge offer, then the grocery shop, before the next level.
+    doc["actions"].push_back({{"touch", {{"widget", "ClaimFridge/Card/Claim"}}}});
+    doc["actions"].push_back({{"touch", {{"widget", "GloceryShop/Card/Close"}}}});
     doc["actions"].push_back({{"wait", 30}});
     doc["actions"].push_back({{"start", true}});
     return doc;
@@ -215,6 +221,42 @@ TEST_F(ReplayIntoNextLevelTest, ATargetOutsideTheLevelInPlayIsRefused) {
   EXPECT_EQ(state.message(), "r.json: actions[" + std::to_string(at) +
                                  "] (touch): basket 3 is not in the level (it has 2 baskets)");
 }
+
+// The README's pictures of the shops, the offer and the lobby's popups come
+// from these replays: each ends with its screen open on the level it names.
+struct ReadmeReplay {
+  const char* file;
+  const char* screen;
+  const char* level;
+};
+
+class ReadmeReplayTest : public ReplayTest, public ::testing::WithParamInterface<ReadmeReplay> {};
+
+TEST_P(ReadmeReplayTest, EndsOnItsScreen) {
+  const ReadmeReplay& r = GetParam();
+  auto script = app::LoadReplay(std::string(TIDYSHELF_SOURCE_DIR "/docs/replays/") + r.file);
+  ASSERT_TRUE(script.ok()) << script.message();
+  auto state = app::RunReplay(script.value(), world, input, content);
+  ASSERT_TRUE(state.ok()) << state.message();
+  const json& shown = state.value()["screensShown"];
+  EXPECT_NE(std::find(shown.begin(), shown.end(), r.screen), shown.end()) << shown.dump();
+  EXPECT_EQ(state.value()["level"], r.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readme, ReadmeReplayTest,
+                         ::testing::Values(ReadmeReplay{"toy_shop.json", "ShopToy", "levels/level_01"},
+                                           ReadmeReplay{"fridge_shop.json", "ShopFridge", "levels/level_01"},
+                                           ReadmeReplay{"fridge_offer.json", "ClaimFridge",
+                                                        "levels/level_01"},
+                                           ReadmeReplay{"settings_popup.json", "Settings", "levels/level_01"},
+                                           // Through the fridge offer and the grocery shop, the next level.
+                                           ReadmeReplay{"rate_prompt.json", "Rate", "levels/level_06"}),
+                         [](const ::testing::TestParamInfo<ReadmeReplay>& info) {
+                           std::string name;
+                           for (const char* c = info.param.file; *c && *c != '.'; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 struct Refusal {
   const char* name;
@@ -286,28 +328,52 @@ INSTANTIATE_TEST_SUITE_P(
             "\"framesPerCell\" must be at least 1"},
         Refusal{"StartTakesTrue", R"({"level": "levels/level_01", "actions": [{"start": 1}]})",
                 "actions[0] (start): \"start\" takes true"},
+        Refusal{"UnknownWidget",
+                R"({"level": "levels/level_01", "actions": [{"touch": {"widget": "ShopToy/Buyy"}}]})",
+                "actions[0] (touch): widget \"ShopToy/Buyy\" is not in the game scene"},
+        Refusal{"HiddenWidget",
+                R"({"level": "levels/level_01", "actions": [{"touch": {"widget": "ShopToy/Buy"}}]})",
+                "actions[0] (touch): widget \"ShopToy/Buy\" is not shown"},
+        Refusal{
+            "WidgetAndBasket",
+            R"({"level": "levels/level_01", "actions": [{"touch": {"widget": "Lobby/Shop", "basket": 1}}]})",
+            "actions[0] (touch): a widget target has no other key"},
         // Numbers beyond an int are refused as written, never wrapped to basket 1.
         Refusal{"BasketBeyondAnInt",
                 R"({"level": "levels/level_01", "actions": [{"touch": {"basket": 4294967297}}]})",
                 "actions[0] (touch): \"basket\" must be a whole number from 1, got 4294967297"},
-        Refusal{"TrayBeyondAnInt", R"({"level": "levels/level_01", "actions": [{"touch": {"tray": 4294967299}}]})",
+        Refusal{"TrayBeyondAnInt",
+                R"({"level": "levels/level_01", "actions": [{"touch": {"tray": 4294967299}}]})",
                 "actions[0] (touch): \"tray\" must be a whole number from 1, got 4294967299"},
-        Refusal{"CellBeyondAnInt",
-                R"({"level": "levels/level_01", "actions": [{"touch": {"basket": 1, "cell": [4294967296, 0]}}]})",
-                "actions[0] (touch): a cell must be [x, z] with whole numbers, got [4294967296,0]"},
+        Refusal{
+            "CellBeyondAnInt",
+            R"({"level": "levels/level_01", "actions": [{"touch": {"basket": 1, "cell": [4294967296, 0]}}]})",
+            "actions[0] (touch): a cell must be [x, z] with whole numbers, got [4294967296,0]"},
         Refusal{"PointBeyondTheScreensOfAnyMachine",
                 R"({"level": "levels/level_01", "actions": [{"touch": [1e300, 10]}]})",
                 "actions[0] (touch): a screen point must be [x, y] in pixels, got [1e+300,10]"},
         // Small files that would ask for hours of frames are refused before playing.
-        Refusal{"ManyLongWaits",
-                R"({"level": "levels/level_01", "actions": [{"wait": 30000}, {"wait": 30000}, {"wait": 30000}]})",
-                "actions[1] (wait): the replay would run more than 36000 frames"},
-        Refusal{"LongHold", R"({"level": "levels/level_01", "actions": [{"touch": [1, 1], "hold": 2147483647}]})",
+        Refusal{
+            "ManyLongWaits",
+            R"({"level": "levels/level_01", "actions": [{"wait": 30000}, {"wait": 30000}, {"wait": 30000}]})",
+            "actions[1] (wait): the replay would run more than 36000 frames"},
+        Refusal{"LongHold",
+                R"({"level": "levels/level_01", "actions": [{"touch": [1, 1], "hold": 2147483647}]})",
                 "\"hold\" must be a whole number of frames from 0 to 36000"},
-        Refusal{"DragOfManySlowSteps",
-                R"({"level": "levels/level_01", "actions": [{"drag": [[1, 1], [2, 2], [3, 3]], "framesPerCell": 36000}]})",
-                "actions[0] (drag): the replay would run more than 36000 frames"}),
+        Refusal{
+            "DragOfManySlowSteps",
+            R"({"level": "levels/level_01", "actions": [{"drag": [[1, 1], [2, 2], [3, 3]], "framesPerCell": 36000}]})",
+            "actions[0] (drag): the replay would run more than 36000 frames"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReplayTest, AnOverlongWidgetPathIsRefusedWithoutEchoingIt) {
+  json doc = json::parse(R"({"level": "levels/level_01", "actions": [{"touch": {"widget": ""}}]})");
+  doc["actions"][0]["touch"]["widget"] = std::string(300, 'a');
+  auto r = Run(doc);
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.message().find("\"widget\" must be the path of an interface widget"), std::string::npos);
+  EXPECT_LT(r.message().size(), 200u);
+}
 
 TEST(ReplayFileTest, UnreadableAndMalformedFilesAreRefused) {
   auto missing = app::LoadReplay("/nonexistent/replay.json");
@@ -327,7 +393,8 @@ TEST(ReplayFileTest, FilesThatAreNoReplaysAreRefusedInOneLine) {
   engine::testing::TempFolder folder;
   const auto& dir = folder.path();
   folder.Write("overflow.json", R"({"level": "levels/level_01", "dt": 1e400, "actions": []})");
-  folder.Write("deep.json", R"({"level": "l", "actions": )" + std::string(1000, '[') + std::string(1000, ']') + "}");
+  folder.Write("deep.json",
+               R"({"level": "l", "actions": )" + std::string(1000, '[') + std::string(1000, ']') + "}");
   folder.Write("newline.json", R"({"level": "l", "actions": [{"wait": 1, "a\nb": 2}]})");
   std::string points;
   for (int i = 0; i < 10'001; ++i) points += (i ? ",[1,1]" : "[1,1]");

@@ -92,6 +92,7 @@ class GlTest : public ::testing::Test {
   }
   // Keeps the last frame as the reference that Changed compares with.
   void KeepAsReference() { reference_ = pixels_; }
+  const std::vector<uint8_t>& reference() const { return reference_; }
   // True when the pixel at `p` differs clearly from the reference frame's.
   bool Changed(glm::vec2 p) const {
     const Pixel a = At(p, pixels_), b = At(p, reference_);

@@ -7,6 +7,7 @@
 
 #include <stb/stb_image.h>
 
+#include "backends/gl/mesh_builder.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/engine_assets.h"
 #include "engine/render/camera.h"
@@ -103,19 +104,25 @@ TEST_F(LevelRenderTest, BasketAndItemColoursAppearWhereTheyProject) {
 TEST_F(LevelRenderTest, DrawCallsStayNearTheDistinctMeshMaterialPairs) {
   engine::GameObject* root = LoadFirstLevel();
   ASSERT_NE(root, nullptr);
+  // Models carry several materials, one draw per slot when drawn one by one.
   std::set<std::pair<const engine::Mesh*, const engine::Material*>> pairs;
-  int renderers = 0;
+  std::set<const engine::Mesh*> meshes;
+  int renderers = 0, slotsDrawn = 0;
   for (engine::MeshRenderer* r : root->GetComponentsInChildren<engine::MeshRenderer>()) {
-    if (!r->enabled() || !r->mesh) continue;
+    if (!r->enabled() || !r->mesh || !r->gameObject().activeInHierarchy()) continue;
     ++renderers;
-    for (size_t slot = 0; slot < std::max<size_t>(r->materials.size(), 1); ++slot)
-      pairs.insert({r->mesh.get(), r->material(slot)});
+    meshes.insert(r->mesh.get());
+    for (const MeshRange& range : BuildMesh(*r->mesh).ranges) {
+      pairs.insert({r->mesh.get(), r->material(static_cast<size_t>(range.materialSlot))});
+      ++slotsDrawn;
+    }
   }
   Render();
   const RenderStats s = renderer().stats();
   EXPECT_EQ(s.meshInstances, renderers);
-  EXPECT_LE(s.sceneDrawCalls, 2 * static_cast<int>(pairs.size()) + 1);
-  EXPECT_LT(s.sceneDrawCalls, renderers);  // instancing, not one call per object
+  // The background, one shadow-map call per mesh, one call per (mesh, slot, material).
+  EXPECT_LE(s.sceneDrawCalls, 1 + static_cast<int>(meshes.size() + pairs.size()));
+  EXPECT_LT(s.sceneDrawCalls, slotsDrawn);  // instancing, not one call per object
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ TEST_F(ScenePassTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
   EXPECT_EQ(renderer().stats().meshInstances, 1);
 }
 
-// Objects that share a mesh and a material cost one draw call together.
+// Objects that share a mesh and a material cost one draw call together, and
+// one more call puts every object of a mesh into the shadow map.
 TEST_F(ScenePassTest, DrawCallsFollowDistinctMaterialsNotObjects) {
   struct Case {
     int objects;
@@ -110,10 +111,11 @@ TEST_F(ScenePassTest, DrawCallsFollowDistinctMaterialsNotObjects) {
       materials.push_back(Material({0.1f * static_cast<float>(i), 0.5f, 0.5f, 1.f}));
     std::vector<engine::MeshRenderer*> made;
     for (int i = 0; i < c.objects; ++i)
-      made.push_back(Box({static_cast<float>(i % 8) - 4.f, static_cast<float>(i / 8) - 4.f, 0.f},
+      made.push_back(Box({static_cast<float>(i % 8) * 0.9f - 3.15f, static_cast<float>(i / 8) - 4.f, 0.f},
                          materials[static_cast<size_t>(i % c.materials)], 0.5f));
     Render();
-    EXPECT_EQ(renderer().stats().sceneDrawCalls, 1 + c.materials);  // the background, then one per material
+    // The background, the box mesh into the shadow map, then one per material.
+    EXPECT_EQ(renderer().stats().sceneDrawCalls, 2 + c.materials);
     EXPECT_EQ(renderer().stats().meshInstances, c.objects);
     EXPECT_GE(renderer().stats().triangles, 12 * c.objects);
     for (auto* r : made) world.DestroyImmediate(&r->gameObject());

@@ -34,15 +34,15 @@ TEST(SpriteFactoryTest, KnownSpritesAreDrawnShapesNotBlankOrFull) {
   EXPECT_GT(gold.x, gold.z + 0.4f);  // a golden star, not a white one
 }
 
-// A sprite of the content without an image file is drawn by name; a name the
-// factory does not know would show as a plain panel.
+// A sprite of the content without an image file or a model to picture is
+// drawn by name; a name the factory does not know would show as a plain panel.
 TEST(SpriteFactoryTest, EveryContentSpriteWithoutAFileIsDrawnOnPurpose) {
   std::ifstream in(std::string(TIDYSHELF_SOURCE_DIR) + "/content/assets/sprites.json");
   ASSERT_TRUE(in);
   const nlohmann::json sprites = nlohmann::json::parse(in).at("sprites");
   ASSERT_FALSE(sprites.empty());
   for (const auto& [name, sprite] : sprites.items()) {
-    if (!sprite.contains("file")) {
+    if (!sprite.contains("file") && !sprite.contains("model")) {
       EXPECT_TRUE(IsKnownSprite(name)) << name;
     }
   }

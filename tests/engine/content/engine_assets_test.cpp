@@ -57,11 +57,11 @@ TEST_F(ShippedAssetsTest, ComponentsNamingShippedAssetsBuildAndPlay) {
   auto loaded = loader.LoadSceneText(world, R"({ "objects": [
     { "name": "Lock", "layer": "Basket", "children": [
       { "name": "Chain1", "components": [ { "type": "Animator", "controller": "animators/chain1" },
-          { "type": "MeshRenderer", "mesh": "meshes/chain", "materials": ["materials/lock_metal"] } ] },
+          { "type": "MeshRenderer", "mesh": "meshes/chain_4", "materials": ["materials/chain_steel"] } ] },
       { "name": "Chain2", "components": [ { "type": "Animator", "controller": "animators/chain2" } ] },
       { "name": "Padlock", "components": [ { "type": "Animator", "controller": "animators/padlock" },
           { "type": "MeshRenderer", "mesh": "meshes/padlock",
-            "materials": ["materials/lock_gold", "materials/lock_metal"] },
+            "materials": ["materials/padlock_gold", "materials/keyhole_dark"] },
           { "type": "AudioSource", "clip": "audio/open" } ],
         "children": [ { "name": "Shackle" } ] } ] } ] })",
                                      "lock.json");
@@ -78,7 +78,7 @@ TEST_F(ShippedAssetsTest, ComponentsNamingShippedAssetsBuildAndPlay) {
   auto* renderer = world.FindByPath("Lock/Padlock")->GetComponent<MeshRenderer>();
   ASSERT_NE(renderer->mesh, nullptr);
   EXPECT_EQ(renderer->mesh->shape, MeshShape::Composite);
-  EXPECT_EQ(renderer->material(1)->name(), "materials/lock_metal");
+  EXPECT_EQ(renderer->material(1)->name(), "materials/keyhole_dark");
   for (int i = 0; i < 120; ++i) world.Step(1.f / 30.f);  // 4 s: every clip has ended
   for (Animator* a : animators) EXPECT_FALSE(a->gameObject().activeSelf()) << a->gameObject().name();
 }
@@ -125,6 +125,33 @@ TEST_F(EngineAssetKindsTest, EntriesAreReadAsWritten) {
   EXPECT_EQ(toy->parts[1].materialSlot, 2);
   EXPECT_EQ(toy->boundsMin, glm::vec3(-1, 0, -3));  // enclosing both parts
   EXPECT_EQ(toy->boundsMax, glm::vec3(2, 1, 1));
+
+  // Primitives, turned parts and patterns; one primitive alone is a composite of it.
+  ASSERT_TRUE(cat.LoadText(R"({
+    "materials": { "tin": { "color": "#CCCCCC", "gloss": 0.9 } },
+    "meshes": {
+      "can": { "shape": "Lathe", "min": [-1, 0, -1], "max": [1, 2, 1], "profile": [[0, 0], [1, 0], [1, 1], [1, 1], [0, 1]] },
+      "pin": { "shape": "Composite", "parts": [
+        { "shape": "RoundedBox", "min": [-1, 0, -0.5], "max": [1, 1, 0.5], "radius": 0.2, "rotation": [0, 90, 0], "pattern": "Planks" },
+        { "shape": "Torus", "min": [-0.3, 2, -0.3], "max": [0.3, 2.2, 0.3], "radius": 0.1, "arc": 180, "materialSlot": 1 },
+        { "shape": "Tube", "path": [[0, 3, 0, 0.5], [0, 5, 0, 0.25]] } ] } } })",
+                           "assets/more.json"));
+  EXPECT_FLOAT_EQ(cat.Find<Material>("materials/tin")->gloss, 0.9f);
+  auto can = cat.Find<Mesh>("meshes/can");
+  ASSERT_NE(can, nullptr);
+  ASSERT_EQ(can->shape, MeshShape::Composite);
+  ASSERT_EQ(can->parts.size(), 1u);
+  EXPECT_EQ(can->parts[0].shape, MeshShape::Lathe);
+  EXPECT_EQ(can->parts[0].profile.size(), 5u);
+  auto pin = cat.Find<Mesh>("meshes/pin");
+  ASSERT_NE(pin, nullptr);
+  EXPECT_EQ(pin->parts[0].pattern, SurfacePattern::Planks);
+  EXPECT_FLOAT_EQ(pin->parts[1].arc, 180.f);
+  EXPECT_EQ(pin->parts[2].min, glm::vec3(-0.5f, 2.5f, -0.5f));  // a tube's bounds from its path
+  // The box turned a quarter round about y: 1 deep across x, 2 wide across z.
+  EXPECT_NEAR(pin->boundsMin.x, -0.5f, 1e-5f);
+  EXPECT_NEAR(pin->boundsMax.z, 1.f, 1e-5f);
+  EXPECT_NEAR(pin->boundsMax.y, 5.25f, 1e-5f);
 
   auto card = cat.Find<Sprite>("sprites/card");
   ASSERT_NE(card, nullptr);
@@ -183,6 +210,24 @@ const BadEntry kBadEntries[] = {
   {R"({"meshes": {"c": {"shape": "Composite", "parts": [{"shape": "Box"}, {"shape": "Composite"}]}}})", "meshes/c", "parts[1].shape", "cannot be a Composite"},
   {R"({"meshes": {"c": {"shape": "Composite", "parts": [{"shape": "Box", "materialSlot": -1}]}}})", "meshes/c", "parts[0].materialSlot", "whole number"},
   {R"({"meshes": {"c": {"shape": "Composite", "parts": [{"shape": "Box", "material": 1}]}}})", "meshes/c", "parts[0].material", "unknown property"},
+  {R"({"materials": {"m": {"color": "#FFFFFF", "gloss": 1.5}}})", "materials/m", "gloss", "from 0 to 1"},
+  {R"({"meshes": {"r": {"shape": "RoundedBox", "radius": -0.1}}})", "meshes/r", "radius", "from 0"},
+  {R"({"meshes": {"b": {"shape": "Box", "radius": 0.1}}})", "meshes/b", "radius", "only a RoundedBox or a Torus"},
+  {R"({"meshes": {"l": {"shape": "Lathe"}}})", "meshes/l", "profile", "missing"},
+  {R"({"meshes": {"l": {"shape": "Lathe", "profile": [[0, 0]]}}})", "meshes/l", "profile", "at least 2 points"},
+  {R"({"meshes": {"l": {"shape": "Lathe", "profile": [[0, 0], [1.5, 1]]}}})", "meshes/l", "profile", "fractions from 0 to 1"},
+  {R"({"meshes": {"t": {"shape": "Torus", "radius": 0.6}}})", "meshes/t", "radius", "must fit"},
+  {R"({"meshes": {"t": {"shape": "Torus", "radius": 0.1, "arc": 400}}})", "meshes/t", "arc", "at most 360"},
+  {R"({"meshes": {"p": {"shape": "Tube", "min": [0, 0, 0], "path": [[0, 0, 0, 1], [1, 0, 0, 1]]}}})", "meshes/p", "min", "from its path"},
+  {R"({"meshes": {"p": {"shape": "Tube", "path": [[0, 0, 0, 1], [1, 0, 0]]}}})", "meshes/p", "path", "4 numbers"},
+  {R"({"meshes": {"p": {"shape": "Tube", "path": [[0, 0, 0, 1], [1, 0, 0, -1]]}}})", "meshes/p", "path", "negative"},
+  {R"({"meshes": {"b": {"shape": "Box", "pattern": "Dots"}}})", "meshes/b", "pattern", "unknown pattern \"Dots\""},
+  {R"({"meshes": {"b": {"shape": "Basket", "pattern": "Weave"}}})", "meshes/b", "pattern", "draws its own"},
+  {R"({"meshes": {"c": {"shape": "Composite", "rotation": [0, 90, 0], "parts": [{"shape": "Box"}]}}})", "meshes/c", "rotation", "parts carry their own"},
+  {R"({"meshes": {"c": {"shape": "Composite", "parts": [{"shape": "Box", "rotation": [0, 90]}]}}})", "meshes/c", "parts[0].rotation", "3 numbers"},
+  {R"({"sprites": {"s": {"nativeSize": [8, 8], "file": "a.png", "model": "templates/toy_0"}}})", "sprites/s", "model", "not both"},
+  {R"({"sprites": {"s": {"nativeSize": [8, 8], "modelScale": [1, 1, 1]}}})", "sprites/s", "modelScale", "only a sprite of a model"},
+  {R"({"sprites": {"s": {"nativeSize": [8, 8], "model": "templates/t", "modelScale": [1, 0, 1]}}})", "sprites/s", "modelScale", "above 0"},
   {R"({"sprites": {"s": {}}})", "sprites/s", "nativeSize", "missing"},
   {R"({"sprites": {"s": {"nativeSize": [0, 64]}}})", "sprites/s", "nativeSize", "above 0"},
   {R"({"sprites": {"s": {"nativeSize": [64, 64], "border": [40, 0, 40, 0]}}})", "sprites/s", "border", "must fit"},

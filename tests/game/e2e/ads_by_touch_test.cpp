@@ -13,6 +13,7 @@
 
 #include "backends/local/local_services.h"
 #include "engine/log/log.h"
+#include "game/core/utils.h"
 #include "game/flow/callback_manager.h"
 #include "game/platform/deployment_settings.h"
 #include "game/screens/ui_complete.h"
@@ -20,6 +21,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/remote_config_control.h"
 #include "game/services/service_startup.h"
+#include "game/shops/ui_claim_fridge.h"
 #include "tests/game/e2e/touch_player.h"
 
 namespace game::testing {
@@ -35,7 +37,7 @@ class AdsByTouchTest : public TouchPlayer {
 
   // The stand-ins in `mode`, then the start-up scene, which hands over to
   // the game scene after 1 s; the level counters as stored beforehand.
-  void Start(backends::local::AdsMode mode) {
+  void Start(backends::local::AdsMode mode, bool play = true) {
     auto settings = DeploymentSettings::Load(TIDYSHELF_SOURCE_DIR "/content/deployment.json", nullptr);
     ASSERT_TRUE(settings.ok()) << settings.message();
     deployment = settings.value();
@@ -58,7 +60,7 @@ class AdsByTouchTest : public TouchPlayer {
       ASSERT_TRUE(
           FramesUntil([&] { return services->ads.IsRewardedAdReady(deployment.rewardedAdUnitId); }, 2.f));
     }
-    Touch(Pixel(At("Lobby/Start")));
+    if (play) Touch(Pixel(At("Lobby/Start")));
   }
 
   backends::local::TestAdPanel* Panel() const { return services->ads.panel(); }
@@ -210,6 +212,84 @@ TEST_F(AdsByTouchTest, WithNoAdEveryRequestToastsAndPaysNothing) {
   ASSERT_TRUE(FramesUntil([&] { return Shown("Complete/Card/Claim"); }, 3.5f));
   Touch(Pixel(At("Complete/Card/Claim")));
   EXPECT_EQ(gm->Money(), before + 100);
+}
+
+// The test ad pays the shops' and the offer's video buttons: a toy unlocked
+// and chosen, and a paid fridge offer claimed for the next level.
+TEST_F(AdsByTouchTest, WatchingTheTestAdUnlocksAToyAndClaimsAPaidFridgeOffer) {
+  prefs.SetInt(UIClaimFridge::KEY_FIRST_CLAIM_VIP, 1);
+  Start(backends::local::AdsMode::Test, false);
+  if (HasFatalFailure()) return;
+  Touch(Pixel(At("Lobby/Shop")));
+  Touch(Pixel(At("ShopToy/WatchAds")));
+  ASSERT_TRUE(WatchTheAd());
+  const std::vector<int> toys = save.LoadIntList(Utils::KEY_SHOP_TOY);
+  ASSERT_EQ(toys.size(), 2u);
+  EXPECT_EQ(save.LoadIntList(Utils::KEY_SHOP_TOY_CHOOSE), toys);
+  EXPECT_TRUE(Shown("ShopToy/Grid/Border" + std::to_string(toys[1])));
+  Touch(Pixel(At("ShopToy/Close")));
+
+  Touch(Pixel(At("Lobby/Start")));
+  PlayToCompletion();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(FramesUntil([&] { return Shown("Complete/Card/Claim"); }, 7.f));
+  Touch(Pixel(At("Complete/Card/Claim")));
+  // The plain collect may bring an interstitial over the offer: closed first.
+  if (Panel()) {
+    ASSERT_TRUE(WatchTheAd());
+  }
+  ASSERT_TRUE(Shown("ClaimFridge/Card/Claim/Video"));
+  ASSERT_TRUE(FramesUntil([&] { return services->ads.IsRewardedAdReady(deployment.rewardedAdUnitId); }, 3.f));
+  Touch(Pixel(At("ClaimFridge/Card/Claim")));
+  ASSERT_TRUE(WatchTheAd());
+  const int claimed = UIClaimFridge::indexFridgeUsingTemp;
+  EXPECT_GT(claimed, 0);
+  EXPECT_FALSE(Shown("ClaimFridge"));
+  EXPECT_TRUE(Shown("GloceryShop"));
+  EXPECT_EQ(save.LoadIntList(Utils::KEY_SHOP_FRIDGE), std::vector<int>{0}) << "claimed, not owned";
+}
+
+// Without an ad, the shops' and the popups' video buttons show the toast and
+// give nothing, and each screen is left by a way that needs no video.
+TEST_F(AdsByTouchTest, WithNoAdTheShopsAndPopupsGiveNothingAndAreLeftWithoutAVideo) {
+  prefs.SetInt(UIClaimFridge::KEY_FIRST_CLAIM_VIP, 1);  // a paid offer
+  Start(backends::local::AdsMode::None, false);
+  if (HasFatalFailure()) return;
+  const auto tap = [&](const std::string& widget) {
+    ASSERT_TRUE(Shown(widget)) << widget;
+    Touch(Pixel(At(widget)));
+  };
+  const auto noAd = [&](const std::string& widget) {
+    Frames(150);  // the last toast has gone
+    tap(widget);
+    EXPECT_EQ(services->toast.shown(), "Ads not ready yet!") << widget;
+    EXPECT_EQ(Panel(), nullptr);
+  };
+  for (const std::string shop : {"ShopToy", "ShopFridge"}) {
+    tap(shop == "ShopToy" ? "Lobby/Shop" : "Lobby/Furniture");
+    noAd(shop + "/WatchAds");
+    tap(shop + "/Close");
+    EXPECT_FALSE(Shown(shop));
+  }
+  EXPECT_EQ(save.LoadIntList(Utils::KEY_SHOP_TOY), std::vector<int>{0});
+  EXPECT_EQ(save.LoadIntList(Utils::KEY_SHOP_FRIDGE), std::vector<int>{0});
+
+  tap("Lobby/Start");
+  PlayToCompletion();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(FramesUntil([&] { return Shown("Complete/Card/Claim"); }, 7.f));
+  tap("Complete/Card/Claim");
+  noAd("ClaimFridge/Card/Claim");
+  EXPECT_TRUE(Shown("ClaimFridge"));
+  EXPECT_EQ(UIClaimFridge::indexFridgeUsingTemp, -1);
+  ASSERT_TRUE(FramesUntil([&] { return Shown("ClaimFridge/Card/NoThanks"); }, 3.f));
+  tap("ClaimFridge/Card/NoThanks");
+  noAd("GloceryShop/Card/Item0/Claim");
+  EXPECT_TRUE(Shown("GloceryShop"));
+  tap("GloceryShop/Card/Close");
+  EXPECT_TRUE(Shown("Lobby"));
+  EXPECT_EQ(lm->level, 1);
+  EXPECT_EQ(save.LoadIntList(Utils::KEY_SHOP_TOY), std::vector<int>{0});
 }
 
 }  // namespace

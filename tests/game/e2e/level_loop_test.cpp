@@ -1,8 +1,9 @@
 // The level loop of the shipped game scene, played by touch only: the lobby's
 // start button, a greedy player that fills every level through the trays and
 // baskets, the win move, the level-complete screen's timed reveal and its
-// collect button, and the lobby with its loading overlay for the next level,
-// over the kind cycle's first seven levels.
+// collect button, the fridge offer (claimed the first time, declined after)
+// and the grocery shop, and the lobby with its loading overlay for the next
+// level, over the kind cycle's first seven levels.
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -24,6 +25,7 @@
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/touch_points.h"
 #include "game/screens/ui_complete.h"
+#include "game/shops/ui_claim_fridge.h"
 #include "tests/game/e2e/touch_player.h"
 
 namespace game::testing {
@@ -74,6 +76,7 @@ TEST_F(LevelLoopTest, SevenLevelsFromLobbyToCollect) {
     if (!won) won = Now();
   });
 
+  int claimed = -1;
   for (size_t n = 0; n < std::size(kCycle); ++n) {
     const Expected& e = kCycle[n];
     SCOPED_TRACE(std::string("level ") + std::to_string(n + 1) + " (" + e.caption + ")");
@@ -87,6 +90,9 @@ TEST_F(LevelLoopTest, SevenLevelsFromLobbyToCollect) {
     EXPECT_EQ(UIManager::gameState, UIManager::GameState::MENU);
     const glm::vec3 pose = e.kind == Kind::Bonus ? bonusPose : normalPose;
     EXPECT_LT(glm::distance(camera.position(), pose), 1e-4f);
+    // The model claimed after the first level stands on the second level's
+    // shelf only; the other levels show the model in use.
+    EXPECT_EQ(ShelfModelShown(), n == 1 ? claimed : 0);
 
     // The rating prompt comes with the lobby after the fifth collected level;
     // "later" puts it off for five more.
@@ -160,11 +166,31 @@ TEST_F(LevelLoopTest, SevenLevelsFromLobbyToCollect) {
       EXPECT_EQ(owned, (std::vector<int>{0, prize}));
     }
 
-    // Collect: 100 coins, then the lobby for the next level behind a 0.3 s overlay.
+    // Collect: 100 coins, then the fridge offer (free the first time, else
+    // declined once its button shows), then the grocery shop, closed; then
+    // the lobby for the next level behind a 0.3 s overlay.
     const int money = gm->Money();
     Touch(Pixel(At("Complete/Card/Claim")));
     EXPECT_EQ(gm->Money(), money + 100);
     EXPECT_FALSE(Shown("Complete"));
+    ASSERT_TRUE(Shown("ClaimFridge"));
+    EXPECT_EQ(Shown("ClaimFridge/Card/Claim/Video"), n > 0);
+    if (n == 0) {
+      Frames(200);
+      EXPECT_FALSE(Shown("ClaimFridge/Card/NoThanks")) << "the first offer cannot be declined";
+      Touch(Pixel(At("ClaimFridge/Card/Claim")));
+      claimed = UIClaimFridge::indexFridgeUsingTemp;
+      EXPECT_GT(claimed, 0);
+    } else {
+      EXPECT_FALSE(Shown("ClaimFridge/Card/NoThanks"));
+      ASSERT_TRUE(FramesUntil([&] { return Shown("ClaimFridge/Card/NoThanks"); }, 3.1f));
+      Touch(Pixel(At("ClaimFridge/Card/NoThanks")));
+    }
+    EXPECT_FALSE(Shown("ClaimFridge"));
+    ASSERT_TRUE(Shown("GloceryShop"));
+    EXPECT_TRUE(lm->isComplete) << "no level built before the last popup";
+    Touch(Pixel(At("GloceryShop/Card/Close")));
+    EXPECT_FALSE(Shown("GloceryShop"));
     EXPECT_TRUE(Shown("Lobby"));
     EXPECT_TRUE(Shown("Loading"));
     EXPECT_FALSE(lm->isComplete) << "the next level is built";

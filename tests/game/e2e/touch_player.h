@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/shelf_manager.h"
 #include "game/puzzle/basket.h"
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
@@ -78,6 +79,15 @@ class TouchPlayer : public GameScene {
     }
     input.SetPointer(false, to);
     Frame(kDt);
+  }
+
+  // The number of the shelf-unit model the level shows, or -1.
+  int ShelfModelShown() {
+    const ShelfManager* unit = world.FindObjectOfType<ShelfManager>();
+    if (!unit) return -1;
+    for (size_t i = 0; i < unit->shelfs.size(); ++i)
+      if (unit->shelfs[i]->activeSelf()) return static_cast<int>(i);
+    return -1;
   }
 
   glm::vec2 AtBasket(const Basket* b) const { return Pixel(touch::Opening(*b)); }

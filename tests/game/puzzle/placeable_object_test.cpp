@@ -32,6 +32,47 @@ TEST_F(PlaceableObjectTest, SetAgainPopsInAgainWithHaptic) {
   }
 }
 
+// After its pop-in the model lands wide and low, rises a little tall and comes
+// to rest on exactly its own scale; sending the item back ends the squash.
+TEST_F(PlaceableObjectTest, ModelLandsWithASquashAndRestsOnItsOwnScale) {
+  engine::GameObject* holder = world.CreateObject("Holder");
+  engine::GameObject* o = world.CreateObjectForBuild("Item");
+  engine::GameObject* model = world.CreateObjectForBuild("Normal", &o->transform());
+  const glm::vec3 own(0.5f, 0.7f, 0.4f);
+  model->transform().setLocalScale(own);
+  auto* item = o->AddComponent<PlaceableObject>();
+  item->normalModel = model;
+  world.FinishBuild(*o);
+  Frame();
+  const auto set = [&] {
+    item->Set({{std::make_shared<Grid>(glm::vec3(0.f), 0)}}, glm::vec3(0.f), 1, glm::quat(1.f, 0.f, 0.f, 0.f),
+              *holder);
+  };
+  set();
+  bool squat = false, tall = false;
+  for (float t = 0.f; t < PlaceableObject::kPopSeconds + PlaceableObject::kSquashSeconds + 0.1f; t += 0.02f) {
+    Frame(0.02f);
+    const glm::vec3 s = model->transform().localScale() / own;
+    squat = squat || (s.y < 0.9f && s.x > 1.04f);
+    tall = tall || (s.y > 1.03f && s.x < 0.99f);
+    EXPECT_NEAR(s.x * s.y * s.z, 1.f, 1e-3f) << "the model keeps its volume at " << t;
+  }
+  EXPECT_TRUE(squat);
+  EXPECT_TRUE(tall);
+  EXPECT_EQ(model->transform().localScale(), own);
+
+  item->StartShaking();
+  item->SetBack();
+  set();
+  Frames(14, 0.02f);  // landed, squashing
+  ASSERT_NE(model->transform().localScale(), own);
+  item->StartShaking();
+  item->SetBack();
+  EXPECT_EQ(model->transform().localScale(), own);
+  Frames(20, 0.02f);
+  EXPECT_EQ(model->transform().localScale(), own);
+}
+
 struct BackCase {
   const char* name;
   bool bonus;

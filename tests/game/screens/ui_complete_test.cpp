@@ -16,6 +16,8 @@
 #include "game/core/utils.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
+#include "game/screens/badge_reveal.h"
+#include "game/screens/burst_fx.h"
 #include "game/screens/level_bonus_collider.h"
 #include "game/screens/point_bonus.h"
 #include "tests/game/fixture/game_fixture.h"
@@ -173,6 +175,51 @@ TEST_F(UICompleteTest, FifthNormalLevelGrantsTheBadgeFridgeAndAnotherLaterOne) {
   const int b2 = prefs.GetInt(UIComplete::KEY_BONUS_ITEM_WIN);
   EXPECT_NE(b2, b);
   EXPECT_EQ(Owned(), (std::vector<int>{0, b, b2}));
+}
+
+// The badge that reaches 100 % reveals its fridge once the stars are up: the
+// padlock goes, rays turn, sparkles fly and the caption names the prize; the
+// next opening short of 100 % shows it at rest again.
+TEST_F(UICompleteTest, FullBadgeRevealsItsFridgeAndTheNextOpeningIsAtRest) {
+  engine::GameObject& badge = ui->accuracyBG->gameObject();
+  engine::GameObject* lock = world.CreateObject("Lock", &badge.transform());
+  engine::GameObject* rays = world.CreateObject("Rays", &ui->gameObject().transform());
+  auto* caption = world.CreateObject("Caption", &badge.transform())->AddComponent<engine::Text>();
+  auto* sparkles = world.CreateObject("Sparkles", &badge.transform())->AddComponent<BurstFx>();
+  badge.transform().setLocalScale(glm::vec3(0.4f));
+  auto* reveal = badge.AddComponent<BadgeReveal>();
+  reveal->padlock = lock;
+  reveal->rays = rays->AddComponent<engine::Image>();
+  reveal->caption = caption;
+  reveal->sparkles = sparkles;
+  lm->level = 4;
+  Open();
+  EXPECT_FALSE(rays->activeSelf());
+  EXPECT_EQ(caption->text, reveal->lockedCaption);
+  Frames(static_cast<int>(reveal->delay * 20.f) - 1, 0.05f);
+  EXPECT_TRUE(lock->activeSelf()) << "not before the stars are up";
+  bool sparkled = false;
+  for (int i = 0; i < 20; ++i) {
+    Frame(0.05f);
+    sparkled = sparkled || sparkles->pieceCount() > 0;
+  }
+  EXPECT_FALSE(lock->activeSelf());
+  EXPECT_TRUE(rays->activeSelf());
+  EXPECT_TRUE(reveal->revealed());
+  EXPECT_TRUE(sparkled);
+  EXPECT_EQ(caption->text, reveal->unlockedCaption);
+  EXPECT_EQ(badge.transform().localScale(), glm::vec3(0.4f)) << "the bounce ends on the badge's own scale";
+
+  ui->gameObject().SetActive(false);
+  lm->level = 5;  // 20 %
+  Open();
+  EXPECT_TRUE(lock->activeSelf());
+  EXPECT_EQ(lock->transform().localScale(), glm::vec3(1.f));
+  EXPECT_FALSE(rays->activeSelf());
+  EXPECT_FALSE(reveal->revealed());
+  EXPECT_EQ(caption->text, reveal->lockedCaption);
+  Frames(60, 0.05f);
+  EXPECT_TRUE(lock->activeSelf());
 }
 
 TEST_F(UICompleteTest, AllFridgesOwnedHidesTheBadgeAndKeepsThePick) {

@@ -1,0 +1,61 @@
+// Coins that fly to the coin counter whenever the balance grows (every
+// collect): they burst out where the player last touched, then curve one
+// after another to the counter, which bounces a little as each one lands.
+// The coins are images made as children of its object (a full-screen widget
+// on a canvas above the screens) and destroyed as they land.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/time.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
+
+namespace game {
+
+class CoinFlight : public engine::Component {
+ public:
+  // Set in the scene.
+  engine::Ref<engine::RectTransform> target;  // the coin counter
+  std::shared_ptr<const engine::Sprite> coinSprite;
+  int coins = 10;            // per collect
+  float coinSize = 52.f;     // canvas units
+  float burstSeconds = 0.25f;
+  float flightSeconds = 0.65f;
+  float stagger = 0.06f;     // seconds between two coins setting off
+
+  static void Reflect(engine::TypeBuilder<CoinFlight>& t);
+
+  // Sends the coins from the screen point `from` to the target.
+  void Fly(glm::vec2 from);
+  int coinsInFlight() const { return static_cast<int>(coins_.size()); }
+
+ protected:
+  // Reads the balance and follows its changes from then on.
+  void Start() override;
+  void Update() override;
+
+ private:
+  struct Coin {
+    engine::Ref<engine::GameObject> object;
+    glm::vec2 from{0.f}, burst{0.f};
+    float age = 0.f, delay = 0.f;
+  };
+  void OnMoneyChanged(int money);
+  // A screen point in this widget's own space, and back.
+  glm::vec2 ToLocal(glm::vec2 screen) const;
+
+  std::vector<Coin> coins_;
+  int balance_ = 0;
+  // The counter's bounce: its own scale and the time since a coin landed.
+  glm::vec3 targetScale_{1.f};
+  float sinceLanding_ = 1e9f;
+  engine::Random random_{777u};
+};
+
+}  // namespace game
