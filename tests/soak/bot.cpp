@@ -276,10 +276,11 @@ class Bot {
   }
 
   // The free first offer is claimed; a paid one asks for its video now and
-  // then (no advertisement comes) and is declined once it can be.
+  // then and is declined once it can be.
   void Offer(const game::UIClaimFridge& offer) {
     const bool paid = offer._iconAds && offer._iconAds->activeSelf();
-    if ((!paid || Chance(0.1)) && Press(ButtonOf(offer, "Card/Claim"))) return Wait(2);
+    if (!paid && Press(ButtonOf(offer, "Card/Claim"))) return Wait(2);
+    if (paid && Chance(0.1) && AskVideo([&] { return Press(ButtonOf(offer, "Card/Claim")); })) return;
     if (!Press(ButtonOf(offer._btnNoThanks))) Wait(10);
   }
 
@@ -444,12 +445,18 @@ class Bot {
 
   // --- videos ---------------------------------------------------------------
 
-  // What a video may pay.
+  // What a video may pay: the fridge offer pays by closing, claimed (the
+  // bot presses nothing else while a video runs).
   struct Purse {
     int coins = 0, tokens = 0, locked = 0;
+    bool offer = false;
   };
   Purse Count() {
     Purse p;
+    if (const game::UIManager* ui = game::UIManager::instance()) {
+      const game::UIClaimFridge* offer = ui->UIClaimFridge();
+      p.offer = offer && offer->gameObject().activeInHierarchy();
+    }
     if (game::GameManager* gm = game::GameManager::Instance()) {
       p.coins = gm->Money();
       p.tokens = gm->numRemoveObject;
@@ -488,11 +495,13 @@ class Bot {
                           ? unpaid(v.closedEarly, "it was closed before its reward")
                           : nullptr;
     if (!why) ++v.paid;
-    const bool gained = after.coins > before.coins || after.tokens > before.tokens || after.locked < before.locked;
+    const bool gained = after.coins > before.coins || after.tokens > before.tokens ||
+                        after.locked < before.locked || (before.offer && !after.offer);
     if (why && gained)
-      Break(fmt::format("a video paid although {} ({}): coins {} -> {}, remove tokens {} -> {}, locked baskets {} -> {}",
+      Break(fmt::format("a video paid although {} ({}): coins {} -> {}, remove tokens {} -> {}, locked baskets {} -> "
+                        "{}, fridge offer {} -> {}",
                         why, Where(), before.coins, after.coins, before.tokens, after.tokens, before.locked,
-                        after.locked));
+                        after.locked, before.offer ? "shown" : "not shown", after.offer ? "shown" : "not shown"));
     if (!why && !gained) Break(fmt::format("a video that ran to its reward paid nothing {}", Where()));
     return true;
   }

@@ -44,7 +44,7 @@ struct SoakOptions {
 };
 
 // The rewarded videos the bot asked for, by how they ended. Only the paid
-// ones may pay (coins, remove tokens, an unlocked basket).
+// ones may pay (coins, remove tokens, an unlocked basket, the fridge offer).
 struct VideoCounts {
   int asked = 0;
   int paid = 0;
