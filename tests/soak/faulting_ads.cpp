@@ -30,8 +30,10 @@ void FaultingAds::BeforeFrame() {
     if (--away_ == 0) platform_->ads = &service_;
     return;
   }
-  // Away only while nothing is owed: a report from an absent service would
-  // be a fault of this stand-in, not of the game.
+  // Away only while nothing is owed (a report from an absent service would
+  // be a fault of this stand-in, not of the game) and a video is ready: a
+  // rewarded load asked for while there is no service is not asked again,
+  // so a spell begun without one would leave none for the rest of the run.
   if (!pending && service_.rewardedReady && service_.IsInitialized() && service_.Chance(rates_.goesAway)) {
     away_ = service_.Frames(rates_.awayFramesMin, rates_.awayFramesMax);
     ++service_.counts.awaySpells;
