@@ -1,5 +1,7 @@
 #include "engine/content/template.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/content/field_ops.h"
 #include "engine/scene/world.h"
 
@@ -19,6 +21,30 @@ size_t Template::rootCount() const {
   size_t n = 0;
   for (const auto& node : nodes_) n += node.parent < 0;
   return n;
+}
+
+namespace {
+
+glm::mat4 LocalMatrix(const content::Node& n) {
+  return glm::translate(glm::mat4(1.f), n.position) * glm::mat4_cast(n.rotation) * glm::scale(glm::mat4(1.f), n.scale);
+}
+
+}  // namespace
+
+glm::mat4 Template::NodeMatrix(size_t index) const {
+  glm::mat4 m = LocalMatrix(nodes_.at(index));
+  // Parents come before their children, so the walk up ends.
+  for (int p = nodes_[index].parent; p >= 0; p = nodes_[static_cast<size_t>(p)].parent)
+    m = LocalMatrix(nodes_[static_cast<size_t>(p)]) * m;
+  return m;
+}
+
+std::shared_ptr<Template> Template::WithNodeAt(size_t index, glm::vec3 worldPosition) const {
+  auto copy = std::make_shared<Template>(name(), nodes_);
+  content::Node& n = copy->nodes_.at(index);
+  glm::mat4 parent = n.parent >= 0 ? NodeMatrix(static_cast<size_t>(n.parent)) : glm::mat4(1.f);
+  n.position = glm::vec3(glm::inverse(parent) * glm::vec4(worldPosition, 1.f));
+  return copy;
 }
 
 GameObject* Template::Instantiate(World& world, Transform* parent) const {

@@ -84,6 +84,14 @@ class Template : public Asset {
   const std::vector<content::Node>& nodes() const { return nodes_; }
   size_t rootCount() const;
 
+  // Node `index`'s placement in the space its top object is built in: its own
+  // composed with every ancestor's.
+  glm::mat4 NodeMatrix(size_t index) const;
+  // A copy with node `index` moved to `worldPosition` (in the same space as
+  // NodeMatrix), its rotation and scale kept. Templates in use are shared and
+  // never edited in place.
+  std::shared_ptr<Template> WithNodeAt(size_t index, glm::vec3 worldPosition) const;
+
  private:
   std::vector<GameObject*> Build(World& world, Transform* parent, bool firstOnly) const;
 

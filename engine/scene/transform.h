@@ -5,6 +5,7 @@
 // about z, then x, then y.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -67,7 +68,8 @@ class Transform {
   Transform* GetChild(int index) const;
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
-  void SetAsLastSibling() { SetSiblingIndex(childCount() - 1); }
+  // After every sibling (SetSiblingIndex clamps to the last place).
+  void SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
   // Moves under `parent` (null: to the scene root), last in child order. With
   // worldPositionStays the world placement is kept, otherwise the local one.
   void SetParent(Transform* parent, bool worldPositionStays = true);

@@ -6,6 +6,7 @@
 #include "game/core/utils.h"
 #include "game/flow/camera_move.h"
 #include "game/platform/platform.h"
+#include "game/puzzle/placeable_objects_baskets_parent.h"
 
 namespace game {
 namespace {
@@ -191,6 +192,25 @@ void LevelManager::GenerateLevel(int levelIndex) {
 void LevelManager::GenerateLevelBonus(int levelIndex) {
   if (engine::GameObject* holder = levelsParent.get()) Clear(holder->transform());
   if (!levelsBonus.empty()) Build(levelsBonus[static_cast<size_t>(Wrap(levelIndex, levelsBonus.size()))]);
+}
+
+void LevelManager::UpdatePos() {
+  const engine::TypeInfo* carousel = engine::TypeRegistry::Global().Find(typeid(PlaceableObjectsBasketsParent));
+  for (std::vector<LevelTemplate>* list : {&levels, &levelsBonus}) {
+    for (LevelTemplate& tpl : *list) {
+      if (!tpl || carousel == nullptr) continue;
+      const auto& nodes = tpl->nodes();
+      // The first carousel below the template's top object (the one built).
+      for (size_t i = 1; i < nodes.size() && nodes[i].parent >= 0; ++i) {
+        bool isCarousel = false;
+        for (const auto& spec : nodes[i].components) isCarousel = isCarousel || spec.type == carousel;
+        if (!isCarousel) continue;
+        glm::vec3 at(tpl->NodeMatrix(i)[3]);
+        tpl = tpl->WithNodeAt(i, {at.x, at.y, kCarouselDepth});
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace game

@@ -82,6 +82,11 @@ class LevelManager : public engine::Component {
   void Clear(engine::Transform& parent);
   void GenerateLevel(int levelIndex);
   void GenerateLevelBonus(int levelIndex);
+  // A level-design aid, outside the game's flow: in every normal and bonus
+  // template, moves the item carousel to world depth `kCarouselDepth`,
+  // keeping its x and y. The lists get edited copies of the templates.
+  void UpdatePos();
+  static constexpr float kCarouselDepth = 2.63f;
 
   // The template of the level in play (the last one built), or null.
   const LevelTemplate& builtTemplate() const { return built_; }

@@ -5,8 +5,8 @@
 // Serves SITE_DIR (build/web/site) on 127.0.0.1, opens it on an emulated
 // portrait phone (touch, device pixel ratio 2) and plays the first level by
 // touch: taps start, picks the basket and a tray, drags over the basket to
-// place items, validates, fills the basket from the second tray and collects
-// the coins. The puzzle is checked through the page's read-only hook
+// place items, validates, fills the basket from the second tray, collects
+// the coins, takes the free first fridge offer and leaves the grocery shop. The puzzle is checked through the page's read-only hook
 // (window.tidyshelf). Then the page is reloaded and the coins and level
 // counter must still be there. Screenshots go to OUT_DIR; the figures (load to
 // first frame, frame times during a stroke) are printed.
@@ -256,17 +256,32 @@ async function main() {
     check(s.stars === 3, 'three stars', s.stars);
 
     // The camera backs away, then the level-complete card offers the coins.
-    let claim;
-    const until = Date.now() + 20000;
-    do {
-      claim = await control('Complete/Card/Claim');
-      if (claim.shown && claim.interactable) break;
-      await sleep(100);
-    } while (Date.now() < until);
+    const ready = async (name, ms) => {
+      let button;
+      const until = Date.now() + ms;
+      do {
+        button = await control(name);
+        if (button.shown && button.interactable) break;
+        await sleep(100);
+      } while (Date.now() < until);
+      return button;
+    };
+    const claim = await ready('Complete/Card/Claim', 20000);
     require_(claim.shown, 'the level-complete card with its collect button', claim);
     await sleep(500);  // the card's buttons fade in
     await page.screenshot({ path: path.join(outDir, 'browser_complete.png') });
     await tap(claim);
+
+    // The collect goes on through the first fridge offer, free without a
+    // video, and the grocery shop, left without buying.
+    const offer = await ready('ClaimFridge/Card/Claim', 15000);
+    require_(offer.shown, 'the free first fridge offer after the collect', offer);
+    await sleep(500);
+    await tap(offer);
+    const close = await ready('GloceryShop/Card/Close', 15000);
+    require_(close.shown, 'the grocery shop after the offer, with its close button', close);
+    await sleep(500);
+    await tap(close);
     s = await waitFor(
       'the coins paid and the next level counted',
       (x) => x.stored.money > (fresh.money || 0) && x.stored.level === (fresh.level || 0) + 1,

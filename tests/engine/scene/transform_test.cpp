@@ -72,6 +72,14 @@ TEST(TransformTest, ChildOrderAndIndices) {
   EXPECT_EQ(p->transform().GetChild(-1), nullptr);
   EXPECT_EQ(w.FindByPath("p/y"), y);
   EXPECT_EQ(w.FindByPath("p/q"), nullptr);
+
+  // Last among its siblings whatever its own children; re-parenting to the
+  // same parent does the same.
+  z->transform().SetAsLastSibling();
+  EXPECT_EQ(&p->transform().GetChild(2)->gameObject(), z);
+  x->transform().SetParent(&p->transform());
+  EXPECT_EQ(&p->transform().GetChild(2)->gameObject(), x);
+  EXPECT_EQ(&p->transform().GetChild(0)->gameObject(), y);
 }
 
 }  // namespace

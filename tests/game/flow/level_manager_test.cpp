@@ -11,6 +11,8 @@
 
 #include "engine/content/template.h"
 #include "engine/log/log.h"
+#include "game/game_setup.h"
+#include "game/puzzle/placeable_objects_baskets_parent.h"
 #include "tests/game/fixture/game_fixture.h"
 
 namespace game {
@@ -225,6 +227,55 @@ TEST_F(LevelManagerTest, SecondLevelManagerDestroysItsOwnObject) {
   Frame();
   EXPECT_FALSE(second);
   EXPECT_EQ(LevelManager::Instance(), first);
+}
+
+// A level whose carousel sits two objects down, under scaled parents, with a
+// second top object after it that must not be searched.
+LevelManager::LevelTemplate MakeCarouselLevel(const std::string& name) {
+  using engine::content::Node;
+  Node root;
+  root.name = name;
+  root.position = {0.f, 0.f, 1.f};
+  root.scale = glm::vec3(2.f);
+  Node holder;
+  holder.name = "Holder";
+  holder.parent = 0;
+  holder.position = {1.f, 1.f, 0.5f};
+  Node carousel;
+  carousel.name = "Carousel";
+  carousel.parent = 1;
+  carousel.position = {0.f, 0.f, 1.f};
+  engine::content::ComponentSpec spec;
+  spec.type = engine::TypeRegistry::Global().Find(typeid(PlaceableObjectsBasketsParent));
+  carousel.components.push_back(spec);
+  Node other = carousel;
+  other.name = "OtherTop";
+  other.parent = -1;
+  return std::make_shared<engine::Template>(name, std::vector<Node>{root, holder, carousel, other});
+}
+
+TEST_F(LevelManagerTest, UpdatePosMovesEachNormalAndBonusCarouselToItsDepthOnCopies) {
+  RegisterGameTypes();
+  LevelManager* lm = MakeManager(1, 1, 1);
+  lm->levels = {MakeCarouselLevel("N0")};
+  lm->levelsBonus = {MakeCarouselLevel("B0")};
+  lm->levelSpecials = {MakeCarouselLevel("S0")};
+  const LevelManager::LevelTemplate before = lm->levels[0];
+
+  lm->UpdatePos();
+
+  // The holder stands at world (2, 2, 2) with scale 2: depth 2.63 is local
+  // z 0.315 below it, x and y unchanged.
+  for (const auto* tpl : {lm->levels[0].get(), lm->levelsBonus[0].get()}) {
+    SCOPED_TRACE(tpl->name());
+    const glm::vec3 local = tpl->nodes()[2].position;
+    EXPECT_NEAR(local.x, 0.f, 1e-5f);
+    EXPECT_NEAR(local.y, 0.f, 1e-5f);
+    EXPECT_NEAR(local.z, (LevelManager::kCarouselDepth - 2.f) / 2.f, 1e-5f);
+    EXPECT_EQ(tpl->nodes()[3].position, glm::vec3(0.f, 0.f, 1.f));  // another top object
+  }
+  EXPECT_EQ(lm->levelSpecials[0]->nodes()[2].position, glm::vec3(0.f, 0.f, 1.f));
+  EXPECT_EQ(before->nodes()[2].position, glm::vec3(0.f, 0.f, 1.f));  // shared templates stay as they were
 }
 
 }  // namespace
