@@ -172,6 +172,22 @@ async function main() {
     const aim = (target) => page.evaluate((t) => window.tidyshelf.aim(t), target);
     const control = (p) => page.evaluate((name) => window.tidyshelf.control(name), p);
     const cells = (basket, list) => Promise.all(list.map((c) => aim({ basket, cell: c })));
+    // Picks tray `tray` by touch and waits until it is the one in use and the
+    // basket's cells stand still on screen (the camera settles after the
+    // pick; on a loaded machine that takes longer), then returns where the
+    // cells `list` of the first basket are.
+    async function pickTrayAndAim(tray, list) {
+      await tap(await aim({ tray }), 0);
+      await waitFor(`tray ${tray} in use`, (x) => x.trayInUse === tray);
+      let at = await cells(1, list);
+      for (let i = 0; i < 100; i++) {
+        await frames(2);
+        const again = await cells(1, list);
+        if (JSON.stringify(again) === JSON.stringify(at)) break;
+        at = again;
+      }
+      return at;
+    }
     const placed = (s, tray) => s.baskets[0].items.filter((i) => i.item.startsWith(tray + '/')).length;
 
     console.log('browser test: the first level by touch on a 390x844 phone at pixel ratio 2');
@@ -201,8 +217,7 @@ async function main() {
     check(width >= 3, 'the basket of the first level is at least three cells wide', width);
 
     // Pick the first tray and drag along the basket's front row.
-    await tap(await aim({ tray: 1 }), 0);
-    const row0 = await cells(1, [[0, 0], [1, 0], [2, 0]]);
+    const row0 = await pickTrayAndAim(1, [[0, 0], [1, 0], [2, 0]]);
     const stroke1 = await drag(row0);
     s = await state();
     const fromTray1 = placed(s, 'Tray1');
@@ -241,14 +256,13 @@ async function main() {
       }
       const tray = s.trays.findIndex((t) => t.free.length > 0) + 1;
       if (tray === 0) break;
-      await tap(await aim({ tray }), 0);
       const heights = s.baskets[0].heights;
       // Every cell of the basket that is not yet filled, row by row.
       const empty = [];
       for (let z = 0; z < heights[0].length; z++)
         for (let x = 0; x < heights.length; x++) if (heights[x][z] === 0) empty.push([x, z]);
       if (empty.length === 0) break;
-      await drag(await cells(1, empty));
+      await drag(await pickTrayAndAim(tray, empty));
       s = await state();
     }
     s = await waitFor('the level complete', (x) => x.isComplete, 10000);
