@@ -177,8 +177,19 @@ async function main() {
     // pick; on a loaded machine that takes longer), then returns where the
     // cells `list` of the first basket are.
     async function pickTrayAndAim(tray, list) {
-      await tap(await aim({ tray }), 0);
-      await waitFor(`tray ${tray} in use`, (x) => x.trayInUse === tray);
+      // A tap on the tray in use puts it down again, so only a tray not yet
+      // in use is tapped; a tap whose frames took longer than a tap may last
+      // (a loaded machine) counts as a hold, so it is tapped again.
+      let last;
+      for (let attempt = 0; attempt < 4; attempt++) {
+        last = await state();
+        if (last.trayInUse === tray) break;
+        if (attempt > 0) console.log(`  tray ${tray} tapped again (in use: ${last.trayInUse})`);
+        await tap(await aim({ tray }), 0);
+        await frames(3);
+      }
+      require_(last.trayInUse === tray || (await state()).trayInUse === tray, `tray ${tray} in use`,
+        { trayInUse: last.trayInUse, gameState: last.gameState, frames: last.frames });
       let at = await cells(1, list);
       for (let i = 0; i < 100; i++) {
         await frames(2);
