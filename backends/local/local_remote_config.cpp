@@ -50,7 +50,8 @@ void LocalRemoteConfig::Fetch(double, std::function<void(game::FetchTaskResult)>
   if (offline_) {
     engine::log::Error("Remote configuration: no network connection (--offline)");
   } else if (!file_) {
-    engine::log::Error("Remote configuration: no file given (--remote-config FILE)");
+    // No file is the usual desktop run, not a fault: the defaults stay.
+    engine::log::Info("Remote configuration: no file given (--remote-config FILE), the defaults stay");
   } else if (auto values = ReadValues(*file_); !values) {
     engine::log::Error("Remote configuration: {}", values.message());
   } else {

@@ -326,11 +326,7 @@ async function main() {
     check(s.trays.every((t) => t.free.length > 0), 'the next level is laid out, every tray full', s.trays);
     await page.screenshot({ path: path.join(outDir, 'browser_reload.png') });
 
-    // The remote configuration's local stand-in has no file in the browser
-    // either, and says so as on the desktop.
-    const errors = consoleLines.filter(
-      (l) => /\[error\]|page error|abort/i.test(l) && !l.includes('Remote configuration: no file given'),
-    );
+    const errors = consoleLines.filter((l) => /\[error\]|page error|abort/i.test(l));
     check(errors.length === 0, 'no error in the page console', errors);
     console.log(`  figures: first frame ${Math.round(firstFrameMs)} ms; stroke ${JSON.stringify(strokeFigures)}`);
     console.log(`  screenshots: ${path.join(outDir, 'browser_play.png')}, browser_complete.png, browser_reload.png`);

@@ -283,8 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"Values", R"({"ads_interval": 30.5, "appOpenAds": 0})", game::FetchTaskResult::Completed,
                    30.5, nullptr},
         ConfigCase{"KeyNotDefined", R"({"appOpenAds": 0})", game::FetchTaskResult::Completed, 7.0, nullptr},
-        ConfigCase{"NoFile", nullptr, game::FetchTaskResult::Faulted, 7.0,
-                   "Remote configuration: no file given (--remote-config FILE)"},
+        // No file is no fault: the fetch fails quietly and the defaults stay.
+        ConfigCase{"NoFile", nullptr, game::FetchTaskResult::Faulted, 7.0, nullptr},
         ConfigCase{"NotJson", "{", game::FetchTaskResult::Faulted, 7.0, "Remote configuration: "},
         ConfigCase{"NotANumber", R"({"ads_interval": "30"})", game::FetchTaskResult::Faulted, 7.0,
                    "Remote configuration: "}),
