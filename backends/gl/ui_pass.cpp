@@ -305,11 +305,18 @@ void UiPass::DrawText(const engine::Text& text) {
   const engine::RectTransform::Frame frame = engine::RectTransform::FrameOf(text.gameObject());
   const engine::Rect r = frame.rect;
   const FontAtlas& atlas = font->atlas;
-  const auto size = static_cast<float>(text.fontSize);
+  float size = static_cast<float>(text.fontSize);
 
   std::vector<float> widths;
   std::vector<int> lineOf;
-  const std::vector<FontAtlas::Quad> quads = atlas.Layout(text.text, size, &widths, &lineOf);
+  std::vector<FontAtlas::Quad> quads = atlas.Layout(text.text, size, &widths, &lineOf);
+  // A text wider than its rectangle (a level number of ten digits) shrinks
+  // to fit rather than run over its plate.
+  const float widest = widths.empty() ? 0.f : *std::max_element(widths.begin(), widths.end());
+  if (r.width > 0.f && widest > r.width) {
+    size *= r.width / widest;
+    quads = atlas.Layout(text.text, size, &widths, &lineOf);
+  }
   const int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
   const int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
   const float block = atlas.ascent(size) - atlas.descent(size) +

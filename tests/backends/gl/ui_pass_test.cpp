@@ -1,5 +1,7 @@
 // The interface over the 3D view: fill cuts, text inside its rectangle and
 // where its alignment puts it, drawing order of siblings and canvases.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
@@ -136,6 +138,46 @@ TEST_F(UiPassTest, TextInksInsideItsRectWhereTheAlignmentSays) {
     EXPECT_NEAR(centre.y, c.expectedY, 0.15f);
     world.DestroyImmediate(&text->gameObject());
   }
+}
+
+TEST_F(UiPassTest, TextWiderThanItsRectShrinksToFitIt) {
+  const engine::Rect rect{40.f, 260.f, 200.f, 80.f};
+  // Columns and rows of the screen that the text inks.
+  const auto inkBox = [&] {
+    engine::Rect box{1e9f, 1e9f, 0.f, 0.f};
+    float xMax = -1e9f, yMax = -1e9f;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        if (Changed({x + 0.5f, y + 0.5f})) {
+          box.x = std::min(box.x, float(x));
+          box.y = std::min(box.y, float(y));
+          xMax = std::max(xMax, float(x + 1));
+          yMax = std::max(yMax, float(y + 1));
+        }
+    box.width = xMax - box.x;
+    box.height = yMax - box.y;
+    return box;
+  };
+  const auto draw = [&](const engine::Rect& in) {
+    auto* text = Widget<engine::Text>(canvas, in.center(), in.size());
+    text->text = "Level 2147483647";
+    text->fontSize = 40;
+    text->color = {0.1f, 0.1f, 0.2f, 1.f};
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    Render();
+    const engine::Rect box = inkBox();
+    world.DestroyImmediate(&text->gameObject());
+    return box;
+  };
+  // Room enough: the text keeps its size.
+  const engine::Rect natural = draw({10.f, 260.f, float(W) - 20.f, 80.f});
+  ASSERT_GT(natural.width, rect.width * 1.3f);
+  // Too narrow: it shrinks, whole, to the rectangle's width.
+  const engine::Rect shrunk = draw(rect);
+  EXPECT_GE(shrunk.xMin(), rect.xMin() - 1.f);
+  EXPECT_LE(shrunk.xMax(), rect.xMax() + 1.f);
+  EXPECT_GT(shrunk.width, rect.width * 0.9f);
+  EXPECT_NEAR(shrunk.height, natural.height * rect.width / natural.width, 2.f);
 }
 
 TEST_F(UiPassTest, LaterSiblingsAndHigherCanvasesAreOnTop) {
