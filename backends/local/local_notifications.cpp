@@ -124,7 +124,17 @@ void LocalNotifications::Load() {
 }
 
 void LocalNotifications::Initialize(const std::vector<game::NotificationChannel>& channels) {
-  channels_ = channels;
+  // A phone keeps one channel per id, the last registration's texts winning;
+  // reminders of one kind name the same channel each.
+  channels_.clear();
+  for (const game::NotificationChannel& c : channels) {
+    auto same = std::find_if(channels_.begin(), channels_.end(),
+                             [&](const game::NotificationChannel& kept) { return kept.id == c.id; });
+    if (same != channels_.end())
+      *same = c;
+    else
+      channels_.push_back(c);
+  }
   dirty_ = true;
 }
 

@@ -50,7 +50,8 @@ class LocalNotificationsTest : public ::testing::Test {
 TEST_F(LocalNotificationsTest, TheQueueIsWrittenAfterTheFrameAndReadBackByTheNextRun) {
   {
     LocalNotifications queue(world, clock, File(), false);
-    queue.Initialize({{"reminders", "Reminders", "Daily"}});
+    // Two reminder kinds on one channel register it once, with the last texts.
+    queue.Initialize({{"reminders", "Reminders", "Daily"}, {"reminders", "Reminders", "Twice a day"}});
     const int first = queue.Schedule(Reminder("noon", At(30, 12)));
     const int second = queue.Schedule(Reminder("evening", At(30, 21)));
     EXPECT_NE(first, second);
@@ -60,7 +61,9 @@ TEST_F(LocalNotificationsTest, TheQueueIsWrittenAfterTheFrameAndReadBackByTheNex
     ASSERT_EQ(saved["pending"].size(), 2u);
     EXPECT_EQ(saved["pending"][0]["title"], "noon");
     EXPECT_EQ(saved["pending"][0]["deliveryTime"], "2026-07-30T12:00:00.0000000+02:00");
+    ASSERT_EQ(saved["channels"].size(), 1u);
     EXPECT_EQ(saved["channels"][0]["id"], "reminders");
+    EXPECT_EQ(saved["channels"][0]["description"], "Twice a day");
     queue.CancelPending(first);
   }
   LocalNotifications next(world, clock, File(), false);
