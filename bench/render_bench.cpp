@@ -20,6 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/component_list.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -97,9 +98,13 @@ void AddHud(engine::World& world) {
   title->color = {0.2f, 0.25f, 0.35f, 1.f};
 }
 
+// A level's frame at a size. With `moving` 1 an object shifts a little every
+// frame, so the shadow map is drawn again each time (a frame of play); with 0
+// the scene is still (the lobby, a pause) and the map is kept.
 void BM_RenderLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+  const bool moving = state.range(3) != 0;
   engine::log::SetConsoleEnabled(false);
   Offscreen context(w, h);
   if (!context.gl) {
@@ -145,7 +150,20 @@ void BM_RenderLevel(benchmark::State& state) {
   }
   renderer.Render(world);  // meshes, sprites and glyphs are built on first use
   glFinish();
+  // Any renderer will do: every caster that moves makes the map be drawn again.
+  engine::Transform* mover = nullptr;
+  if (const auto* renderers = engine::ComponentList<engine::MeshRenderer>::Of(world); moving && renderers)
+    for (engine::MeshRenderer* r : renderers->items())
+      if (r->mesh && r != wallRenderer) {
+        mover = &r->transform();
+        break;
+      }
+  float nudge = 0.001f;
   for (auto _ : state) {
+    if (mover) {
+      mover->setPosition(mover->position() + glm::vec3(nudge, 0.f, 0.f));
+      nudge = -nudge;
+    }
     renderer.Render(world);
     glFinish();
   }
@@ -157,10 +175,12 @@ void BM_RenderLevel(benchmark::State& state) {
   engine::log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_RenderLevel)
-    ->ArgNames({"level", "w", "h"})
-    ->Args({1, 540, 960})
-    ->Args({8, 540, 960})
-    ->Args({1, 1080, 1920})
+    ->ArgNames({"level", "w", "h", "moving"})
+    ->Args({1, 540, 960, 0})
+    ->Args({1, 540, 960, 1})
+    ->Args({8, 540, 960, 0})
+    ->Args({8, 540, 960, 1})
+    ->Args({1, 1080, 1920, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -563,6 +563,20 @@ void ScenePass::DrawShadowMap(size_t casterOffset, RenderStats& stats) {
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadowDrawnLight_ = lightViewProjection_;
+  shadowDrawn_.clear();
+  for (const Caster& c : shadowCasters_) shadowDrawn_.push_back({c.mesh, c.model});
+  shadowDrawnValid_ = true;
+}
+
+bool ScenePass::ShadowMapCurrent() const {
+  if (!shadowDrawnValid_ || shadowDrawnLight_ != lightViewProjection_ ||
+      shadowDrawn_.size() != shadowCasters_.size())
+    return false;
+  for (size_t i = 0; i < shadowCasters_.size(); ++i)
+    if (shadowDrawn_[i].mesh != shadowCasters_[i].mesh || shadowDrawn_[i].model != shadowCasters_[i].model)
+      return false;
+  return true;
 }
 
 void ScenePass::Draw(const engine::World& world, glm::ivec2 size, RenderStats& stats) {
@@ -633,7 +647,7 @@ void ScenePass::DrawMeshes(const engine::World& world, const glm::mat4& viewProj
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, matrices_.data());
 
-  if (shadows) {
+  if (shadows && !ShadowMapCurrent()) {
     DrawShadowMap(instances_.size(), stats);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, size.x, size.y);

@@ -89,6 +89,9 @@ class ScenePass {
   // shadowed).
   bool FitShadow(const glm::mat4& viewProjection, const glm::vec3& toLight);
   void DrawShadowMap(size_t casterOffset, RenderStats& stats);
+  // True when the map already holds this frame's casters under this light's
+  // box: a still scene draws its shadow map once, not every frame.
+  bool ShadowMapCurrent() const;
   void DrawMeshes(const engine::World& world, const glm::mat4& viewProjection, const engine::Camera& camera,
                   glm::ivec2 size, const engine::Color& backgroundColor, RenderStats& stats);
   // Binds `vao` with the instance matrices from the `first`th on.
@@ -122,6 +125,14 @@ class ScenePass {
   std::vector<Caster> casters_, shadowCasters_;
   std::vector<glm::mat4> matrices_;
   glm::mat4 lightViewProjection_{1.f};
+  // What the shadow map holds: the light's box and the casters drawn into it.
+  struct DrawnCaster {
+    const GpuMesh* mesh;
+    glm::mat4 model;
+  };
+  std::vector<DrawnCaster> shadowDrawn_;
+  glm::mat4 shadowDrawnLight_{0.f};
+  bool shadowDrawnValid_ = false;
   float shadowTexelWorld_ = 0.f;  // world size of one shadow texel
 };
 

@@ -136,6 +136,21 @@ TEST_F(ModelRenderTest, ShadowFallsOnTheBasketFloorBesideAPlacedItem) {
   EXPECT_LT(after(shaded), before(shaded) - 0.08f) << "no shadow beside the tin";
   const glm::vec3 lit = -away * 1.1f + glm::vec3(0.f, 0.06f, 0.f);  // on the light's side, clear of it
   EXPECT_NEAR(after(lit), before(lit), 0.02f);
+
+  // A still frame keeps the shadow map it drew; the shadow is still there.
+  Render();
+  EXPECT_LT(after(shaded), before(shaded) - 0.08f) << "the kept shadow map lost the shadow";
+  // The tin slides across the light inside the basket (the light's box stays
+  // the basket's), to the side where the floor is lit: its shadow goes with
+  // it and the floor it left is lit again.
+  const glm::vec3 across = glm::cross(away, glm::vec3(0.f, 1.f, 0.f)) * 0.7f;
+  const glm::vec3 step = before(shaded + across) > before(shaded - across) ? across : -across;
+  tin->transform().setPosition(tin->transform().position() + step);
+  world.Step(0.f);
+  Render();
+  Save("shadow_after_move");
+  EXPECT_NEAR(after(shaded), before(shaded), 0.03f) << "the shadow stayed where the tin was";
+  EXPECT_LT(after(shaded + step), before(shaded + step) - 0.08f) << "no shadow beside the moved tin";
 }
 
 // An image whose sprite names a model shows that model: the duck's yellow in

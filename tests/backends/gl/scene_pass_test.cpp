@@ -98,7 +98,8 @@ TEST_F(ScenePassTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
 }
 
 // Objects that share a mesh and a material cost one draw call together, and
-// one more call puts every object of a mesh into the shadow map.
+// one more call puts every object of a mesh into the shadow map, on frames
+// where a caster moved.
 TEST_F(ScenePassTest, DrawCallsFollowDistinctMaterialsNotObjects) {
   struct Case {
     int objects;
@@ -118,6 +119,12 @@ TEST_F(ScenePassTest, DrawCallsFollowDistinctMaterialsNotObjects) {
     EXPECT_EQ(renderer().stats().sceneDrawCalls, 2 + c.materials);
     EXPECT_EQ(renderer().stats().meshInstances, c.objects);
     EXPECT_GE(renderer().stats().triangles, 12 * c.objects);
+    // A still frame keeps the shadow map; a moved caster draws it again.
+    Render();
+    EXPECT_EQ(renderer().stats().sceneDrawCalls, 1 + c.materials);
+    made[0]->transform().setPosition(made[0]->transform().position() + glm::vec3(0.f, 0.f, 0.01f));
+    Render();
+    EXPECT_EQ(renderer().stats().sceneDrawCalls, 2 + c.materials);
     for (auto* r : made) world.DestroyImmediate(&r->gameObject());
   }
 }
