@@ -1,5 +1,6 @@
 #include "game/services/notification_manager.h"
 
+#include <chrono>
 #include <exception>
 #include <vector>
 
@@ -17,10 +18,10 @@ void NotificationManager::Reflect(engine::TypeBuilder<NotificationManager>& t) {
 }
 
 int NotificationManager::DaysInMonth(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12) return 0;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
+  const std::chrono::year_month_day_last last{
+      std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / std::chrono::last};
+  return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 NotificationService* NotificationManager::Service() const {
