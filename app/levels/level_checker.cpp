@@ -28,8 +28,6 @@ using game::PlaceableObject;
 using game::PlaceableObjectsBasket;
 using game::PlaceableObjectsBasketsParent;
 
-constexpr float kDt = 1.f / 60.f;
-constexpr float kRayLength = 100.f;
 // Frames for a basket's flight to the working position (0.5 s) and back (0.3 s).
 constexpr int kFlightFrames = 45;
 constexpr int kBackFrames = 30;
@@ -332,7 +330,7 @@ class Checker {
       const glm::vec2 px = app::AimTarget(
           world,
           app::ReplayTarget{app::ReplayTarget::Kind::Basket, {0.f, 0.f}, static_cast<int>(i) + 1, {0, 0}});
-      const auto hit = engine::Physics::Raycast(world, cam->ScreenPointToRay(px), kRayLength, rc->basketMask);
+      const auto hit = engine::Physics::Raycast(world, cam->ScreenPointToRay(px), game::kRayLength, rc->basketMask);
       const engine::Graphic* over = events && onScreen(px) ? events->RaycastTopmost(px) : nullptr;
       if (!onScreen(px) || over || !hit || hit->collider->gameObject().GetComponent<Basket>() != b)
         Refuse(&b->gameObject(), "Basket", "on the shelf a touch on the basket's middle does not pick it");
@@ -369,14 +367,14 @@ class Checker {
             continue;
           }
           const engine::Ray ray = cam->ScreenPointToRay(px);
-          const auto first = engine::Physics::Raycast(world, ray, kRayLength);
+          const auto first = engine::Physics::Raycast(world, ray, game::kRayLength);
           if (!first || !IsWithin(first->collider->gameObject(), b->gameObject())) {
             faults[first ? "hidden behind " + PathOf(first->collider->gameObject(), root)
                          : "missed by the touch ray"]
                 .push_back(cell);
             continue;
           }
-          const auto hit = engine::Physics::Raycast(world, ray, kRayLength, rc->basketMask);
+          const auto hit = engine::Physics::Raycast(world, ray, game::kRayLength, rc->basketMask);
           const Basket* touched = hit ? hit->collider->gameObject().GetComponent<Basket>() : nullptr;
           if (touched != b) {
             faults["a touch there misses the basket"].push_back(cell);
@@ -384,7 +382,7 @@ class Checker {
                      lands != glm::ivec2(x, z)) {
             faults[fmt::format("a touch there lands on cell [{}, {}]", lands.x, lands.y)].push_back(cell);
           } else if (row &&
-                     engine::Physics::Raycast(world, ray, kRayLength, row->placeableObjectsBasketMask)) {
+                     engine::Physics::Raycast(world, ray, game::kRayLength, row->placeableObjectsBasketMask)) {
             faults["a touch there also taps the tray behind"].push_back(cell);
           }
         }
@@ -405,7 +403,7 @@ class Checker {
   }
 
   static void Steps(engine::World& world, int frames) {
-    for (int f = 0; f < frames; ++f) world.Step(kDt);
+    for (int f = 0; f < frames; ++f) world.Step(app::kReplayFrameSeconds);
   }
 
   LevelLibrary& library_;

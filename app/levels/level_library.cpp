@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "engine/log/log.h"
+#include "game/flow/auto_load_scene.h"
 #include "game/game_setup.h"
 #include "game/puzzle/object_raycaster.h"
 
 namespace levels {
 
 namespace {
-constexpr int kGameSceneIndex = 1;
 
 std::optional<std::string> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -97,9 +97,9 @@ engine::Result<> LevelLibrary::Open() {
 
 engine::Result<> LevelLibrary::OpenGameScene() {
   engine::World& world = main_->game->world();
-  if (world.sceneCount() <= kGameSceneIndex)
+  if (world.sceneCount() <= game::AutoLoadScene::kGameSceneIndex)
     return engine::ContentError("the build list has no game scene (index 1)");
-  world.LoadSceneNow(kGameSceneIndex);
+  world.LoadSceneNow(game::AutoLoadScene::kGameSceneIndex);
   if (!game::LevelManager::Instance()) return engine::ContentError("the game scene has no LevelManager");
   // The manager builds its own level in the first frame; it settles in the next.
   for (int i = 0; i < 2; ++i) world.Step(1.f / 60.f);

@@ -18,7 +18,6 @@ namespace {
 using json = nlohmann::json;
 using ordered = nlohmann::ordered_json;
 
-constexpr float kDt = 1.f / 60.f;
 // Frames: the basket's flight in (0.5 s) and home (0.3 s), a tray's lift,
 // the row settling after a scroll, and the win move to its end.
 constexpr int kFlightIn = 40;
@@ -34,7 +33,7 @@ class Writer {
       : game_(game), level_(level), session_(game.world(), game.input(), game.content()) {
     script_.file = level.file + " (proof)";
     script_.level = level.name;
-    script_.dt = kDt;
+    script_.dt = app::kReplayFrameSeconds;
   }
 
   engine::Result<std::string> Run(const std::vector<Move>& solution) {

@@ -6,6 +6,7 @@
 #include "engine/content/template.h"
 #include "engine/log/log.h"
 #include "engine/storage/atomic_file.h"
+#include "game/flow/auto_load_scene.h"
 #include "game/flow/level_manager.h"
 #include "game/screens/ui_manager.h"
 
@@ -15,7 +16,6 @@ namespace {
 using json = nlohmann::json;
 
 // The build index of the game scene, where a replay plays.
-constexpr int kGameSceneIndex = 1;
 // A replay lets the level build in one frame and settle in the next before
 // its first action; those frames are not the player's.
 constexpr int kSettlingFrames = 2;
@@ -52,7 +52,7 @@ void InputRecorder::AfterFrame(engine::World& world, const engine::Input& input)
   if (!begun_) {
     // The game scene replaces the start-up scene at the end of a frame; the
     // next frame is its first.
-    if (world.activeSceneIndex() == kGameSceneIndex) {
+    if (world.activeSceneIndex() == game::AutoLoadScene::kGameSceneIndex) {
       begun_ = true;
       screen_ = world.screenSize();
     }

@@ -10,6 +10,7 @@
 #include "engine/log/log.h"
 #include "engine/storage/json_file.h"
 #include "engine/ui/rect_transform.h"
+#include "game/flow/auto_load_scene.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/puzzle/basket.h"
@@ -29,7 +30,6 @@ using json = nlohmann::json;
 using Error = engine::ContentError;
 using backends::headless::ScriptedInput;
 
-constexpr int kGameSceneIndex = 1;
 
 const char* ActionName(ReplayAction::Kind kind) {
   switch (kind) {
@@ -428,7 +428,7 @@ engine::Result<> ReplaySession::Open(const ReplayScript& script) {
   engine::log::SetConsoleEnabled(console);
   if (!wanted)
     return Error(script.file, "level", {}, "level \"" + script.level + "\" is refused: " + wanted.message());
-  if (world_.sceneCount() <= kGameSceneIndex)
+  if (world_.sceneCount() <= game::AutoLoadScene::kGameSceneIndex)
     return Error(script.file, {}, {}, "the build list has no game scene (index 1)");
   // A refused scene is this tool's one line too: what the load logs is held
   // back, and written out only when the scene loads.
@@ -436,7 +436,7 @@ engine::Result<> ReplaySession::Open(const ReplayScript& script) {
   {
     engine::LogCapture capture;
     engine::log::SetConsoleEnabled(false);
-    world_.LoadSceneNow(kGameSceneIndex);
+    world_.LoadSceneNow(game::AutoLoadScene::kGameSceneIndex);
     engine::log::SetConsoleEnabled(console);
     held = capture.entries();
   }

@@ -56,10 +56,13 @@ struct ReplayAction {
   int frames = 0;                    // wait
 };
 
+// Seconds per frame of a replay unless its file says otherwise.
+inline constexpr float kReplayFrameSeconds = 1.f / 60.f;
+
 struct ReplayScript {
   std::string file;  // shown in error lines
   std::string level;
-  float dt = 1.f / 60.f;
+  float dt = kReplayFrameSeconds;
   std::vector<ReplayAction> actions;
 };
 

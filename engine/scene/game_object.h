@@ -150,6 +150,11 @@ class GameObject final : public Object {
   mutable size_t nextLookup_ = 0;                  // the entry the next miss replaces
 };
 
+// Shows or hides the object `object` names; nothing once it is gone.
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+  if (GameObject* o = object.get()) o->SetActive(active);
+}
+
 // --- templates that need GameObject complete ---
 
 template <typename T>

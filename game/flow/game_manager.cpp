@@ -16,11 +16,6 @@
 namespace game {
 namespace {
 
-engine::SaveStore* Store(const engine::Component& c) {
-  Platform* p = Platform::Of(c.world());
-  return p ? p->save : nullptr;
-}
-
 bool LoadBoolOr(engine::SaveStore* s, std::string_view key, bool fallback) {
   return s && s->Exists(key) ? s->LoadBool(key) : fallback;
 }
@@ -39,7 +34,7 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
 void GameManager::Awake() {
   // A second manager still reads the stored values before it goes at the end of the frame.
   instance_.Claim(*this);
-  engine::SaveStore* s = Store(*this);
+  engine::SaveStore* s = Platform::SaveOf(world());
   isSoundOn = LoadBoolOr(s, Utils::KEY_SOUND, true);
   isMusicOn = LoadBoolOr(s, Utils::KEY_MUSIC, true);
   isHapticOn = LoadBoolOr(s, Utils::KEY_HAPTIC, true);
@@ -84,7 +79,7 @@ void GameManager::OnNextLevel() {
 
 int GameManager::Money() {
   if (_money != -1) return _money;
-  engine::SaveStore* s = Store(*this);
+  engine::SaveStore* s = Platform::SaveOf(world());
   if (s && s->Exists(Utils::KEY_MONEY)) {
     _money = LoadCount(s, Utils::KEY_MONEY, 0);
   } else {
@@ -99,7 +94,7 @@ void GameManager::SetMoney(int value) {
   _money = value;
   CallbackManager::OnMoneyChanged.Raise(value);
   // A handler may have changed the balance again; store what it is now.
-  if (engine::SaveStore* s = Store(*this)) s->SaveInt(Utils::KEY_MONEY, _money);
+  if (engine::SaveStore* s = Platform::SaveOf(world())) s->SaveInt(Utils::KEY_MONEY, _money);
 }
 
 void GameManager::AddMoney(int amount) {
@@ -117,7 +112,7 @@ bool GameManager::MinusMoney(int amount) {
 }
 
 void GameManager::SaveRemoveCount() {
-  if (engine::SaveStore* s = Store(*this)) s->SaveInt(key_remove, numRemoveObject);
+  if (engine::SaveStore* s = Platform::SaveOf(world())) s->SaveInt(key_remove, numRemoveObject);
 }
 
 void GameManager::OnRemove() {
@@ -163,7 +158,7 @@ void GameManager::RemovePlaceableObjectButtonCallback() {
 bool GameManager::Toggle(bool& flag, std::string_view key, engine::Event<bool>& changed) {
   const bool now = !flag;
   flag = now;
-  if (engine::SaveStore* s = Store(*this)) s->SaveBool(key, now);
+  if (engine::SaveStore* s = Platform::SaveOf(world())) s->SaveBool(key, now);
   changed.Raise(now);
   return now;
 }
@@ -179,13 +174,13 @@ bool GameManager::TurnOnOffHaptic() {
 }
 
 std::vector<int> GameManager::GetToyUsing() const {
-  engine::SaveStore* s = Store(*this);
+  engine::SaveStore* s = Platform::SaveOf(world());
   if (s && s->Exists(Utils::KEY_SHOP_TOY_CHOOSE)) return s->LoadIntList(Utils::KEY_SHOP_TOY_CHOOSE);
   return {};
 }
 
 int GameManager::GetFridgeUsing() const {
-  engine::SaveStore* s = Store(*this);
+  engine::SaveStore* s = Platform::SaveOf(world());
   const int model =
       s && s->Exists(Utils::KEY_SHOP_FRIDGE_CHOOSE) ? s->LoadInt(Utils::KEY_SHOP_FRIDGE_CHOOSE) : 0;
   // A number no model has (a damaged save) reads as the first model.

@@ -11,11 +11,6 @@
 namespace game {
 namespace {
 
-engine::SaveStore* Store(const engine::Component& c) {
-  Platform* p = Platform::Of(c.world());
-  return p ? p->save : nullptr;
-}
-
 // Non-negative remainder, so a template index is always in range.
 int Wrap(int value, size_t count) {
   const int n = static_cast<int>(count);
@@ -128,14 +123,14 @@ void LevelManager::ReLoadLevel() {
 }
 
 void LevelManager::LoadData() {
-  engine::SaveStore* s = Store(*this);
+  engine::SaveStore* s = Platform::SaveOf(world());
   level = LoadCount(s, level_key, 0);
   levelBonus = LoadCount(s, level_bonus_key, 0);
   levelSpecial = LoadCount(s, level_special_key, 0);
 }
 
 void LevelManager::SaveData() {
-  engine::SaveStore* s = Store(*this);
+  engine::SaveStore* s = Platform::SaveOf(world());
   if (!s) return;
   s->SaveInt(level_key, level);
   s->SaveInt(level_bonus_key, levelBonus);

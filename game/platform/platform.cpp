@@ -14,6 +14,11 @@ Platform* Platform::Of(const engine::World& world) {
   return world.service<Platform>();
 }
 
+engine::SaveStore* Platform::SaveOf(const engine::World& world) {
+  const Platform* p = Of(world);
+  return p ? p->save : nullptr;
+}
+
 engine::DateTime Platform::Now() const {
   return clock ? clock->Now() : engine::DateTime::Now();
 }

@@ -51,6 +51,8 @@ struct Platform {
 
   // The platform registered on `world`, or null.
   static Platform* Of(const engine::World& world);
+  // Its save store, or null without a platform or a store.
+  static engine::SaveStore* SaveOf(const engine::World& world);
   // The clock's local and UTC time, or the system's without a clock.
   engine::DateTime Now() const;
   engine::DateTime UtcNow() const;

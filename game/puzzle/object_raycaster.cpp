@@ -21,7 +21,6 @@
 namespace game {
 
 namespace {
-constexpr float kRayLength = 100.f;
 constexpr float kLineTolerance = 0.1f;
 constexpr float kToWorkingPositionSeconds = 0.5f;
 constexpr float kBackToShelfSeconds = 0.3f;

@@ -20,6 +20,9 @@
 
 namespace game {
 
+// The longest ray a touch casts into the scene, in world units.
+inline constexpr float kRayLength = 100.f;
+
 class Basket;
 class PlaceableObject;
 class PlaceableObjectsBasket;

@@ -18,7 +18,6 @@
 namespace game {
 
 namespace {
-constexpr float kRayLength = 100.f;
 // Share of the remaining distance to the target covered each frame.
 constexpr float kApproach = 0.05f;
 constexpr float kSlideSeconds = 0.5f;

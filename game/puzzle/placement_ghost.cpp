@@ -20,7 +20,6 @@
 namespace game {
 
 namespace {
-constexpr float kRayLength = 100.f;
 // A little smaller than the block, as the item models are.
 constexpr float kInset = 0.92f;
 constexpr float kShakeSeconds = 0.3f;

@@ -10,31 +10,25 @@
 
 namespace game::links {
 
-namespace {
-void Play(SoundKind kind) {
-  if (AudioController* audio = AudioController::Instance()) audio->PlaySound(kind);
-}
-}  // namespace
-
 bool IsBonusLevel() {
   const LevelManager* level = LevelManager::Instance();
   return level && level->levelType == LevelManager::LevelType::Bonus;
 }
 
 void PlayOpenSound() {
-  Play(SoundKind::open);
+  AudioController::PlayIfLive(SoundKind::open);
 }
 void PlayCloseSound() {
-  Play(SoundKind::close);
+  AudioController::PlayIfLive(SoundKind::close);
 }
 void PlaySortSound() {
-  Play(SoundKind::sort);
+  AudioController::PlayIfLive(SoundKind::sort);
 }
 void PlayBonusSound() {
-  Play(SoundKind::bonus);
+  AudioController::PlayIfLive(SoundKind::bonus);
 }
 void PlayRefuseSound() {
-  Play(SoundKind::refuse);
+  AudioController::PlayIfLive(SoundKind::refuse);
 }
 
 void Haptic() {

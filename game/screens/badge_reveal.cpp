@@ -69,7 +69,7 @@ engine::Task BadgeReveal::Reveal() {
   engine::tween::PunchScale(transform(), scale_ * 0.3f, 0.5f, 6, 0.6f);
   if (BurstFx* s = sparkles.get()) s->Play();
   if (engine::Text* c = caption.get()) c->text = unlockedCaption;
-  if (AudioController* a = AudioController::Instance()) a->PlaySound(SoundKind::bonus);
+  AudioController::PlayIfLive(SoundKind::bonus);
 }
 
 void BadgeReveal::Update() {

@@ -22,14 +22,6 @@
 namespace game {
 namespace {
 
-void PlaySound(SoundKind kind) {
-  if (AudioController* a = AudioController::Instance()) a->PlaySound(kind);
-}
-
-void StopSound(SoundKind kind) {
-  if (AudioController* a = AudioController::Instance()) a->Stop(kind);
-}
-
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {
   if (engine::Text* t = label.get()) t->text = std::move(text);
 }
@@ -202,7 +194,7 @@ void UIComplete::OnRewardX3() {
 
 bool UIComplete::Collect(int amount) {
   if (!opening_.End()) return false;
-  StopSound(SoundKind::win);
+  AudioController::StopIfLive(SoundKind::win);
   if (GameManager* gm = GameManager::Instance()) gm->AddMoney(amount);
   gameObject().SetActive(false);
   const UIManager* ui = UIManager::instance();
@@ -211,7 +203,7 @@ bool UIComplete::Collect(int amount) {
   } else if (LevelManager* lm = LevelManager::Instance()) {
     lm->NextLevel();
   }
-  PlaySound(SoundKind::button);
+  AudioController::PlayIfLive(SoundKind::button);
   return true;
 }
 

@@ -13,15 +13,6 @@
 
 namespace game {
 
-namespace {
-void PlaySound(SoundKind kind) {
-  if (AudioController* audio = AudioController::Instance()) audio->PlaySound(kind);
-}
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
-}  // namespace
-
 void UIIngame::Reflect(engine::TypeBuilder<UIIngame>& t) {
   t.Field("btnNextLevel", &UIIngame::btnNextLevel)
       .Field("btnReset", &UIIngame::btnReset)
@@ -95,11 +86,11 @@ void UIIngame::Listen(const engine::Ref<engine::Button>& button, void (UIIngame:
 
 void UIIngame::OnSettingPressed() {
   SetActive(setting, true);
-  PlaySound(SoundKind::button);
+  AudioController::PlayIfLive(SoundKind::button);
 }
 
 void UIIngame::OnResetPressed() {
-  PlaySound(SoundKind::button);
+  AudioController::PlayIfLive(SoundKind::button);
   // The restart itself is bound in the scene; here only the interstitial.
   AdsController::ShowAdUnit([] {}, "reload_level", false);
 }
@@ -107,11 +98,11 @@ void UIIngame::OnResetPressed() {
 void UIIngame::OnConfirmPressed() {
   ActiveValidateBtn(false);
   ActiveRemoveBtn(false);
-  PlaySound(SoundKind::button);
+  AudioController::PlayIfLive(SoundKind::button);
 }
 
 void UIIngame::OnReversePressed() {
-  PlaySound(SoundKind::button);
+  AudioController::PlayIfLive(SoundKind::button);
   Tutorial* t = Tutorial::Instance();
   if (!t) return;
   if (t->tutorialIndex == 5) {
@@ -167,7 +158,7 @@ void UIIngame::OnChangeProgressInGame(float value) {
     if (value >= kStarThresholds[i]) {
       if (star->sprite != starState[1]) {
         star->sprite = starState[1];
-        PlaySound(SoundKind::star);
+        AudioController::PlayIfLive(SoundKind::star);
         // Each new star bounces; one with a burst of its own (the third) bursts too.
         engine::tween::PunchScale(star->transform(), glm::vec3(0.6f), 0.35f, 8, 0.8f);
         if (BurstFx* fx = star->gameObject().GetComponent<BurstFx>()) fx->Play();

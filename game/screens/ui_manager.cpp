@@ -10,12 +10,6 @@
 
 namespace game {
 
-namespace {
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
-}  // namespace
-
 void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
   t.Field("loading", &UIManager::loading)
       .Field("lobby", &UIManager::lobby)
@@ -78,7 +72,7 @@ void UIManager::OnLevelComplete(float percent) {
 }
 
 void UIManager::ShowComplete() {
-  if (AudioController* audio = AudioController::Instance()) audio->PlaySound(SoundKind::win);
+  AudioController::PlayIfLive(SoundKind::win);
   SetActive(ingame, false);
   SetActive(complete, true);
 }

@@ -90,6 +90,14 @@ void AudioController::PlaySound(SoundKind kind) {
   }
 }
 
+void AudioController::PlayIfLive(SoundKind kind) {
+  if (AudioController* audio = Instance()) audio->PlaySound(kind);
+}
+
+void AudioController::StopIfLive(SoundKind kind) {
+  if (AudioController* audio = Instance()) audio->Stop(kind);
+}
+
 void AudioController::Stop(SoundKind kind) {
   const auto k = static_cast<size_t>(kind);
   if (k >= listSounds.size()) {

@@ -70,6 +70,10 @@ class AudioController : public engine::Singleton<AudioController> {
   void PlaySound(SoundKind kind);
   // Stops every playing source of the effect, whatever the switch says.
   void Stop(SoundKind kind);
+  // The same on the live controller; nothing without one (tools and tests
+  // that run with no sound).
+  static void PlayIfLive(SoundKind kind);
+  static void StopIfLive(SoundKind kind);
 
   // With the sound switch on: a random clip of bgMusics, played.
   void PlayMenuMusic();

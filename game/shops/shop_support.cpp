@@ -44,8 +44,7 @@ int PickOne(engine::World& world, const std::vector<int>& list) {
 }
 
 engine::SaveStore* SaveOf(const engine::Component& c) {
-  const Platform* p = Platform::Of(c.world());
-  return p ? p->save : nullptr;
+  return Platform::SaveOf(c.world());
 }
 
 engine::PreferenceStore* PrefsOf(const engine::Component& c) {
@@ -62,7 +61,7 @@ void SetShown(engine::GameObject* object, bool shown) {
 }
 
 void PlayButtonSound() {
-  if (AudioController* audio = AudioController::Instance()) audio->PlaySound(SoundKind::button);
+  AudioController::PlayIfLive(SoundKind::button);
 }
 
 bool BuyUnlock(const std::vector<int>& owned, const std::function<void()>& unlock) {
