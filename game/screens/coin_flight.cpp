@@ -25,6 +25,7 @@ float EaseIn(float u) {
 
 void CoinFlight::Reflect(engine::TypeBuilder<CoinFlight>& t) {
   t.Field("target", &CoinFlight::target)
+      .Field("coveredBy", &CoinFlight::coveredBy)
       .Field("coinSprite", &CoinFlight::coinSprite)
       .Field("coins", &CoinFlight::coins)
       .Field("coinSize", &CoinFlight::coinSize)
@@ -45,7 +46,16 @@ void CoinFlight::OnMoneyChanged(int money) {
   if (!grew || !target || !gameObject().activeInHierarchy()) return;
   // From the touch that collected (the button under the finger).
   const engine::Input* input = engine::Input::Of(world());
-  Fly(input ? input->mousePosition() : glm::vec2(world().screenSize()) * 0.5f);
+  const glm::vec2 from = input ? input->mousePosition() : glm::vec2(world().screenSize()) * 0.5f;
+  if (TargetSeen())
+    Fly(from);
+  else
+    waiting_ = from;
+}
+
+bool CoinFlight::TargetSeen() const {
+  const engine::GameObject* cover = coveredBy.get();
+  return target && target->gameObject().activeInHierarchy() && !(cover && cover->activeInHierarchy());
 }
 
 glm::vec2 CoinFlight::ToLocal(glm::vec2 screen) const {
@@ -78,6 +88,10 @@ void CoinFlight::Fly(glm::vec2 from) {
 void CoinFlight::Update() {
   const float dt = world().time().unscaledDeltaTime();
   if (!target) return;
+  if (waiting_ && TargetSeen()) {
+    Fly(*waiting_);
+    waiting_.reset();
+  }
   const glm::vec2 to = ToLocal(target->GetWorldRect().center());
   int landed = 0;
   for (Coin& c : coins_) {

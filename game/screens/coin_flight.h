@@ -2,10 +2,14 @@
 // collect): they burst out where the player last touched, then curve one
 // after another to the counter, which bounces a little as each one lands.
 // The coins are images made as children of its object (a full-screen widget
-// on a canvas above the screens) and destroyed as they land.
+// on a canvas above the screens) and destroyed as they land. While the
+// counter is hidden (a collect goes through the fridge offer before the lobby
+// comes back), the coins wait and set off when it shows, rather than fly over
+// the popup to nowhere.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -22,6 +26,7 @@ class CoinFlight : public engine::Component {
  public:
   // Set in the scene.
   engine::Ref<engine::RectTransform> target;  // the coin counter
+  engine::Ref<engine::GameObject> coveredBy;   // a screen over the counter while shown (loading)
   std::shared_ptr<const engine::Sprite> coinSprite;
   int coins = 10;            // per collect
   float coinSize = 52.f;     // canvas units
@@ -49,9 +54,13 @@ class CoinFlight : public engine::Component {
   void OnMoneyChanged(int money);
   // A screen point in this widget's own space, and back.
   glm::vec2 ToLocal(glm::vec2 screen) const;
+  // The counter is on screen: shown, and no covering screen over it.
+  bool TargetSeen() const;
 
   std::vector<Coin> coins_;
   int balance_ = 0;
+  // A flight waiting for the counter to show, from where the touch was.
+  std::optional<glm::vec2> waiting_;
   // The counter's bounce: its own scale and the time since a coin landed.
   glm::vec3 targetScale_{1.f};
   float sinceLanding_ = 1e9f;

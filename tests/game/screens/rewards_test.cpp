@@ -112,6 +112,41 @@ TEST_F(RewardsTest, CoinsFlyToTheCounterWhenTheBalanceGrowsAndNotWhenItShrinks) 
   EXPECT_EQ(flight->coinsInFlight(), 0);
 }
 
+// A collect that goes through the fridge offer grows the balance while the
+// lobby's counter is hidden, and the lobby comes back under the loading
+// screen: the coins wait, then fly once the counter is in sight.
+TEST_F(RewardsTest, CoinsWaitForAHiddenCounterAndFlyWhenItShows) {
+  auto* gm = Add<GameManager>("GM");
+  engine::GameObject* counter = Widget("Counter");
+  auto* counterRect = counter->GetComponent<engine::RectTransform>();
+  counterRect->anchorMin = counterRect->anchorMax = {0.1f, 0.95f};
+  engine::GameObject* layer = Widget("Coins");
+  auto* full = layer->GetComponent<engine::RectTransform>();
+  full->anchorMin = {0.f, 0.f};
+  full->anchorMax = {1.f, 1.f};
+  full->sizeDelta = {0.f, 0.f};
+  auto* flight = layer->AddComponent<CoinFlight>();
+  flight->target = counterRect;
+  flight->coins = 5;
+  engine::GameObject* loading = Widget("Loading");
+  flight->coveredBy = loading;
+  Frame();
+  counter->SetActive(false);
+  gm->AddMoney(100);
+  gm->AddMoney(50);
+  Frames(30);
+  EXPECT_EQ(flight->coinsInFlight(), 0) << "no coins fly to a hidden counter";
+  counter->SetActive(true);
+  Frames(5);
+  EXPECT_EQ(flight->coinsInFlight(), 0) << "nor while the loading screen covers it";
+  loading->SetActive(false);
+  Frame();
+  EXPECT_EQ(flight->coinsInFlight(), 5) << "one flight for what grew while it was hidden";
+  Frames(120);
+  EXPECT_EQ(flight->coinsInFlight(), 0);
+  EXPECT_EQ(layer->transform().childCount(), 0);
+}
+
 TEST_F(RewardsTest, GoldCounterShowsTheBalanceAndFollowsItWhileHidden) {
   auto* gm = Add<GameManager>("GM");
   save.SaveInt(Utils::KEY_MONEY, 250);
