@@ -74,7 +74,7 @@ void UIComplete::OnDisable() {
 }
 
 void UIComplete::LoadOwnedFridges() {
-  listItemBought = shops::LoadOwned(shops::SaveOf(*this), Utils::KEY_SHOP_FRIDGE);
+  listItemBought = shops::LoadOwned(Platform::SaveOf(world()), Utils::KEY_SHOP_FRIDGE);
 }
 
 engine::Task UIComplete::IE_DelayShowBtnCollect() {

@@ -99,7 +99,7 @@ void UILobby::CheckWelcome() {
 }
 
 void UILobby::CheckRate() {
-  const Platform* p = Platform::Of(world());
+  engine::SaveStore* save = Platform::SaveOf(world());
   const LevelManager* lm = LevelManager::Instance();
   if (!lm) return;
   // Only a finished level counts: a restart rebuilds the same one.
@@ -107,8 +107,8 @@ void UILobby::CheckRate() {
   const bool advanced = finished > levelsFinished_;
   levelsFinished_ = finished;
   engine::GameObject* prompt = _rate.get();
-  if (!advanced || !p || !p->save || !prompt) return;
-  if (UIRate::IsDue(*p->save, finished)) prompt->SetActive(true);
+  if (!advanced || !save || !prompt) return;
+  if (UIRate::IsDue(*save, finished)) prompt->SetActive(true);
 }
 
 }  // namespace game

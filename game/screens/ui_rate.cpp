@@ -81,11 +81,11 @@ bool UIRate::Rate() {
 
 void UIRate::Answer(RateState state) {
   if (state == RateState::Rated) Rate();
-  if (const Platform* p = Platform::Of(world()); p && p->save) {
-    p->save->SaveInt(Utils::KEY_RATE_NEVER, static_cast<int>(state));
+  if (engine::SaveStore* save = Platform::SaveOf(world())) {
+    save->SaveInt(Utils::KEY_RATE_NEVER, static_cast<int>(state));
     if (state == RateState::Later) {
       const LevelManager* lm = LevelManager::Instance();
-      p->save->SaveInt(KEY_RATE_LATER_LEVEL, lm ? lm->GetTotalCurrentLevel() : 0);
+      save->SaveInt(KEY_RATE_LATER_LEVEL, lm ? lm->GetTotalCurrentLevel() : 0);
     }
   }
   gameObject().SetActive(false);

@@ -43,10 +43,6 @@ int PickOne(engine::World& world, const std::vector<int>& list) {
   return list[static_cast<size_t>(world.random().Range(0, static_cast<int>(list.size())))];
 }
 
-engine::SaveStore* SaveOf(const engine::Component& c) {
-  return Platform::SaveOf(c.world());
-}
-
 engine::PreferenceStore* PrefsOf(const engine::Component& c) {
   const Platform* p = Platform::Of(c.world());
   return p ? p->prefs : nullptr;

@@ -44,8 +44,7 @@ std::vector<int> Locked(const std::vector<int>& owned);
 // an empty list.
 int PickOne(engine::World& world, const std::vector<int>& list);
 
-// The platform's stores of the component's world, or null.
-engine::SaveStore* SaveOf(const engine::Component& c);
+// The platform's preference store of the component's world, or null.
 engine::PreferenceStore* PrefsOf(const engine::Component& c);
 
 // Entry `index` of a per-model list, or null when the number is not a model's

@@ -3,6 +3,7 @@
 #include "engine/storage/preference_store.h"
 #include "game/core/utils.h"
 #include "game/flow/level_manager.h"
+#include "game/platform/platform.h"
 #include "game/screens/ui_manager.h"
 #include "game/services/ads_controller.h"
 #include "game/shops/shop_support.h"
@@ -28,7 +29,7 @@ void UIClaimFridge::Reflect(engine::TypeBuilder<UIClaimFridge>& t) {
 }
 
 bool UIClaimFridge::IsCanShow() {
-  listItemBought = shops::LoadOwned(shops::SaveOf(*this), Utils::KEY_SHOP_FRIDGE);
+  listItemBought = shops::LoadOwned(Platform::SaveOf(world()), Utils::KEY_SHOP_FRIDGE);
   _lstItemNotUnlock = shops::Locked(listItemBought);
   return !_lstItemNotUnlock.empty();
 }

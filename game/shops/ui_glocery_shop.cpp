@@ -4,6 +4,7 @@
 #include "game/core/utils.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
+#include "game/platform/platform.h"
 #include "game/shops/shop_support.h"
 #include "game/shops/ui_glocery_item.h"
 
@@ -16,7 +17,7 @@ void UIGloceryShop::Reflect(engine::TypeBuilder<UIGloceryShop>& t) {
 }
 
 bool UIGloceryShop::IsCanShow() {
-  listItemBought = shops::LoadOwned(shops::SaveOf(*this), Utils::KEY_SHOP_TOY);
+  listItemBought = shops::LoadOwned(Platform::SaveOf(world()), Utils::KEY_SHOP_TOY);
   _lstItemNotUnlock = shops::Locked(listItemBought);
   return !_lstItemNotUnlock.empty();
 }
@@ -47,7 +48,7 @@ void UIGloceryShop::OnDisable() {
 void UIGloceryShop::UnlockItem(int id, int price) {
   if (!opening_.isOpen() || !shops::IsModel(id) || shops::Contains(listItemBought, id)) return;
   listItemBought.push_back(id);
-  if (engine::SaveStore* store = shops::SaveOf(*this))
+  if (engine::SaveStore* store = Platform::SaveOf(world()))
     store->SaveIntList(Utils::KEY_SHOP_TOY, listItemBought);
   if (GameManager* gm = GameManager::Instance(); gm && price > 0) gm->MinusMoney(price);
   Finish();

@@ -2,6 +2,7 @@
 
 #include "engine/storage/save_store.h"
 #include "game/core/utils.h"
+#include "game/platform/platform.h"
 #include "game/shops/shelf_pewview.h"
 #include "game/shops/shop_support.h"
 
@@ -28,7 +29,7 @@ void UIShopFridge::Start() {
 }
 
 void UIShopFridge::OnEnable() {
-  engine::SaveStore* store = shops::SaveOf(*this);
+  engine::SaveStore* store = Platform::SaveOf(world());
   listItemBought = shops::LoadOwned(store, Utils::KEY_SHOP_FRIDGE);
   if (store && store->Exists(Utils::KEY_SHOP_FRIDGE_CHOOSE)) {
     itemChoosing = store->LoadInt(Utils::KEY_SHOP_FRIDGE_CHOOSE);
@@ -57,7 +58,7 @@ void UIShopFridge::ChooseItem(int index) {
   shops::PlayButtonSound();
   itemChoosing = index;
   MoveBorder(index);
-  if (engine::SaveStore* store = shops::SaveOf(*this)) store->SaveInt(Utils::KEY_SHOP_FRIDGE_CHOOSE, index);
+  if (engine::SaveStore* store = Platform::SaveOf(world())) store->SaveInt(Utils::KEY_SHOP_FRIDGE_CHOOSE, index);
 }
 
 void UIShopFridge::Unlock() {
@@ -65,7 +66,7 @@ void UIShopFridge::Unlock() {
   if (id < 0) return;
   listItemBought.push_back(id);
   // The possession is stored first; putting it in use writes the choice.
-  if (engine::SaveStore* store = shops::SaveOf(*this))
+  if (engine::SaveStore* store = Platform::SaveOf(world()))
     store->SaveIntList(Utils::KEY_SHOP_FRIDGE, listItemBought);
   ChooseItem(id);
   shops::SetShown(shops::Entry(icons, id), true);
@@ -79,7 +80,7 @@ void UIShopFridge::BuyByMoney() {
 void UIShopFridge::WatchAds() {
   Unlock();
   CheckButtonBuy();
-  if (engine::SaveStore* store = shops::SaveOf(*this)) store->SaveInt(Utils::KEY_SHOP_FRIDGE_WATCH_ADS, 0);
+  if (engine::SaveStore* store = Platform::SaveOf(world())) store->SaveInt(Utils::KEY_SHOP_FRIDGE_WATCH_ADS, 0);
 }
 
 void UIShopFridge::CheckButtonBuy() {

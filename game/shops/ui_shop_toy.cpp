@@ -5,6 +5,7 @@
 #include "engine/storage/save_store.h"
 #include "game/core/utils.h"
 #include "game/flow/game_manager.h"
+#include "game/platform/platform.h"
 #include "game/shops/shop_support.h"
 #include "game/shops/toy_pew_view.h"
 
@@ -31,7 +32,7 @@ void UIShopToy::Start() {
 }
 
 void UIShopToy::OnEnable() {
-  engine::SaveStore* store = shops::SaveOf(*this);
+  engine::SaveStore* store = Platform::SaveOf(world());
   listItemBought = shops::LoadOwned(store, Utils::KEY_SHOP_TOY);
   if (store && store->Exists(Utils::KEY_SHOP_TOY_CHOOSE)) {
     // A chosen toy that is not owned (a damaged save) would be un-chosen by
@@ -71,7 +72,7 @@ void UIShopToy::ChooseItem(int index) {
     listItemChoosing.erase(it);
   }
   shops::SetShown(shops::Entry(borders, index), chosen);
-  if (engine::SaveStore* store = shops::SaveOf(*this))
+  if (engine::SaveStore* store = Platform::SaveOf(world()))
     store->SaveIntList(Utils::KEY_SHOP_TOY_CHOOSE, listItemChoosing);
   GameManager::onSelectedSpecialModel.Raise();
 }
@@ -81,7 +82,7 @@ void UIShopToy::UnlockToy() {
   if (id < 0) return;
   listItemBought.push_back(id);
   // The possession is stored before anything else, the choice right after.
-  if (engine::SaveStore* store = shops::SaveOf(*this))
+  if (engine::SaveStore* store = Platform::SaveOf(world()))
     store->SaveIntList(Utils::KEY_SHOP_TOY, listItemBought);
   ChooseItem(id);
   shops::SetShown(shops::Entry(borders, id), true);
@@ -96,7 +97,7 @@ void UIShopToy::BuyByMoney() {
 void UIShopToy::WatchAds() {
   UnlockToy();
   CheckButtonBuy();
-  if (engine::SaveStore* store = shops::SaveOf(*this)) store->SaveInt(Utils::KEY_SHOP_TOY_WATCH_ADS, 0);
+  if (engine::SaveStore* store = Platform::SaveOf(world())) store->SaveInt(Utils::KEY_SHOP_TOY_WATCH_ADS, 0);
 }
 
 void UIShopToy::CheckButtonBuy() {
