@@ -27,6 +27,28 @@ class RewardsTest : public testing::GameFixture {
     o->AddComponent<engine::RectTransform>();
     return o;
   }
+  // A coin counter near the top left, and the full-screen layer whose coins
+  // fly to it, five a flight.
+  struct Flight {
+    engine::GameObject* counter;
+    engine::RectTransform* counterRect;
+    engine::GameObject* layer;
+    CoinFlight* flight;
+  };
+  Flight MakeFlight() {
+    engine::GameObject* counter = Widget("Counter");
+    auto* counterRect = counter->GetComponent<engine::RectTransform>();
+    counterRect->anchorMin = counterRect->anchorMax = {0.1f, 0.95f};
+    engine::GameObject* layer = Widget("Coins");
+    auto* full = layer->GetComponent<engine::RectTransform>();
+    full->anchorMin = {0.f, 0.f};
+    full->anchorMax = {1.f, 1.f};
+    full->sizeDelta = {0.f, 0.f};
+    auto* flight = layer->AddComponent<CoinFlight>();
+    flight->target = counterRect;
+    flight->coins = 5;
+    return {counter, counterRect, layer, flight};
+  }
   static float FarthestChild(const engine::GameObject& o) {
     float far = 0.f;
     for (int i = 0; i < o.transform().childCount(); ++i)
@@ -71,19 +93,9 @@ TEST_F(RewardsTest, BurstPlaysWhenSwitchedOnAndEndsWhenSwitchedOff) {
 
 TEST_F(RewardsTest, CoinsFlyToTheCounterWhenTheBalanceGrowsAndNotWhenItShrinks) {
   auto* gm = Add<GameManager>("GM");
-  engine::GameObject* counter = Widget("Counter");
-  auto* counterRect = counter->GetComponent<engine::RectTransform>();
-  counterRect->anchorMin = counterRect->anchorMax = {0.1f, 0.95f};
+  auto [counter, counterRect, layer, flight] = MakeFlight();
   const glm::vec3 counterScale(1.2f);
   counter->transform().setLocalScale(counterScale);
-  engine::GameObject* layer = Widget("Coins");
-  auto* full = layer->GetComponent<engine::RectTransform>();
-  full->anchorMin = {0.f, 0.f};
-  full->anchorMax = {1.f, 1.f};
-  full->sizeDelta = {0.f, 0.f};
-  auto* flight = layer->AddComponent<CoinFlight>();
-  flight->target = counterRect;
-  flight->coins = 5;
   Frame();
   input.SetPointerPosition({270.f, 170.f});
   Frame();
@@ -117,17 +129,7 @@ TEST_F(RewardsTest, CoinsFlyToTheCounterWhenTheBalanceGrowsAndNotWhenItShrinks) 
 // screen: the coins wait, then fly once the counter is in sight.
 TEST_F(RewardsTest, CoinsWaitForAHiddenCounterAndFlyWhenItShows) {
   auto* gm = Add<GameManager>("GM");
-  engine::GameObject* counter = Widget("Counter");
-  auto* counterRect = counter->GetComponent<engine::RectTransform>();
-  counterRect->anchorMin = counterRect->anchorMax = {0.1f, 0.95f};
-  engine::GameObject* layer = Widget("Coins");
-  auto* full = layer->GetComponent<engine::RectTransform>();
-  full->anchorMin = {0.f, 0.f};
-  full->anchorMax = {1.f, 1.f};
-  full->sizeDelta = {0.f, 0.f};
-  auto* flight = layer->AddComponent<CoinFlight>();
-  flight->target = counterRect;
-  flight->coins = 5;
+  auto [counter, counterRect, layer, flight] = MakeFlight();
   engine::GameObject* loading = Widget("Loading");
   flight->coveredBy = loading;
   Frame();
