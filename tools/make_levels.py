@@ -16,9 +16,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 
+from content_out import content_folder  # noqa: E402
 from make_models import CHAIN_LENGTHS, GROCERIES, SHELF_UNITS, TOYS, toy_fit
-
-ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "levels")
 
 from level_designs import LEVELS  # noqa: E402  (the designs, kept apart from the layout below)
 
@@ -296,11 +295,12 @@ def dumps(data):
 
 
 def main():
-    os.makedirs(ROOT, exist_ok=True)
+    root = os.path.join(content_folder(__doc__.splitlines()[0]), "levels")
+    os.makedirs(root, exist_ok=True)
     for kind, name, baskets, trays in LEVELS:
-        with open(os.path.join(ROOT, f"{name}.json"), "w") as f:
+        with open(os.path.join(root, f"{name}.json"), "w") as f:
             f.write(dumps(level(kind, name, baskets, trays)) + "\n")
-    print(f"wrote {len(LEVELS)} levels to {os.path.normpath(ROOT)}")
+    print(f"wrote {len(LEVELS)} levels to {os.path.normpath(root)}")
 
 
 if __name__ == "__main__":

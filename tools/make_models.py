@@ -23,8 +23,7 @@ import json
 import math
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CONTENT = os.path.join(HERE, "..", "content")
+from content_out import content_folder
 
 # Where the game's camera sees models from: -1 when it looks along +z (from
 # the -z side), +1 when it looks along -z (from +z, as the camera poses of
@@ -1080,6 +1079,7 @@ def write(path, text):
 
 
 def main():
+    content = content_folder(__doc__.splitlines()[0])
     meshes = {}
     used = set()
     templates = {}
@@ -1113,11 +1113,12 @@ def main():
     missing = used - MATERIALS.keys()
     if missing:
         raise SystemExit(f"materials used but not in the palette: {sorted(missing)}")
-    assets = os.path.join(CONTENT, "assets")
+    assets = os.path.join(content, "assets")
+    os.makedirs(assets, exist_ok=True)
     write(os.path.join(assets, "models.json"), dumps({"meshes": meshes}))
     write(os.path.join(assets, "model_materials.json"),
           dumps({"materials": {k: v for k, v in MATERIALS.items() if k in used}}))
-    folder = os.path.join(CONTENT, "templates")
+    folder = os.path.join(content, "templates")
     os.makedirs(folder, exist_ok=True)
     for name, t in templates.items():
         write(os.path.join(folder, f"{name}.json"), json.dumps(t, indent=1) + "\n")

@@ -10,7 +10,7 @@ the files it writes are committed.
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "templates")
+from content_out import content_folder
 
 # Pictures of the nine toys and the nine fridge models, by number: sprites
 # the renderer pictures from the models (content/assets/sprites.json).
@@ -223,10 +223,12 @@ def main():
         "ui_claim_fridge": claim_fridge(),
         "ui_glocery_shop": glocery_shop(),
     }
+    root = os.path.join(content_folder(__doc__.splitlines()[0]), "templates")
+    os.makedirs(root, exist_ok=True)
     for name, data in screens.items():
-        with open(os.path.join(ROOT, f"{name}.json"), "w") as f:
+        with open(os.path.join(root, f"{name}.json"), "w") as f:
             f.write(dumps(data) + "\n")
-    print(f"wrote {len(screens)} screens to {os.path.normpath(ROOT)}")
+    print(f"wrote {len(screens)} screens to {os.path.normpath(root)}")
 
 
 if __name__ == "__main__":
