@@ -10,7 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
-#include "game/flow/camera_move.h"
+#include "game/flow/level_manager.h"
 #include "game/puzzle/basket.h"
 #include "game/puzzle/basket_container.h"
 #include "game/puzzle/object_raycaster.h"
@@ -28,9 +28,6 @@ using game::PlaceableObject;
 using game::PlaceableObjectsBasket;
 using game::PlaceableObjectsBasketsParent;
 
-// Frames for a basket's flight to the working position (0.5 s) and back (0.3 s).
-constexpr int kFlightFrames = 45;
-constexpr int kBackFrames = 30;
 // Play, not geometry, decides an item's place: a hair's overlap is no fault.
 constexpr float kTolerance = 0.01f;
 
@@ -293,14 +290,9 @@ class Checker {
       Refuse(nullptr, {}, "the game scene lacks its level manager, controller or screens: no framing check");
       return;
     }
-    engine::Transform& holder = lm->levelsParent->transform();
-    // What the level manager does for a new level of this kind.
-    lm->levelType = level_.kind;
-    lm->isComplete = false;
-    lm->Clear(holder);
-    if (game::CameraMove* cam = lm->_cameraMove.get()) cam->InitCam(level_.kind);
-    engine::GameObject* root = level_.level->Instantiate(world, &holder);
-    root_ = root;  // refusals name paths from the level's own top object
+    engine::GameObject* root = lm->BuildLevel(level_.kind, level_.level);
+    if (!root) return;  // the file holds no object: refused above
+    root_ = root;       // refusals name paths from the level's own top object
     ui->StartGame();
     Steps(world, 2);
     const auto baskets = root->GetComponentsInChildren<Basket>(true);
@@ -330,7 +322,8 @@ class Checker {
       const glm::vec2 px = app::AimTarget(
           world,
           app::ReplayTarget{app::ReplayTarget::Kind::Basket, {0.f, 0.f}, static_cast<int>(i) + 1, {0, 0}});
-      const auto hit = engine::Physics::Raycast(world, cam->ScreenPointToRay(px), game::kRayLength, rc->basketMask);
+      const auto hit =
+          engine::Physics::Raycast(world, cam->ScreenPointToRay(px), game::kRayLength, rc->basketMask);
       const engine::Graphic* over = events && onScreen(px) ? events->RaycastTopmost(px) : nullptr;
       if (!onScreen(px) || over || !hit || hit->collider->gameObject().GetComponent<Basket>() != b)
         Refuse(&b->gameObject(), "Basket", "on the shelf a touch on the basket's middle does not pick it");
@@ -343,7 +336,7 @@ class Checker {
         rc->currentBasket = b;
         b->Select();
         rc->PrepareBasketForFilling();
-        Steps(world, kFlightFrames);
+        Steps(world, game::ObjectRaycaster::FramesToWorkingPosition(app::kReplayFrameSeconds));
       }
       // The buttons shown once an item is in.
       if (game::UIIngame* hud = game::UIIngame::instance()) {
@@ -381,8 +374,8 @@ class Checker {
           } else if (const glm::ivec2 lands = b->GetPosClosestGridElement(hit->point);
                      lands != glm::ivec2(x, z)) {
             faults[fmt::format("a touch there lands on cell [{}, {}]", lands.x, lands.y)].push_back(cell);
-          } else if (row &&
-                     engine::Physics::Raycast(world, ray, game::kRayLength, row->placeableObjectsBasketMask)) {
+          } else if (row && engine::Physics::Raycast(world, ray, game::kRayLength,
+                                                     row->placeableObjectsBasketMask)) {
             faults["a touch there also taps the tray behind"].push_back(cell);
           }
         }
@@ -397,7 +390,7 @@ class Checker {
       }
       if (flies) {
         rc->SetCurrentBasketBackOnShelf();
-        Steps(world, kBackFrames);
+        Steps(world, game::ObjectRaycaster::FramesBackToShelf(app::kReplayFrameSeconds));
       }
     }
   }

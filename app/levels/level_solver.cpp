@@ -204,13 +204,8 @@ double RandomFinish(LevelSandbox& box, int plays, uint32_t seed) {
 bool GreedyPlace(LevelSandbox& box, int tray) {
   for (int b : box.open()) {
     const game::Basket* basket = box.baskets()[static_cast<size_t>(b)];
-    std::vector<std::pair<int, glm::ivec2>> cells;
-    for (int x = 0; x < basket->width; ++x)
-      for (int z = 0; z < basket->depth; ++z) cells.push_back({basket->GetGrid(x, z).height, {x, z}});
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const auto& a, const auto& c) { return a.first < c.first; });
-    for (const auto& cell : cells)
-      if (box.Place(tray, b, cell.second)) return true;
+    for (const glm::ivec2 cell : basket->CellsLowestFirst())
+      if (box.Place(tray, b, cell)) return true;
   }
   return false;
 }

@@ -18,10 +18,8 @@ namespace {
 using json = nlohmann::json;
 using ordered = nlohmann::ordered_json;
 
-// Frames: the basket's flight in (0.5 s) and home (0.3 s), a tray's lift,
-// the row settling after a scroll, and the win move to its end.
-constexpr int kFlightIn = 40;
-constexpr int kFlightHome = 25;
+// Frames: a tray's lift, the row settling after a scroll, and the win move
+// to its end. The basket's flights take what the game says they take.
 constexpr int kAfterTap = 2;
 constexpr int kAfterScroll = 60;
 constexpr int kDragFrames = 20;
@@ -53,10 +51,12 @@ class Writer {
       if (!bonus && move.basket != inUse) {
         if (inUse >= 0) {
           if (auto r = Add({{"validate", true}}); !r) return r.error();
-          if (auto r = Add({{"wait", kFlightHome}}); !r) return r.error();
+          if (auto r = Add({{"wait", game::ObjectRaycaster::FramesBackToShelf(script_.dt)}}); !r)
+            return r.error();
         }
         if (auto r = Add({{"touch", {{"basket", move.basket + 1}}}, {"hold", 2}}); !r) return r.error();
-        if (auto r = Add({{"wait", kFlightIn}}); !r) return r.error();
+        if (auto r = Add({{"wait", game::ObjectRaycaster::FramesToWorkingPosition(script_.dt)}}); !r)
+          return r.error();
         const game::GameManager* gm = game::GameManager::Instance();
         if (rc_->currentBasket.get() != baskets_[static_cast<size_t>(move.basket)] || !gm ||
             gm->GetGameState() != game::GameManager::GameState::FillingBasket)
@@ -91,8 +91,8 @@ class Writer {
     if (state.value("isComplete", false) != true)
       return Fail("the solution played to its end leaves the level incomplete: " + state.dump());
     // One action a line, as hand-written replays are.
-    std::string text =
-        "{\n  \"level\": " + json(level_.name).dump() + ",\n  \"dt\": 0.0166667,\n  \"actions\": [\n";
+    std::string text = "{\n  \"level\": " + json(level_.name).dump() +
+                       ",\n  \"dt\": " + fmt::format("{:g}", script_.dt) + ",\n  \"actions\": [\n";
     for (size_t i = 0; i < doc_.size(); ++i)
       text += "    " + doc_[i].dump() + (i + 1 < doc_.size() ? ",\n" : "\n");
     return text + "  ]\n}\n";

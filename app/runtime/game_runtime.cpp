@@ -1,12 +1,7 @@
 #include "app/runtime/game_runtime.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/content/engine_assets.h"
 #include "engine/log/log.h"
-#include "engine/storage/json_file.h"
 #include "engine/storage/data_folder.h"
 #include "game/game_setup.h"
 
@@ -88,22 +83,7 @@ engine::Result<> GameRuntime::Start() {
 }
 
 std::vector<std::shared_ptr<const engine::AudioClip>> GameRuntime::DeclaredClips() {
-  std::vector<std::shared_ptr<const engine::AudioClip>> clips;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(content_.root() + "/assets", ec)) {
-    if (entry.path().extension() != ".json") continue;
-    const engine::JsonRead read = engine::ReadJsonFile(entry.path(), engine::kContentJson);
-    const nlohmann::json& doc = read.value;
-    if (!doc.is_object()) continue;
-    for (const char* section : {"audio", "clips"}) {
-      auto it = doc.find(section);
-      if (it == doc.end() || !it->is_object()) continue;
-      for (const auto& [name, props] : it->items())
-        if (auto clip = content_.assets().Find<engine::AudioClip>(std::string(section) + "/" + name))
-          clips.push_back(clip);
-    }
-  }
-  return clips;
+  return content_.assets().AllOf<engine::AudioClip>();
 }
 
 }  // namespace app

@@ -77,6 +77,18 @@ class AssetCatalogue {
   }
   std::shared_ptr<const Asset> FindAsset(std::type_index type, const std::string& name);
 
+  // Every asset of T held now, by name (a lazily loaded kind: those asked for
+  // so far), from every section of T's kind.
+  template <typename T>
+  std::vector<std::shared_ptr<const T>> AllOf() const {
+    std::vector<std::shared_ptr<const T>> out;
+    const std::type_index type(typeid(T));
+    for (auto it = assets_.lower_bound({type, std::string()}); it != assets_.end() && it->first.first == type;
+         ++it)
+      if (auto asset = std::dynamic_pointer_cast<const T>(it->second)) out.push_back(std::move(asset));
+    return out;
+  }
+
   // The asset; throws ContentError when it is missing or refused.
   std::shared_ptr<const Asset> Require(std::type_index type, const std::string& name);
 

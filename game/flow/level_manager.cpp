@@ -74,30 +74,40 @@ void LevelManager::UpdateLevelType() {
   levelType = KindAt(Wrap(GetTotalCurrentLevel(), static_cast<size_t>(n)));
 }
 
-void LevelManager::GenerateLevel() {
-  onGenerateLevel.Raise();
-  isComplete = false;
-  UpdateLevelType();
-  if (engine::GameObject* holder = levelsParent.get()) Clear(holder->transform());
-  if (CameraMove* cam = _cameraMove.get()) cam->InitCam(levelType);
-  const std::vector<LevelTemplate>* list = &levels;
-  int counter = level;
-  if (levelType == LevelType::Bonus) {
-    list = &levelsBonus;
-    counter = levelBonus;
-  } else if (levelType == LevelType::Special) {
-    list = &levelSpecials;
-    counter = levelSpecial;
+const std::vector<LevelManager::LevelTemplate>& LevelManager::LevelsOf(LevelType kind) const {
+  switch (kind) {
+    case LevelType::Bonus:
+      return levelsBonus;
+    case LevelType::Special:
+      return levelSpecials;
+    default:
+      return levels;
   }
-  if (list->empty()) return;
-  Build((*list)[static_cast<size_t>(Wrap(counter, list->size()))]);
 }
 
-void LevelManager::Build(const LevelTemplate& tpl) {
+void LevelManager::GenerateLevel() {
+  onGenerateLevel.Raise();
+  UpdateLevelType();
+  const int counter = levelType == LevelType::Bonus     ? levelBonus
+                      : levelType == LevelType::Special ? levelSpecial
+                                                        : level;
+  const std::vector<LevelTemplate>& list = LevelsOf(levelType);
+  BuildLevel(levelType, list.empty() ? nullptr : list[static_cast<size_t>(Wrap(counter, list.size()))]);
+}
+
+engine::GameObject* LevelManager::BuildLevel(LevelType kind, const LevelTemplate& tpl) {
+  levelType = kind;
+  isComplete = false;
+  if (engine::GameObject* holder = levelsParent.get()) Clear(holder->transform());
+  if (CameraMove* cam = _cameraMove.get()) cam->InitCam(levelType);
+  return Build(tpl);
+}
+
+engine::GameObject* LevelManager::Build(const LevelTemplate& tpl) {
   engine::GameObject* holder = levelsParent.get();
-  if (!holder || !tpl) return;
+  if (!holder || !tpl) return nullptr;
   built_ = tpl;
-  tpl->Instantiate(world(), &holder->transform());
+  return tpl->Instantiate(world(), &holder->transform());
 }
 
 void LevelManager::NextLevel() {
@@ -190,7 +200,8 @@ void LevelManager::GenerateLevelBonus(int levelIndex) {
 }
 
 void LevelManager::UpdatePos() {
-  const engine::TypeInfo* carousel = engine::TypeRegistry::Global().Find(typeid(PlaceableObjectsBasketsParent));
+  const engine::TypeInfo* carousel =
+      engine::TypeRegistry::Global().Find(typeid(PlaceableObjectsBasketsParent));
   for (std::vector<LevelTemplate>* list : {&levels, &levelsBonus}) {
     for (LevelTemplate& tpl : *list) {
       if (!tpl || carousel == nullptr) continue;

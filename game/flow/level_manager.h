@@ -65,8 +65,15 @@ class LevelManager : public engine::Component {
   // 11, normal everywhere else.
   static LevelType KindAt(int r);
   void UpdateLevelType();
+  // The templates of one kind.
+  const std::vector<LevelTemplate>& LevelsOf(LevelType kind) const;
 
   void GenerateLevel();
+  // What GenerateLevel does once it has chosen: makes `kind` the current
+  // kind, clears the holder, poses the camera for the kind and builds `tpl`
+  // under the holder. The level's top object, or null when nothing was built
+  // (no holder, or a null template). Tools that play a given level call it.
+  engine::GameObject* BuildLevel(LevelType kind, const LevelTemplate& tpl);
   void NextLevel();
   void ReLoadLevel();
   void LoadData();
@@ -97,8 +104,8 @@ class LevelManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  // Clears the holder and builds `tpl` under it; null templates build nothing.
-  void Build(const LevelTemplate& tpl);
+  // Builds `tpl` under the holder; null templates build nothing.
+  engine::GameObject* Build(const LevelTemplate& tpl);
 
   static inline engine::InstanceSlot<LevelManager, engine::SecondInstance::DestroyNew> instance_;
   LevelTemplate built_;

@@ -147,6 +147,20 @@ Grid& Basket::GetClosestGridElement(const glm::vec3& clickedWorldPos) const {
   return GetGrid(p.x, p.y);
 }
 
+std::vector<glm::ivec2> Basket::CellsLowestFirst() const {
+  std::vector<std::pair<int, glm::ivec2>> cells;
+  // The grid as built (none before ConfigureGrid).
+  for (size_t x = 0; x < gridElements.size(); ++x)
+    for (size_t z = 0; z < gridElements[x].size(); ++z)
+      cells.push_back({gridElements[x][z]->height, {static_cast<int>(x), static_cast<int>(z)}});
+  std::stable_sort(cells.begin(), cells.end(),
+                   [](const auto& a, const auto& c) { return a.first < c.first; });
+  std::vector<glm::ivec2> out;
+  out.reserve(cells.size());
+  for (const auto& entry : cells) out.push_back(entry.second);
+  return out;
+}
+
 glm::vec3 Basket::GetGridElementWorldPosition(const Grid& gridElement) const {
   return transform().TransformPoint(gridElement.localPosition);
 }

@@ -56,6 +56,10 @@ class Basket : public engine::Component {
   // basket's own space); far from it, or under a non-uniform scale, by a scan
   // of every cell.
   glm::ivec2 GetPosClosestGridElement(const glm::vec3& clickedWorldPos) const;
+  // Every cell's index, lowest fill first; cells of one height in scan order
+  // ([0, 0], [0, 1], ..., [1, 0], ...). The order in which the tools and the
+  // tests' greedy players try the cells.
+  std::vector<glm::ivec2> CellsLowestFirst() const;
   Grid& GetClosestGridElement(const glm::vec3& clickedWorldPos) const;
   glm::vec3 GetGridElementWorldPosition(const Grid& gridElement) const;
 

@@ -22,16 +22,29 @@ namespace game {
 
 namespace {
 constexpr float kLineTolerance = 0.1f;
-constexpr float kToWorkingPositionSeconds = 0.5f;
-constexpr float kBackToShelfSeconds = 0.3f;
 
 using BackOnShelf = void (ObjectRaycaster::*)();
+
+// The frames a tween of `seconds` takes to end: it first moves on the frame
+// after it starts, and a frame's float time may fall a hair short of its end.
+int FramesOfFlight(float seconds, float frameSeconds) {
+  if (!(frameSeconds > 0.f)) return 0;
+  return static_cast<int>(std::ceil(seconds / frameSeconds)) + 2;
+}
 
 GameManager::GameState CycleState() {
   const GameManager* gm = GameManager::Instance();
   return gm ? gm->GetGameState() : GameManager::GameState::None;
 }
 }  // namespace
+
+int ObjectRaycaster::FramesToWorkingPosition(float frameSeconds) {
+  return FramesOfFlight(kToWorkingPositionSeconds, frameSeconds);
+}
+
+int ObjectRaycaster::FramesBackToShelf(float frameSeconds) {
+  return FramesOfFlight(kBackToShelfSeconds, frameSeconds);
+}
 
 void ObjectRaycaster::Reflect(engine::TypeBuilder<ObjectRaycaster>& t) {
   t.Field("basketMask", &ObjectRaycaster::basketMask)

@@ -32,6 +32,15 @@ enum class PlacingState : int { Filling = 0, Removing = 1 };
 
 class ObjectRaycaster : public engine::Component {
  public:
+  // How long the basket in use flies to the working position, and back.
+  static constexpr float kToWorkingPositionSeconds = 0.5f;
+  static constexpr float kBackToShelfSeconds = 0.3f;
+  // Frames of `frameSeconds` after which a flight that starts on this frame
+  // has ended and its completion has run: what a tool that plays the game
+  // waits before it goes on.
+  static int FramesToWorkingPosition(float frameSeconds);
+  static int FramesBackToShelf(float frameSeconds);
+
   // A basket starts moving to or from the working position.
   static inline engine::Event<> onBasketStartedMoving;
   // The basket in use is ready to be filled.

@@ -18,6 +18,7 @@
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
+#include "game/puzzle/touch_points.h"
 #include "game/screens/ui_complete.h"
 #include "game/screens/ui_ingame.h"
 #include "game/screens/ui_lobby.h"
@@ -83,8 +84,8 @@ class Bot {
     while (report_.levelsCompleted < options_.levels && report_.invariantBreaks == 0) {
       if (report_.frames > budget) {
         report_.outOfFrames = true;
-        Break(fmt::format("seed {}: out of frames ({} for {} levels) with {} complete, stuck {}", options_.seed, budget,
-                          options_.levels, report_.levelsCompleted, Where()));
+        Break(fmt::format("seed {}: out of frames ({} for {} levels) with {} complete, stuck {}",
+                          options_.seed, budget, options_.levels, report_.levelsCompleted, Where()));
         break;
       }
       if (levelFrames_ > options_.maxFramesPerLevel) Reset();
@@ -148,7 +149,8 @@ class Bot {
   }
   void Break(std::string what) {
     ++report_.invariantBreaks;
-    if (report_.breaks.size() < kKeptBreaks) report_.breaks.push_back(fmt::format("frame {}: {}", report_.frames, what));
+    if (report_.breaks.size() < kKeptBreaks)
+      report_.breaks.push_back(fmt::format("frame {}: {}", report_.frames, what));
   }
 
   // --- what the bot can see -------------------------------------------------
@@ -183,16 +185,10 @@ class Bot {
     return px.has_value();
   }
 
-  glm::vec2 AtBasket(const Basket& b) const {
-    const glm::vec3 a = b.GetGridElementWorldPosition(b.GetGrid(0, 0));
-    const glm::vec3 c = b.GetGridElementWorldPosition(b.GetGrid(b.width - 1, b.depth - 1));
-    return Pixel(0.5f * (a + c) + b.transform().up() * (0.5f * static_cast<float>(b.height)));
-  }
-  // The basket's top face above a cell, where a finger sees the cell.
-  glm::vec2 AtCell(const Basket& b, int x, int z) const {
-    return Pixel(b.GetGridElementWorldPosition(b.GetGrid(x, z)) + b.transform().up() * static_cast<float>(b.height));
-  }
-  glm::vec2 AtTray(const Tray& t) const { return Pixel(t.transform().position() + t.transform().up() * 0.2f); }
+  // Where the game says a finger picks the basket, sees a cell, taps a tray.
+  glm::vec2 AtBasket(const Basket& b) const { return Pixel(game::touch::Opening(b)); }
+  glm::vec2 AtCell(const Basket& b, int x, int z) const { return Pixel(game::touch::CellTop(b, {x, z})); }
+  glm::vec2 AtTray(const Tray& t) const { return Pixel(game::touch::Tray(t)); }
   glm::vec2 AtItemTop(const PlaceableObject& item) const {
     const float top = static_cast<float>(item.GetHeight()) * item.transform().lossyScale().y - 0.05f;
     return Pixel(item.transform().position() + item.transform().up() * top);
@@ -216,7 +212,8 @@ class Bot {
     // game screen, the lobby in the menu state.
     if (ui->complete && ui->complete->activeInHierarchy()) return Collect(*ui);
     // After a collect: the fridge offer, then the grocery shop.
-    if (const game::UIClaimFridge* offer = ui->UIClaimFridge(); offer && offer->gameObject().activeInHierarchy())
+    if (const game::UIClaimFridge* offer = ui->UIClaimFridge();
+        offer && offer->gameObject().activeInHierarchy())
       return Offer(*offer);
     if (const game::UIGloceryShop* shop = ui->UIGloceryShop(); shop && shop->gameObject().activeInHierarchy())
       return Groceries(*shop);
@@ -318,7 +315,8 @@ class Bot {
       if (gm->Money() >= kTokenPrice && Press(hud->btnBuyNumReverse)) return;
       if (Chance(0.1) && AskVideo([&] { return Press(hud->btnBonusNumReverse); })) return;
     }
-    if (Chance(0.03) && gm->numRemoveObject > 0 && basket->HavePlaceableObject() && hud && RemoveOne(*hud, *basket))
+    if (Chance(0.03) && gm->numRemoveObject > 0 && basket->HavePlaceableObject() && hud &&
+        RemoveOne(*hud, *basket))
       return;
     if (!bonus && Chance(0.02)) return Validate(*gm);
     Place(*rc, *gm, *basket, bonus);
@@ -397,8 +395,10 @@ class Bot {
       if (t->GetPlaceableObject()) withItems.push_back(t);
     Tray* t = Pick(withItems);
     if (!t) return Wait(5);
-    if (BringIntoView(*t) && Open(AtTray(*t))) Tap(AtTray(*t));
-    else Wait(2);
+    if (BringIntoView(*t) && Open(AtTray(*t)))
+      Tap(AtTray(*t));
+    else
+      Wait(2);
   }
 
   void Place(game::ObjectRaycaster& rc, game::GameManager& gm, Basket& basket, bool bonus) {
@@ -407,25 +407,31 @@ class Bot {
     if (!item || rc.placingState != game::PlacingState::Filling) return SelectTray();
     // Cells the finger can reach, lowest first; equal heights from a corner
     // (which packs tightly) or, now and then, in random order.
-    std::vector<std::pair<int, glm::ivec2>> cells;
-    for (int x = 0; x < basket.width; ++x)
-      for (int z = 0; z < basket.depth; ++z)
-        if (Open(AtCell(basket, x, z))) cells.push_back({basket.GetGrid(x, z).height, {x, z}});
-    if (Chance(0.3)) std::shuffle(cells.begin(), cells.end(), rng_);
-    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<glm::ivec2> cells;
+    for (const glm::ivec2 c : basket.CellsLowestFirst())
+      if (Open(AtCell(basket, c.x, c.y))) cells.push_back(c);
+    if (Chance(0.3)) {
+      const auto height = [&basket](glm::ivec2 c) { return basket.GetGrid(c.x, c.y).height; };
+      for (auto run = cells.begin(); run != cells.end();) {
+        const auto end =
+            std::find_if(run, cells.end(), [&](glm::ivec2 c) { return height(c) != height(*run); });
+        std::shuffle(run, end, rng_);
+        run = end;
+      }
+    }
     if (cells.empty()) return GiveUp(gm, basket, bonus);
     if (Chance(0.25)) {
       // A stroke over a few cells anywhere.
       std::vector<glm::vec2> points;
       const int n = std::uniform_int_distribution<int>(2, 5)(rng_);
       for (int i = 0; i < n; ++i) {
-        const glm::ivec2 c = cells[std::uniform_int_distribution<size_t>(0, cells.size() - 1)(rng_)].second;
+        const glm::ivec2 c = cells[std::uniform_int_distribution<size_t>(0, cells.size() - 1)(rng_)];
         points.push_back(AtCell(basket, c.x, c.y));
       }
       Drag(points, 2);
     } else {
       for (size_t i = 0; i < cells.size() && i < 6 && !item->IsSet(); ++i)
-        Tap(AtCell(basket, cells[i].second.x, cells[i].second.y), 1);
+        Tap(AtCell(basket, cells[i].x, cells[i].y), 1);
     }
     if (item->IsSet()) {
       ++report_.placements;
@@ -488,20 +494,22 @@ class Bot {
       ++count;
       return why;
     };
-    const char* why = now.rewardedShows == was.rewardedShows
-                          ? (present ? unpaid(v.noneReady, "none was ready") : unpaid(v.absent, "there was no service"))
-                      : now.rewardedShowsFailed > was.rewardedShowsFailed ? unpaid(v.failed, "it failed to show")
-                      : now.rewardedClosedEarly > was.rewardedClosedEarly
-                          ? unpaid(v.closedEarly, "it was closed before its reward")
-                          : nullptr;
+    const char* why =
+        now.rewardedShows == was.rewardedShows
+            ? (present ? unpaid(v.noneReady, "none was ready") : unpaid(v.absent, "there was no service"))
+        : now.rewardedShowsFailed > was.rewardedShowsFailed ? unpaid(v.failed, "it failed to show")
+        : now.rewardedClosedEarly > was.rewardedClosedEarly
+            ? unpaid(v.closedEarly, "it was closed before its reward")
+            : nullptr;
     if (!why) ++v.paid;
     const bool gained = after.coins > before.coins || after.tokens > before.tokens ||
                         after.locked < before.locked || (before.offer && !after.offer);
     if (why && gained)
-      Break(fmt::format("a video paid although {} ({}): coins {} -> {}, remove tokens {} -> {}, locked baskets {} -> "
-                        "{}, fridge offer {} -> {}",
-                        why, Where(), before.coins, after.coins, before.tokens, after.tokens, before.locked,
-                        after.locked, before.offer ? "shown" : "not shown", after.offer ? "shown" : "not shown"));
+      Break(fmt::format(
+          "a video paid although {} ({}): coins {} -> {}, remove tokens {} -> {}, locked baskets {} -> "
+          "{}, fridge offer {} -> {}",
+          why, Where(), before.coins, after.coins, before.tokens, after.tokens, before.locked, after.locked,
+          before.offer ? "shown" : "not shown", after.offer ? "shown" : "not shown"));
     if (!why && !gained) Break(fmt::format("a video that ran to its reward paid nothing {}", Where()));
     return true;
   }

@@ -75,5 +75,23 @@ TEST_F(AssetCatalogueTest, RefusesADuplicateName) {
   EXPECT_EQ(cat.size(), 1u);  // "b" went back out with the refused file
 }
 
+TEST_F(AssetCatalogueTest, ListsTheAssetsOfOneClass) {
+  // A second section of the same class counts; another class does not.
+  cat.RegisterKind<TestMaterial>(
+      "paints", [](const nlohmann::json&, const std::string& name, AssetCatalogue&) {
+        return std::make_shared<const TestMaterial>(name, Color{0.f, 0.f, 0.f, 1.f});
+      });
+  EXPECT_TRUE(cat.AllOf<TestMaterial>().empty());
+  ASSERT_TRUE(cat.LoadText(R"({ "materials": { "wood": { "r": 1 }, "cloth": { "r": 0 } },
+                                "paints": { "red": {} },
+                                "meshes": { "box": { "material": "materials/wood" } } })",
+                           "a.json"));
+  std::vector<std::string> names;
+  for (const auto& m : cat.AllOf<TestMaterial>()) names.push_back(m->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"materials/cloth", "materials/wood", "paints/red"}));
+  ASSERT_EQ(cat.AllOf<TestMesh>().size(), 1u);
+  EXPECT_EQ(cat.AllOf<TestMesh>()[0]->name(), "meshes/box");
+}
+
 }  // namespace
 }  // namespace engine::content_test
