@@ -42,11 +42,9 @@ engine::Text* Label(engine::GameObject& widget, const std::string& text, int fon
   return label;
 }
 
-engine::Button* ButtonWithLabel(engine::GameObject& widget, const std::string& label, engine::Color color,
-                                std::function<void()> onPress) {
+engine::Button* ButtonWithLabel(engine::GameObject& widget, const std::string& label, engine::Color color) {
   Panel(widget, color);
   auto* button = widget.AddComponent<engine::Button>();
-  if (onPress) button->onClick.AddListener(std::move(onPress));
   engine::GameObject* text = Widget(widget, "Label", {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f});
   Label(*text, label, 26, engine::Color{1.f, 1.f, 1.f, 1.f});
   return button;

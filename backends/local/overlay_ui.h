@@ -29,8 +29,7 @@ engine::GameObject* Widget(engine::GameObject& parent, const std::string& name, 
 // A plain coloured rectangle; it catches the pointer unless told not to.
 engine::Image* Panel(engine::GameObject& widget, engine::Color color, bool catchesPointer = true);
 engine::Text* Label(engine::GameObject& widget, const std::string& text, int fontSize, engine::Color color);
-// A coloured button with a centred label.
-engine::Button* ButtonWithLabel(engine::GameObject& widget, const std::string& label, engine::Color color,
-                                std::function<void()> onPress);
+// A coloured button with a centred label; whoever handles its press connects.
+engine::Button* ButtonWithLabel(engine::GameObject& widget, const std::string& label, engine::Color color);
 
 }  // namespace backends::local::ui

@@ -26,7 +26,7 @@ TestAdPanel* TestAdPanel::Open(engine::World& world, const Spec& spec, Handlers 
   ui::Panel(*dim, kDim);
   engine::GameObject* card =
       ui::Widget(*dim, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {440.f, 600.f}, {0.f, 40.f});
-  auto* body = ui::ButtonWithLabel(*card, "", kCard, {});
+  auto* body = ui::ButtonWithLabel(*card, "", kCard);
   engine::GameObject* title = ui::Widget(*card, "Title", {0.f, 1.f}, {1.f, 1.f}, {0.f, 90.f}, {0.f, -80.f});
   ui::Label(*title, "Test ad", 56, kWhite);
   engine::GameObject* kind = ui::Widget(*card, "Kind", {0.f, 1.f}, {1.f, 1.f}, {0.f, 50.f}, {0.f, -150.f});
@@ -43,18 +43,20 @@ TestAdPanel* TestAdPanel::Open(engine::World& world, const Spec& spec, Handlers 
   engine::GameObject* holder = world.CreateObject("Panel", &root->transform());
   auto* panel = holder->AddComponent<TestAdPanel>();
   engine::Ref<TestAdPanel> self(panel);
-  auto* close = ui::ButtonWithLabel(*closeObj, spec.closeLabel, kWaiting, [self] {
+  auto* close = ui::ButtonWithLabel(*closeObj, spec.closeLabel, kWaiting);
+  panel->connections += close->onClick.Connect([self] {
     if (TestAdPanel* p = self.get(); p && p->left_ <= 0.f) p->Finish(p->handlers_.closed);
   });
   engine::Button* skip = nullptr;
   if (spec.skippable) {
     engine::GameObject* skipObj =
         ui::Widget(*dim, "Skip", {0.5f, 0.f}, {0.5f, 0.f}, {200.f, 80.f}, {-110.f, 140.f});
-    skip = ui::ButtonWithLabel(*skipObj, "Skip", kSkip, [self] {
+    skip = ui::ButtonWithLabel(*skipObj, "Skip", kSkip);
+    panel->connections += skip->onClick.Connect([self] {
       if (TestAdPanel* p = self.get()) p->Finish(p->handlers_.skipped);
     });
   }
-  body->onClick.AddListener([self] {
+  panel->connections += body->onClick.Connect([self] {
     if (TestAdPanel* p = self.get(); p && p->handlers_.clicked) p->handlers_.clicked();
   });
 

@@ -1,28 +1,13 @@
 #include "engine/ui/button.h"
 
-#include <algorithm>
-
 namespace engine {
-
-ClickEvent::ListenerId ClickEvent::AddListener(std::function<void()> listener) {
-  const ListenerId id = nextId_++;
-  listeners_.push_back({id, std::move(listener)});
-  return id;
-}
-
-void ClickEvent::RemoveListener(ListenerId id) {
-  std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
-}
 
 void ClickEvent::Invoke() const {
   // Copies: a handler may destroy the button that owns this event.
   const std::vector<MethodBinding> calls = bindings;
-  std::vector<std::function<void()>> listeners;
-  listeners.reserve(listeners_.size());
-  for (const Listener& l : listeners_) listeners.push_back(l.call);
+  const std::shared_ptr<Event<>> listeners = listeners_;
   for (const MethodBinding& b : calls) b.Invoke();
-  for (const auto& l : listeners)
-    if (l) l();
+  listeners->Raise();
 }
 
 FieldType FieldTraits<ClickEvent>::Describe() {

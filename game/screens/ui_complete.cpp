@@ -48,12 +48,12 @@ void UIComplete::Start() {
   // The buttons may outlive the screen, so they hold it weakly.
   engine::Ref<UIComplete> self = this;
   if (engine::Button* b = btnClaim.get()) {
-    b->onClick.AddListener([self] {
+    connections += b->onClick.Connect([self] {
       if (UIComplete* s = self.get()) s->OnClaim();
     });
   }
   if (engine::Button* b = btnClaimX3.get()) {
-    b->onClick.AddListener([self] {
+    connections += b->onClick.Connect([self] {
       if (UIComplete* s = self.get()) s->OnClaimX3();
     });
   }

@@ -79,7 +79,7 @@ void UIIngame::Listen(const engine::Ref<engine::Button>& button, void (UIIngame:
   engine::Button* b = button.get();
   if (!b) return;
   // The handler may outlive the HUD (the button can be elsewhere in the scene).
-  b->onClick.AddListener([self = engine::Ref<UIIngame>(this), handler] {
+  connections += b->onClick.Connect([self = engine::Ref<UIIngame>(this), handler] {
     if (UIIngame* hud = self.get()) (hud->*handler)();
   });
 }

@@ -62,7 +62,7 @@ void UILobby::Listen(const engine::Ref<engine::Button>& button,
   if (!b) return;
   // Weak: the button may outlive the lobby. The screen is looked up at each
   // press, so one that comes later is found.
-  b->onClick.AddListener([self = engine::Ref<UILobby>(this), screen] {
+  connections += b->onClick.Connect([self = engine::Ref<UILobby>(this), screen] {
     if (const UILobby* lobby = self.get())
       if (engine::GameObject* o = (lobby->*screen)()) o->SetActive(true);
     PlayButtonSound();

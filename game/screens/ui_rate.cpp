@@ -33,9 +33,9 @@ bool UIRate::IsDue(const engine::SaveStore& save, int levelsFinished) {
 void UIRate::Start() {
   ClickStar(4);
   engine::Ref<UIRate> self(this);
-  auto answer = [&self](const engine::Ref<engine::Button>& button, RateState state) {
+  auto answer = [this, &self](const engine::Ref<engine::Button>& button, RateState state) {
     if (engine::Button* b = button.get())
-      b->onClick.AddListener([self, state] {
+      connections += b->onClick.Connect([self, state] {
         if (UIRate* r = self.get()) r->Answer(state);
       });
   };
@@ -44,7 +44,7 @@ void UIRate::Start() {
   answer(btnRate, RateState::Rated);
   for (size_t i = 0; i < stars.size(); ++i) {
     if (engine::Button* b = stars[i].get())
-      b->onClick.AddListener([self, i] {
+      connections += b->onClick.Connect([self, i] {
         if (UIRate* r = self.get()) r->ClickStar(static_cast<int>(i));
         PlayButtonSound();
       });

@@ -26,15 +26,15 @@ void UISetting::Start() {
   CheckStateButton();
   // Handlers hold the popup weakly: a button may outlive it.
   engine::Ref<UISetting> self(this);
-  auto listen = [&self](const engine::Ref<engine::Button>& button, void (UISetting::*press)()) {
+  auto listen = [this, &self](const engine::Ref<engine::Button>& button, void (UISetting::*press)()) {
     if (engine::Button* b = button.get())
-      b->onClick.AddListener([self, press] {
+      connections += b->onClick.Connect([self, press] {
         PlayButtonSound();
         if (UISetting* s = self.get()) (s->*press)();
       });
   };
   if (engine::Button* close = _btnClose.get())
-    close->onClick.AddListener([self] {
+    connections += close->onClick.Connect([self] {
       PlayButtonSound();
       if (UISetting* s = self.get()) s->gameObject().SetActive(false);
     });

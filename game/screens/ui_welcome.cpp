@@ -50,11 +50,11 @@ void UIWelcome::Start() {
   }
   engine::Ref<UIWelcome> self(this);
   if (engine::Button* b = btnClaim.get())
-    b->onClick.AddListener([self] {
+    connections += b->onClick.Connect([self] {
       if (UIWelcome* w = self.get()) w->OnClaim();
     });
   if (engine::Button* b = btnClaimAds.get())
-    b->onClick.AddListener([self] {
+    connections += b->onClick.Connect([self] {
       if (UIWelcome* w = self.get()) w->OnClaimAds();
     });
 }

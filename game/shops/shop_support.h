@@ -77,12 +77,13 @@ void HideUnlockButtonsWhenAllOwned(const std::vector<int>& owned, engine::Button
 // the video button asks for a rewarded video at `placement` whose reward runs
 // WatchAds() then plays the button sound; the coin button runs BuyByMoney()
 // then plays it; the close button hides the panel and plays it; choose
-// button i runs ChooseItem(i). The handlers hold the panel weakly.
+// button i runs ChooseItem(i). The handlers hold the panel weakly; their
+// connections go into `into` (the shop's own).
 template <typename Shop>
-void WireShopButtons(Shop& shop, const std::string& placement) {
+void WireShopButtons(Shop& shop, const std::string& placement, engine::ConnectionList& into) {
   engine::Ref<Shop> self = &shop;
   if (engine::Button* b = shop.btnWatchAds.get()) {
-    b->onClick.AddListener([self, placement] {
+    into += b->onClick.Connect([self, placement] {
       AdsController::ShowRewardVideo(
           [self] {
             if (Shop* s = self.get()) {
@@ -94,20 +95,20 @@ void WireShopButtons(Shop& shop, const std::string& placement) {
     });
   }
   if (engine::Button* b = shop.btnBuy.get()) {
-    b->onClick.AddListener([self] {
+    into += b->onClick.Connect([self] {
       if (Shop* s = self.get()) s->BuyByMoney();
       PlayButtonSound();
     });
   }
   if (engine::Button* b = shop.btnClose.get()) {
-    b->onClick.AddListener([self] {
+    into += b->onClick.Connect([self] {
       if (Shop* s = self.get()) s->gameObject().SetActive(false);
       PlayButtonSound();
     });
   }
   for (size_t i = 0; i < shop.btnChooseItems.size(); ++i) {
     if (engine::Button* b = shop.btnChooseItems[i].get()) {
-      b->onClick.AddListener([self, index = static_cast<int>(i)] {
+      into += b->onClick.Connect([self, index = static_cast<int>(i)] {
         if (Shop* s = self.get()) s->ChooseItem(index);
       });
     }

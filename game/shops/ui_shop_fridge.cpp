@@ -25,7 +25,7 @@ void UIShopFridge::Reflect(engine::TypeBuilder<UIShopFridge>& t) {
 }
 
 void UIShopFridge::Start() {
-  shops::WireShopButtons(*this, "shop_fridge");
+  shops::WireShopButtons(*this, "shop_fridge", connections);
 }
 
 void UIShopFridge::OnEnable() {
@@ -58,7 +58,8 @@ void UIShopFridge::ChooseItem(int index) {
   shops::PlayButtonSound();
   itemChoosing = index;
   MoveBorder(index);
-  if (engine::SaveStore* store = Platform::SaveOf(world())) store->SaveInt(Utils::KEY_SHOP_FRIDGE_CHOOSE, index);
+  if (engine::SaveStore* store = Platform::SaveOf(world()))
+    store->SaveInt(Utils::KEY_SHOP_FRIDGE_CHOOSE, index);
 }
 
 void UIShopFridge::Unlock() {
@@ -80,7 +81,8 @@ void UIShopFridge::BuyByMoney() {
 void UIShopFridge::WatchAds() {
   Unlock();
   CheckButtonBuy();
-  if (engine::SaveStore* store = Platform::SaveOf(world())) store->SaveInt(Utils::KEY_SHOP_FRIDGE_WATCH_ADS, 0);
+  if (engine::SaveStore* store = Platform::SaveOf(world()))
+    store->SaveInt(Utils::KEY_SHOP_FRIDGE_WATCH_ADS, 0);
 }
 
 void UIShopFridge::CheckButtonBuy() {

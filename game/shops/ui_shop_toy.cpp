@@ -28,7 +28,7 @@ void UIShopToy::Reflect(engine::TypeBuilder<UIShopToy>& t) {
 }
 
 void UIShopToy::Start() {
-  shops::WireShopButtons(*this, "shop_toy");
+  shops::WireShopButtons(*this, "shop_toy", connections);
 }
 
 void UIShopToy::OnEnable() {

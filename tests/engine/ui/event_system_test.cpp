@@ -25,13 +25,14 @@ class EventSystemTest : public ::testing::Test {
   EventSystem events{world};
   GameObject* canvas = uitest::AddCanvas(world);
   std::vector<std::string> clicks;
+  ConnectionList listeners;
 
   // A button with an image, 200 x 100 around `offset` from the screen centre.
   Button* AddButton(GameObject* parent, const std::string& name, glm::vec2 offset = glm::vec2(0.f)) {
     GameObject* o = uitest::AddBox(world, parent, name, {200, 100}, offset);
     o->AddComponent<Image>();
     auto* b = o->AddComponent<Button>();
-    b->onClick.AddListener([this, name] { clicks.push_back(name); });
+    listeners += b->onClick.Connect([this, name] { clicks.push_back(name); });
     return b;
   }
 
@@ -197,20 +198,20 @@ TEST_F(EventSystemTest, ContentBindingsRunBeforeCodeListeners) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"binding", "listener"}));
 
   clicks.clear();
-  b->onClick.RemoveAllListeners();
+  b->onClick.DisconnectAll();
   Tap(kCentre);
-  EXPECT_EQ(clicks, std::vector<std::string>{"binding"}) << "bindings survive RemoveAllListeners";
+  EXPECT_EQ(clicks, std::vector<std::string>{"binding"}) << "bindings survive DisconnectAll";
 }
 
 TEST_F(EventSystemTest, ListenerMayHideItsOwnPanel) {
   GameObject* panel = uitest::AddBox(world, canvas, "Panel", {600, 600});
   Button* close = AddButton(panel, "Close");
-  close->onClick.RemoveAllListeners();
-  close->onClick.AddListener([&] {
+  close->onClick.DisconnectAll();
+  listeners += close->onClick.Connect([&] {
     clicks.push_back("hide");
     panel->SetActive(false);
   });
-  close->onClick.AddListener([&] { clicks.push_back("after"); });
+  listeners += close->onClick.Connect([&] { clicks.push_back("after"); });
   Tap(kCentre);
   EXPECT_EQ(clicks, (std::vector<std::string>{"hide", "after"}));
   EXPECT_FALSE(panel->activeInHierarchy());
@@ -222,13 +223,28 @@ TEST_F(EventSystemTest, ListenerMayHideItsOwnPanel) {
 
 TEST_F(EventSystemTest, ListenerMayDestroyItsButton) {
   Button* b = AddButton(canvas, "B");
-  b->onClick.AddListener([&] { world.DestroyImmediate(&b->gameObject()); });
-  b->onClick.AddListener([&] { clicks.push_back("after"); });
+  listeners += b->onClick.Connect([&] { world.DestroyImmediate(&b->gameObject()); });
+  listeners += b->onClick.Connect([&] { clicks.push_back("after"); });
   Tap(kCentre);
   EXPECT_EQ(clicks, (std::vector<std::string>{"B", "after"}));
   EXPECT_EQ(world.FindByPath("Canvas/B"), nullptr);
   Tap(kCentre);
   EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(EventSystemTest, ListenerGoesWithItsConnection) {
+  Button* b = AddButton(canvas, "B");
+  {
+    Connection scoped = b->onClick.Connect([&] { clicks.push_back("scoped"); });
+    EXPECT_EQ(b->onClick.listenerCount(), 2u);
+    Tap(kCentre);
+  }
+  EXPECT_EQ(b->onClick.listenerCount(), 1u);
+  Tap(kCentre);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"B", "scoped", "B"}));
+  // A copied click event keeps the content bindings, not the listeners.
+  const ClickEvent copy = b->onClick;
+  EXPECT_EQ(copy.listenerCount(), 0u);
 }
 
 TEST_F(EventSystemTest, ButtonDestroyedWhileHeldIsNotClicked) {

@@ -128,7 +128,7 @@ class ShopsFixture : public ServicesFixture {
           std::make_shared<engine::Sprite>("fridge_" + std::to_string(m), glm::vec2(64.f)));
     offer->_btnNoThanks = &ButtonUnder(offerObject, "NoThanks")->gameObject();
     engine::Button* claim = ButtonUnder(offerObject, "Claim");
-    claim->onClick.AddListener([this] { offer->Claim_OnClick(); });
+    presses += claim->onClick.Connect(offer, &UIClaimFridge::Claim_OnClick);
     offer->_iconAds = Child(&claim->gameObject(), "Video");
     offerObject->SetActive(false);
     world.FinishBuild(*offerObject);
@@ -205,6 +205,7 @@ class ShopsFixture : public ServicesFixture {
   AudioController* audio = nullptr;
   UIManager* ui = nullptr;
   UIClaimFridge* offer = nullptr;
+  engine::ConnectionList presses;  // the offer's claim button
   UIGloceryShop* grocery = nullptr;
 };
 
