@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <tuple>
 
 #include <glm/gtc/constants.hpp>
@@ -78,8 +79,8 @@ class Builder {
   MeshData Finish() {
     for (auto& [key, list] : perSlot_) {
       const auto& [slot, pattern, backdrop] = key;
-      MeshRange r{slot, static_cast<uint32_t>(data_.indices.size()), static_cast<uint32_t>(list.size()), pattern,
-                  backdrop};
+      MeshRange r{slot, static_cast<uint32_t>(data_.indices.size()), static_cast<uint32_t>(list.size()),
+                  pattern, backdrop};
       data_.indices.insert(data_.indices.end(), list.begin(), list.end());
       data_.ranges.push_back(r);
     }
@@ -223,9 +224,9 @@ void Ellipsoid(Builder& b, vec3 lo, vec3 hi, int slot) {
   const vec3 safeR = glm::max(r, vec3(1e-6f));
   const uint32_t first = static_cast<uint32_t>(b.vertexCount());
   for (int i = 0; i <= kRings; ++i) {
-    const float theta = glm::pi<float>() * static_cast<float>(i) / kRings;
+    const float theta = std::numbers::pi_v<float> * static_cast<float>(i) / kRings;
     for (int j = 0; j <= kSegments; ++j) {
-      const float phi = glm::two_pi<float>() * static_cast<float>(j) / kSegments;
+      const float phi = 2.f * std::numbers::pi_v<float> * static_cast<float>(j) / kSegments;
       const vec3 unit(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
       b.Vertex(c + unit * r, glm::normalize(unit / safeR));
     }
@@ -239,8 +240,8 @@ void Cylinder(Builder& b, vec3 lo, vec3 hi, int slot) {
   const uint32_t top = b.Vertex({c.x, hi.y, c.z}, {0, 1, 0});
   const uint32_t bottom = b.Vertex({c.x, lo.y, c.z}, {0, -1, 0});
   for (int j = 0; j < kSegments; ++j) {
-    const float a0 = glm::two_pi<float>() * static_cast<float>(j) / kSegments;
-    const float a1 = glm::two_pi<float>() * static_cast<float>(j + 1) / kSegments;
+    const float a0 = 2.f * std::numbers::pi_v<float> * static_cast<float>(j) / kSegments;
+    const float a1 = 2.f * std::numbers::pi_v<float> * static_cast<float>(j + 1) / kSegments;
     const vec3 u0(std::cos(a0), 0.f, std::sin(a0)), u1(std::cos(a1), 0.f, std::sin(a1));
     const vec3 p0 = c + u0 * r, p1 = c + u1 * r;
     const vec3 n0 = glm::normalize(u0 / glm::max(r, vec3(1e-6f)));
@@ -250,7 +251,8 @@ void Cylinder(Builder& b, vec3 lo, vec3 hi, int slot) {
     b.Quad(slot, s0, s1, s2, s3);
     const uint32_t t0 = b.Vertex({p0.x, hi.y, p0.z}, {0, 1, 0}), t1 = b.Vertex({p1.x, hi.y, p1.z}, {0, 1, 0});
     b.Triangle(slot, top, t0, t1);
-    const uint32_t b0 = b.Vertex({p0.x, lo.y, p0.z}, {0, -1, 0}), b1 = b.Vertex({p1.x, lo.y, p1.z}, {0, -1, 0});
+    const uint32_t b0 = b.Vertex({p0.x, lo.y, p0.z}, {0, -1, 0}),
+                   b1 = b.Vertex({p1.x, lo.y, p1.z}, {0, -1, 0});
     b.Triangle(slot, bottom, b1, b0);
   }
 }
@@ -293,7 +295,7 @@ void Lathe(Builder& b, vec3 lo, vec3 hi, const std::vector<vec2>& profile, int s
   for (const Ring& ring : rings) {
     const float dr = ring.tangent.x / mean, dy = ring.tangent.y;
     for (int j = 0; j <= kSegments; ++j) {
-      const float phi = glm::two_pi<float>() * static_cast<float>(j) / kSegments;
+      const float phi = 2.f * std::numbers::pi_v<float> * static_cast<float>(j) / kSegments;
       const float cs = std::cos(phi), sn = std::sin(phi);
       const vec3 p(c.x + ring.point.x * ax * cs, lo.y + ring.point.y * height, c.z + ring.point.x * az * sn);
       vec3 normal(az * dy * cs, -ax * az * dr, ax * dy * sn);
@@ -323,7 +325,7 @@ void Torus(Builder& b, vec3 lo, vec3 hi, float tube, float arcDegrees, int slot)
   const float arc = glm::radians(std::clamp(arcDegrees, 1.f, 360.f));
   const int ringSteps =
       std::max(4, static_cast<int>(std::ceil(static_cast<float>(b.Steps(std::max(h.x, h.z), 8, 24)) * arc /
-                                             glm::two_pi<float>())));
+                                             2.f * std::numbers::pi_v<float>)));
   const auto frame = [&](float phi, vec3& centre, vec3& out) {
     centre = c + vec3(rx * std::cos(phi), 0.f, rz * std::sin(phi));
     out = glm::normalize(vec3(std::cos(phi) / rx, 0.f, std::sin(phi) / rz));
@@ -334,25 +336,28 @@ void Torus(Builder& b, vec3 lo, vec3 hi, float tube, float arcDegrees, int slot)
     vec3 centre, out;
     frame(phi, centre, out);
     for (int j = 0; j <= kSides; ++j) {
-      const float theta = glm::two_pi<float>() * static_cast<float>(j) / kSides;
+      const float theta = 2.f * std::numbers::pi_v<float> * static_cast<float>(j) / kSides;
       const vec3 p = centre + out * (tr * std::cos(theta)) + vec3(0.f, ry * std::sin(theta), 0.f);
       const vec3 n = glm::normalize(out * (std::cos(theta) / tr) + vec3(0.f, std::sin(theta) / ry, 0.f));
       b.Vertex(p, n);
     }
   }
   b.Grid(slot, first, ringSteps + 1, kSides + 1);
-  if (arc >= glm::two_pi<float>() - 1e-4f) return;
+  if (arc >= 2.f * std::numbers::pi_v<float> - 1e-4f) return;
   for (int end = 0; end < 2; ++end) {
     const float phi = end ? arc : 0.f;
     vec3 centre, out;
     frame(phi, centre, out);
-    const vec3 along = glm::normalize(vec3(-rx * std::sin(phi), 0.f, rz * std::cos(phi))) * (end ? 1.f : -1.f);
+    const vec3 along =
+        glm::normalize(vec3(-rx * std::sin(phi), 0.f, rz * std::cos(phi))) * (end ? 1.f : -1.f);
     const uint32_t mid = b.Vertex(centre, along);
     for (int j = 0; j < kSides; ++j) {
-      const float t0 = glm::two_pi<float>() * static_cast<float>(j) / kSides;
-      const float t1 = glm::two_pi<float>() * static_cast<float>(j + 1) / kSides;
-      const uint32_t p0 = b.Vertex(centre + out * (tr * std::cos(t0)) + vec3(0.f, ry * std::sin(t0), 0.f), along);
-      const uint32_t p1 = b.Vertex(centre + out * (tr * std::cos(t1)) + vec3(0.f, ry * std::sin(t1), 0.f), along);
+      const float t0 = 2.f * std::numbers::pi_v<float> * static_cast<float>(j) / kSides;
+      const float t1 = 2.f * std::numbers::pi_v<float> * static_cast<float>(j + 1) / kSides;
+      const uint32_t p0 =
+          b.Vertex(centre + out * (tr * std::cos(t0)) + vec3(0.f, ry * std::sin(t0), 0.f), along);
+      const uint32_t p1 =
+          b.Vertex(centre + out * (tr * std::cos(t1)) + vec3(0.f, ry * std::sin(t1), 0.f), along);
       b.Triangle(slot, mid, p0, p1);
     }
   }
@@ -379,7 +384,8 @@ void Tube(Builder& b, const std::vector<vec4>& path, int slot) {
   for (size_t i = 0; i < n; ++i) {
     const vec3 t = tangents[i];
     normal = normal - t * glm::dot(normal, t);
-    normal = glm::length(normal) > 1e-9f ? glm::normalize(normal) : glm::normalize(glm::cross(t, vec3(0, 0, 1)));
+    normal =
+        glm::length(normal) > 1e-9f ? glm::normalize(normal) : glm::normalize(glm::cross(t, vec3(0, 0, 1)));
     const vec3 binormal = glm::cross(t, normal);
     normals[i] = normal;
     binormals[i] = binormal;
@@ -388,7 +394,7 @@ void Tube(Builder& b, const std::vector<vec4>& path, int slot) {
     const float run = glm::length(vec3(path[iz]) - vec3(path[ia]));
     const float slope = run > 1e-9f ? (path[iz].w - path[ia].w) / run : 0.f;
     for (int j = 0; j <= kSides; ++j) {
-      const float theta = glm::two_pi<float>() * static_cast<float>(j) / kSides;
+      const float theta = 2.f * std::numbers::pi_v<float> * static_cast<float>(j) / kSides;
       const vec3 radial = normal * std::cos(theta) + binormal * std::sin(theta);
       b.Vertex(vec3(path[i]) + radial * path[i].w, glm::normalize(radial - t * slope));
     }
@@ -402,7 +408,7 @@ void Tube(Builder& b, const std::vector<vec4>& path, int slot) {
     for (int j = 0; j < kSides; ++j) {
       uint32_t p[2];
       for (int k = 0; k < 2; ++k) {
-        const float theta = glm::two_pi<float>() * static_cast<float>(j + k) / kSides;
+        const float theta = 2.f * std::numbers::pi_v<float> * static_cast<float>(j + k) / kSides;
         const vec3 radial = normals[i] * std::cos(theta) + binormals[i] * std::sin(theta);
         p[k] = b.Vertex(vec3(path[i]) + radial * path[i].w, out);
       }
@@ -419,8 +425,8 @@ void Basket(Builder& b, vec3 lo, vec3 hi, float wall, int wallSlot, int floorSlo
   const float floorTop = std::min(lo.y + w * 0.5f, hi.y);
   const float rimHeight = std::min(w * 2.4f, (hi.y - lo.y) * 0.3f);
   b.SetPattern(SurfacePattern::Cells, {lo.x + w, floorTop, lo.z + w});
-  RoundedBox(b, {lo.x + w * 0.5f, lo.y, lo.z + w * 0.5f}, {hi.x - w * 0.5f, floorTop, hi.z - w * 0.5f}, w * 0.2f,
-             floorSlot);
+  RoundedBox(b, {lo.x + w * 0.5f, lo.y, lo.z + w * 0.5f}, {hi.x - w * 0.5f, floorTop, hi.z - w * 0.5f},
+             w * 0.2f, floorSlot);
   b.SetPattern(SurfacePattern::Weave, lo);
   const float top = hi.y - rimHeight * 0.6f;
   const float r = w * 0.45f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include <glm/gtc/constants.hpp>
 
@@ -48,7 +49,8 @@ vec2 Rotate(vec2 p, vec2 c, float angle) {
 std::vector<vec2> StarPoints(vec2 c, float outer, float inner) {
   std::vector<vec2> pts;
   for (int i = 0; i < 10; ++i) {
-    const float a = glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / 5.f;
+    const float a =
+        0.5f * std::numbers::pi_v<float> + std::numbers::pi_v<float> * static_cast<float>(i) / 5.f;
     const float r = i % 2 ? inner : outer;
     pts.push_back(c + r * vec2(std::cos(a), std::sin(a)));
   }
@@ -164,7 +166,7 @@ void Gear(Painter& g, vec2 size) {
       [=](vec2 p) {
         float d = Circle(p, c, s * 0.3f);
         for (int i = 0; i < 8; ++i) {
-          const vec2 q = Rotate(p, c, glm::pi<float>() * static_cast<float>(i) / 4.f);
+          const vec2 q = Rotate(p, c, std::numbers::pi_v<float> * static_cast<float>(i) / 4.f);
           d = std::min(d, RoundRect(q, c + vec2(0, s * 0.34f), vec2(s * 0.07f, s * 0.1f), s * 0.025f));
         }
         return std::max(d, -Circle(p, c, s * 0.13f));
@@ -321,7 +323,8 @@ const Picture kPictures[] = {
                 return vec4(0.35f, 0.25f, 0.2f, 0.22f * std::clamp(0.5f - d / blur, 0.f, 1.f));
               });
        g.Fill([=](vec2 p) { return RoundRect(p, body, half, r); }, Grey(0.86f));
-       g.Fill([=](vec2 p) { return RoundRect(p, body, half - vec2(2.f), r - 2.f); }, g.Vertical(Grey(0.96f), kWhite));
+       g.Fill([=](vec2 p) { return RoundRect(p, body, half - vec2(2.f), r - 2.f); },
+              g.Vertical(Grey(0.96f), kWhite));
      }},
     // A four-pointed twinkle with a soft glow.
     {"sparkle",
@@ -330,13 +333,14 @@ const Picture kPictures[] = {
        const float s = f.s;
        std::vector<vec2> star;
        for (int i = 0; i < 8; ++i) {
-         const float a = glm::half_pi<float>() * static_cast<float>(i) / 2.f;
+         const float a = 0.5f * std::numbers::pi_v<float> * static_cast<float>(i) / 2.f;
          const float r = i % 2 ? s * 0.1f : s * 0.48f;
          star.push_back(c + r * vec2(std::cos(a), std::sin(a)));
        }
        g.Fill([=](vec2 p) { return Circle(p, c, s * 0.3f); },
               [=](vec2 p) {
-                return vec4(1.f, 1.f, 1.f, 0.4f * std::clamp(1.f - glm::length(p - c) / (s * 0.3f), 0.f, 1.f));
+                return vec4(1.f, 1.f, 1.f,
+                            0.4f * std::clamp(1.f - glm::length(p - c) / (s * 0.3f), 0.f, 1.f));
               });
        g.Fill([=](vec2 p) { return Polygon(p, star); }, kWhite);
      }},

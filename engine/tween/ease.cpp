@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace engine {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 // The usual overshoot of the Back curves (about 10 %).
 constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = kBack * 1.525f;
@@ -38,11 +38,11 @@ float Evaluate(Ease ease, float t) {
       return 1.f - 4.f * u * u * u;
     }
     case Ease::InSine:
-      return 1.f - std::cos(t * kPi / 2.f);
+      return 1.f - std::cos(t * std::numbers::pi_v<float> / 2.f);
     case Ease::OutSine:
-      return std::sin(t * kPi / 2.f);
+      return std::sin(t * std::numbers::pi_v<float> / 2.f);
     case Ease::InOutSine:
-      return 0.5f * (1.f - std::cos(t * kPi));
+      return 0.5f * (1.f - std::cos(t * std::numbers::pi_v<float>));
     case Ease::InBack:
       return t * t * ((kBack + 1.f) * t - kBack);
     case Ease::OutBack: {

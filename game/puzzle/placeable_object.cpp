@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <numbers>
 #include <string_view>
 
 #include "engine/physics/box_collider.h"
@@ -21,7 +22,7 @@ void PlaceableObject::Reflect(engine::TypeBuilder<PlaceableObject>& t) {
 }
 
 void PlaceableObject::Start() {
-  randomOffset = world().random().Range(0.f, 3.1415927f);
+  randomOffset = world().random().Range(0.f, std::numbers::pi_v<float>);
   engine::Transform* parent = transform().parent();
   initialParent = parent ? &parent->gameObject() : nullptr;
   initialLocalPosition = transform().localPosition();
@@ -61,7 +62,7 @@ glm::vec3 PlaceableObject::SquashAt(float t) {
   if (!(t > 0.f && t < kSquashSeconds)) return glm::vec3(1.f);
   const float u = t / kSquashSeconds;
   const float fade = (1.f - u) * (1.f - u);
-  const float high = 1.f - 0.22f * std::cos(2.f * 3.1415927f * 1.25f * u) * fade;
+  const float high = 1.f - 0.22f * std::cos(2.f * std::numbers::pi_v<float> * 1.25f * u) * fade;
   const float wide = 1.f / std::sqrt(high);
   return {wide, high, wide};
 }

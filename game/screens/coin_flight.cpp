@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
@@ -128,7 +129,7 @@ void CoinFlight::Update() {
   if (sinceLanding_ < kBounceSeconds) {
     sinceLanding_ += dt;
     const float u = std::min(sinceLanding_ / kBounceSeconds, 1.f);
-    target->transform().setLocalScale(targetScale_ * (1.f + 0.18f * std::sin(3.1415927f * u)));
+    target->transform().setLocalScale(targetScale_ * (1.f + 0.18f * std::sin(std::numbers::pi_v<float> * u)));
   }
 }
 
