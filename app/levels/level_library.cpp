@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/replay/replay_frame.h"
 #include "engine/log/log.h"
 #include "game/flow/auto_load_scene.h"
 #include "game/game_setup.h"
@@ -102,7 +103,7 @@ engine::Result<> LevelLibrary::OpenGameScene() {
   world.LoadSceneNow(game::AutoLoadScene::kGameSceneIndex);
   if (!game::LevelManager::Instance()) return engine::ContentError("the game scene has no LevelManager");
   // The manager builds its own level in the first frame; it settles in the next.
-  for (int i = 0; i < 2; ++i) world.Step(1.f / 60.f);
+  for (int i = 0; i < 2; ++i) world.Step(app::kReplayFrameSeconds);
   return {};
 }
 
@@ -132,18 +133,20 @@ engine::Result<LevelEntry> LevelLibrary::Load(const std::string& fileOrName) {
     if (!fs::exists(content.PathOf(e.name)))
       return engine::ContentError(e.file, {}, {}, "no such level file");
     // The refusal is this tool's one line; the loader's own log line would repeat it.
-    engine::log::SetConsoleEnabled(false);
-    auto parsed = content.ParseTemplate(e.name);
-    engine::log::SetConsoleEnabled(true);
+    auto parsed = [&] {
+      engine::log::QuietConsole quiet;
+      return content.ParseTemplate(e.name);
+    }();
     if (!parsed) return parsed.error();
     e.level = parsed.value();
   } else {
     e.file = fileOrName;
     const auto text = ReadFile(fileOrName);
     if (!text) return engine::ContentError(e.file, {}, {}, "cannot be read");
-    engine::log::SetConsoleEnabled(false);
-    auto parsed = content.ParseTemplateText(*text, e.file);
-    engine::log::SetConsoleEnabled(true);
+    auto parsed = [&] {
+      engine::log::QuietConsole quiet;
+      return content.ParseTemplateText(*text, e.file);
+    }();
     if (!parsed) return parsed.error();
     e.level = parsed.value();
   }

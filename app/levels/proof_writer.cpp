@@ -187,16 +187,11 @@ engine::Result<std::string> WriteProof(const LevelLibrary& library, const LevelE
                                        const std::vector<Move>& solution) {
   // The game's own log lines (services starting, sounds) are no part of the
   // tool's output; a failure comes back as the result's one line.
-  const bool console = engine::log::ConsoleEnabled();
-  engine::log::SetConsoleEnabled(false);
-  auto result = [&]() -> engine::Result<std::string> {
-    auto runtime = library.NewRuntime();
-    if (!runtime) return runtime.error();
-    Writer writer(*runtime.value()->game, level);
-    return writer.Run(solution);
-  }();
-  engine::log::SetConsoleEnabled(console);
-  return result;
+  engine::log::QuietConsole quiet;
+  auto runtime = library.NewRuntime();
+  if (!runtime) return runtime.error();
+  Writer writer(*runtime.value()->game, level);
+  return writer.Run(solution);
 }
 
 }  // namespace levels

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <stb/stb_image_write.h>
 
+#include "app/replay/replay_frame.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/gl/model_icons.h"
 #include "backends/sdl/sdl_window.h"
@@ -115,7 +116,7 @@ bool RenderTile(engine::ContentLoader& content, backends::gl::GlRenderer& render
   auto* light = sun->AddComponent<engine::Light>();
   light->color = {1.f, 0.965f, 0.91f, 1.f};
   light->ambientColor = {0.55f, 0.55f, 0.6f, 1.f};
-  world.Step(1.f / 60.f);
+  world.Step(app::kReplayFrameSeconds);
 
   glm::vec3 lo, hi;
   if (!backends::gl::ModelBounds(*model, lo, hi)) lo = hi = glm::vec3(0.f);
@@ -124,8 +125,8 @@ bool RenderTile(engine::ContentLoader& content, backends::gl::GlRenderer& render
   // and units with their shop number and their name.
   const auto cells = [](float v) { return std::max(1, static_cast<int>(std::ceil(v - 0.05f))); };
   if (entry.templateName.find("grocery_") != std::string::npos)
-    caption = entry.caption + " " + std::to_string(cells(size.x)) + "x" + std::to_string(cells(size.y)) + "x" +
-              std::to_string(cells(size.z));
+    caption = entry.caption + " " + std::to_string(cells(size.x)) + "x" + std::to_string(cells(size.y)) +
+              "x" + std::to_string(cells(size.z));
   else
     caption = entry.caption + " " + Words(model->name(), entry.shelfUnit ? "ShelfUnit" : "Toy");
   AddCaption(world, caption);
@@ -146,7 +147,8 @@ bool RenderTile(engine::ContentLoader& content, backends::gl::GlRenderer& render
 int RunContactSheet(const LaunchOptions& options, const std::string& file) {
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::string error;
-  auto window = backends::sdl::SdlWindow::Create({.size = {kTile, kTile}, .resizable = false, .vsync = false}, &error);
+  auto window =
+      backends::sdl::SdlWindow::Create({.size = {kTile, kTile}, .resizable = false, .vsync = false}, &error);
   if (!window) {
     engine::log::Error("Contact sheet: {}", error);
     return 1;
@@ -161,14 +163,16 @@ int RunContactSheet(const LaunchOptions& options, const std::string& file) {
 
   const std::vector<Entry> entries = ListModels(content.root());
   if (entries.empty()) {
-    engine::log::Error("Contact sheet: no grocery, toy or shelf-unit templates in {}/templates", content.root());
+    engine::log::Error("Contact sheet: no grocery, toy or shelf-unit templates in {}/templates",
+                       content.root());
     return 1;
   }
   // Each kind starts a row of its own.
   std::vector<std::pair<int, int>> cells;  // column, row per entry
   int row = 0, column = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
-    const bool newKind = i > 0 && (entries[i].templateName.substr(0, 14) != entries[i - 1].templateName.substr(0, 14));
+    const bool newKind =
+        i > 0 && (entries[i].templateName.substr(0, 14) != entries[i - 1].templateName.substr(0, 14));
     if (column == kColumns || (newKind && column > 0)) {
       ++row;
       column = 0;
@@ -178,7 +182,8 @@ int RunContactSheet(const LaunchOptions& options, const std::string& file) {
   const int width = kTile * kColumns, height = kTile * (row + 1);
   std::vector<uint8_t> sheet(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
   for (size_t i = 0; i < sheet.size(); i += 4)  // the tiles' own background where a row ends early
-    for (int c = 0; c < 3; ++c) sheet[i + static_cast<size_t>(c)] = static_cast<uint8_t>(kBackground[c] * 255.f);
+    for (int c = 0; c < 3; ++c)
+      sheet[i + static_cast<size_t>(c)] = static_cast<uint8_t>(kBackground[c] * 255.f);
   for (size_t i = 0; i < entries.size(); ++i) {
     std::string caption;
     if (!RenderTile(content, renderer, entries[i], caption)) return 1;

@@ -1,7 +1,7 @@
 // Records what a player did in the game scene as a replay file, so that a
 // session in the window can be played again headless with --replay.
 //
-//   app::InputRecorder recorder(1.f / 60.f);
+//   app::InputRecorder recorder(app::kReplayFrameSeconds);
 //   while (...) { pump events; world.Step(recorder.dt()); recorder.AfterFrame(world, input); }
 //   recorder.Write("session.json");
 //
@@ -20,6 +20,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/replay/replay_frame.h"
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 
@@ -34,7 +35,7 @@ class InputRecorder {
     bool started = false;     // the game screen was entered before this frame, not by the pointer
   };
 
-  explicit InputRecorder(float dt = 1.f / 60.f) : dt_(dt) {}
+  explicit InputRecorder(float dt = kReplayFrameSeconds) : dt_(dt) {}
 
   float dt() const { return dt_; }
   // Call after every world frame.

@@ -419,10 +419,10 @@ engine::Result<> ReplaySession::Open(const ReplayScript& script) {
     return Error(script.file, "level", {},
                  "unknown level \"" + script.level + "\" (no " + content_.DisplayOf(script.level) + ")");
   // The refusal is this tool's one line; the loader's own log line would repeat it.
-  const bool console = engine::log::ConsoleEnabled();
-  engine::log::SetConsoleEnabled(false);
-  auto wanted = content_.ParseTemplate(script.level);
-  engine::log::SetConsoleEnabled(console);
+  auto wanted = [&] {
+    engine::log::QuietConsole quiet;
+    return content_.ParseTemplate(script.level);
+  }();
   if (!wanted)
     return Error(script.file, "level", {}, "level \"" + script.level + "\" is refused: " + wanted.message());
   if (world_.sceneCount() <= game::AutoLoadScene::kGameSceneIndex)
@@ -432,9 +432,10 @@ engine::Result<> ReplaySession::Open(const ReplayScript& script) {
   std::vector<engine::LogEntry> held;
   {
     engine::LogCapture capture;
-    engine::log::SetConsoleEnabled(false);
-    world_.LoadSceneNow(game::AutoLoadScene::kGameSceneIndex);
-    engine::log::SetConsoleEnabled(console);
+    {
+      engine::log::QuietConsole quiet;
+      world_.LoadSceneNow(game::AutoLoadScene::kGameSceneIndex);
+    }
     held = capture.entries();
   }
   if (const auto& refused = content_.refusedScene())

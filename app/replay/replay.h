@@ -20,6 +20,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/replay/replay_frame.h"
 #include "backends/headless/scripted_input.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_loader.h"
@@ -55,9 +56,6 @@ struct ReplayAction {
   int framesPerCell = 1;             // frames from one drag point to the next
   int frames = 0;                    // wait
 };
-
-// Seconds per frame of a replay unless its file says otherwise.
-inline constexpr float kReplayFrameSeconds = 1.f / 60.f;
 
 struct ReplayScript {
   std::string file;  // shown in error lines

@@ -33,6 +33,19 @@ void Error(fmt::format_string<A...> f, A&&... args) {
 // Silences the console output (benchmarks, bots) or restores it.
 void SetConsoleEnabled(bool enabled);
 bool ConsoleEnabled();
+
+// Silences the console while it lives and then restores what it found, so
+// that a quiet stretch inside another one stays quiet.
+class QuietConsole {
+ public:
+  QuietConsole() : was_(ConsoleEnabled()) { SetConsoleEnabled(false); }
+  ~QuietConsole() { SetConsoleEnabled(was_); }
+  QuietConsole(const QuietConsole&) = delete;
+  QuietConsole& operator=(const QuietConsole&) = delete;
+
+ private:
+  bool was_;
+};
 }  // namespace log
 
 // Collects every log line written while it lives. Captures nest; the newest

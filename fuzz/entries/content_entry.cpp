@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "app/replay/replay_frame.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/engine_assets.h"
 #include "engine/input/input.h"
@@ -22,8 +23,9 @@ namespace fuzz {
 namespace {
 
 // The files an input may write, by name without ".json".
-constexpr std::array<std::string_view, 8> kNames = {"layers",      "assets/extra", "templates/a", "templates/b",
-                                                    "templates/c", "levels/fuzz",  "scenes/fuzz", "scenes/build"};
+constexpr std::array<std::string_view, 8> kNames = {"layers",      "assets/extra", "templates/a",
+                                                    "templates/b", "templates/c",  "levels/fuzz",
+                                                    "scenes/fuzz", "scenes/build"};
 
 // The shipped layers and assets, copied once; the input's files are written
 // beside them and taken away after each run. The font file is left out: the
@@ -86,7 +88,7 @@ struct Stage {
     for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
   }
   void Play(int frames) {
-    for (int i = 0; i < frames; ++i) world.Step(1.f / 60.f);
+    for (int i = 0; i < frames; ++i) world.Step(app::kReplayFrameSeconds);
   }
   game::Platform platform;
   engine::World world;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/replay/replay_frame.h"
 #include "app/runtime/game_runtime.h"
 #include "tests/soak/faulting_ads.h"
 
@@ -30,14 +31,16 @@ namespace soak {
 // fewer): past levels × this, the bot is stuck and the run ends with a break
 // naming where.
 constexpr long long kFrameBudgetPerLevel = 20'000;
-constexpr long long FrameBudget(int levels) { return levels * kFrameBudgetPerLevel; }
+constexpr long long FrameBudget(int levels) {
+  return levels * kFrameBudgetPerLevel;
+}
 
 struct SoakOptions {
   std::uint32_t seed = 1;
   int levels = 10;  // levels to complete
   // A level not complete after this many frames is reset (counted as stuck).
   int maxFramesPerLevel = 60 * 120;
-  float dt = 1.f / 60.f;
+  float dt = app::kReplayFrameSeconds;
   // The advertising stand-in, ticked before every frame; null: whatever the
   // runtime has (no ad is ever ready).
   FaultingAds* ads = nullptr;

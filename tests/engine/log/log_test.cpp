@@ -19,5 +19,23 @@ TEST(LogTest, CaptureKeepsLevelsApartAndNests) {
   EXPECT_TRUE(outer.Contains("irst"));
 }
 
+TEST(LogTest, QuietConsoleRestoresWhatItFound) {
+  const bool before = log::ConsoleEnabled();
+  for (const bool start : {true, false}) {
+    log::SetConsoleEnabled(start);
+    {
+      log::QuietConsole outer;
+      EXPECT_FALSE(log::ConsoleEnabled());
+      {
+        log::QuietConsole inner;
+        EXPECT_FALSE(log::ConsoleEnabled());
+      }
+      EXPECT_FALSE(log::ConsoleEnabled()) << "the inner guard ended the outer one's quiet";
+    }
+    EXPECT_EQ(log::ConsoleEnabled(), start);
+  }
+  log::SetConsoleEnabled(before);
+}
+
 }  // namespace
 }  // namespace engine
