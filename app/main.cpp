@@ -84,15 +84,19 @@ int main(int argc, char** argv) {
                     ->excludes(check);
   app.add_option("--proofs", levelTool.proofDir,
                  "With --solve-levels: write each proof replay to this folder")
+      ->option_text("DIR")
       ->needs(solve);
   app.add_option("--measures", levelTool.measuresFile,
                  "With --solve-levels: write the measures to this JSON file")
+      ->option_text("FILE.json")
       ->needs(solve);
-  app.add_option("levels", levelTool.files, "Level files for --check-levels or --solve-levels");
+  app.add_option("levels", levelTool.files, "Level files for --check-levels or --solve-levels")
+      ->option_text("FILE.json ...");
   std::string ads;
   app.add_option("--ads", ads,
                  "Local ad stand-in: test (an on-screen test ad; the window's default), none (never an ad; "
                  "the default without a window) or fail (every load fails)")
+      ->option_text("MODE")
       ->check(CLI::IsMember({"test", "none", "fail"}));
   app.add_flag("--offline", launch.runtime.offline, "Play as if the network were out of reach");
   app.add_flag("--from-notification", launch.runtime.fromNotification,
@@ -100,10 +104,12 @@ int main(int argc, char** argv) {
   std::string remoteConfig;
   app.add_option("--remote-config", remoteConfig,
                  "JSON file of remote configuration values (key to number); without one the fetch fails "
-                 "and the defaults hold");
+                 "and the defaults hold")
+      ->option_text("FILE.json");
   std::string deployment;
   app.add_option("--deployment", deployment,
-                 "Deployment settings file (default: $TIDYSHELF_DEPLOYMENT, else content/deployment.json)");
+                 "Deployment settings file (default: $TIDYSHELF_DEPLOYMENT, else content/deployment.json)")
+      ->option_text("FILE.json");
   std::string contactSheet;
   app.add_option("--contact-sheet", contactSheet,
                  "Render every grocery, toy and shelf-unit model side by side into this PNG and exit")

@@ -101,3 +101,10 @@ class UIManager : public engine::Component {
 };
 
 }  // namespace game
+
+template <>
+struct engine::EnumNames<game::UIManager::GameState> {
+  static std::vector<std::string> Get() {
+    return {"MENU", "GAME", "LEVELCOMPLETE", "GAMEOVER", "SETTINGS", "SHOP"};
+  }
+};

@@ -108,7 +108,7 @@ void AdsManager::ShowMessage(const std::string& msg) {
 void AdsManager::Awake() {
   if (!instance_.Claim(*this)) return;
   const Platform* p = Platform::Of(world());
-  AppOpenAdManager& appOpen = AppOpenAdManager::Instance();
+  AppOpenAdManager& appOpen = AppOpenAdManager::instance();
   appOpen.Bind(p ? p->appOpenAds : nullptr, Settings(world()).appOpenAdUnitId);
   appOpen.LoadAd();
   waitRewarded = 0.2f;
@@ -483,7 +483,7 @@ engine::Task AdsManager::TimedInterstitialWatchdog(std::uint64_t serial) {
 
 void AdsManager::OnApplicationPause(bool pauseStatus) {
   if (instance_.get() != this || pauseStatus || !canShowAppOpenAds) return;
-  AppOpenAdManager::Instance().ShowAdIfAvailable([] {});
+  AppOpenAdManager::instance().ShowAdIfAvailable([] {});
 }
 
 }  // namespace game

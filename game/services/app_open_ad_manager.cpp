@@ -6,12 +6,12 @@
 
 namespace game {
 
-AppOpenAdManager& AppOpenAdManager::Instance() {
+AppOpenAdManager& AppOpenAdManager::instance() {
   if (!instance_) instance_ = std::make_shared<AppOpenAdManager>();
   return *instance_;
 }
 
-AppOpenAdManager* AppOpenAdManager::instance() {
+AppOpenAdManager* AppOpenAdManager::IfCreated() {
   return instance_.get();
 }
 

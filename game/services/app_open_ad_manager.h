@@ -15,9 +15,9 @@ namespace game {
 class AppOpenAdManager : public std::enable_shared_from_this<AppOpenAdManager> {
  public:
   // The one object, created on first use.
-  static AppOpenAdManager& Instance();
-  // The object if it was created, else null.
-  static AppOpenAdManager* instance();
+  static AppOpenAdManager& instance();
+  // The object if it was created, else null (nothing is created).
+  static AppOpenAdManager* IfCreated();
 
   // The pending completion of the ad being shown; run once when it is
   // presented, or when it closes or fails before that.

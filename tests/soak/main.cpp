@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   app.add_option("--levels", play.levels, "Levels the bot completes")->capture_default_str();
   app.add_option("--seed", play.seed, "Seed of the bot and of the kill timing")->capture_default_str();
   app.add_option("--kills", kill.runs, "Kills of the store-writing child")->capture_default_str();
-  app.add_option("--folder", folder, "Scratch folder (emptied first)")->capture_default_str();
+  app.add_option("--folder", folder, "Scratch folder (emptied first)")->option_text("DIR=" + folder);
   CLI11_PARSE(app, argc, argv);
   kill.seed = play.seed;
 
@@ -51,26 +51,31 @@ int main(int argc, char** argv) {
       service = ads.counts();
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("soak seed %u: %d levels completed, %d reset, %lld frames, %lld placements, %lld removals, "
-                "%d invariant breaks, %.1f s\n",
-                play.seed, r.levelsCompleted, r.levelsReset, r.frames, r.placements, r.removals, r.invariantBreaks,
-                seconds);
+    std::printf(
+        "soak seed %u: %d levels completed, %d reset, %lld frames, %lld placements, %lld removals, "
+        "%d invariant breaks, %.1f s\n",
+        play.seed, r.levelsCompleted, r.levelsReset, r.frames, r.placements, r.removals, r.invariantBreaks,
+        seconds);
     const soak::VideoCounts& v = r.videos;
-    std::printf("  videos asked %d: %d paid, %d none ready, %d with no service, %d failed to show, %d closed early\n",
-                v.asked, v.paid, v.noneReady, v.absent, v.failed, v.closedEarly);
-    std::printf("  the service: %d rewarded loads with no fill, %d rewarded shows (%d failed, %d closed early, %d paid), "
-                "%d interstitials (%d failed), %d spells away (%lld frames)\n",
-                service.rewardedLoadsFailed, service.rewardedShows, service.rewardedShowsFailed,
-                service.rewardedClosedEarly, service.rewardedPaid, service.interstitialShows,
-                service.interstitialShowsFailed, service.awaySpells, service.awayFrames);
+    std::printf(
+        "  videos asked %d: %d paid, %d none ready, %d with no service, %d failed to show, %d closed early\n",
+        v.asked, v.paid, v.noneReady, v.absent, v.failed, v.closedEarly);
+    std::printf(
+        "  the service: %d rewarded loads with no fill, %d rewarded shows (%d failed, %d closed early, %d "
+        "paid), "
+        "%d interstitials (%d failed), %d spells away (%lld frames)\n",
+        service.rewardedLoadsFailed, service.rewardedShows, service.rewardedShowsFailed,
+        service.rewardedClosedEarly, service.rewardedPaid, service.interstitialShows,
+        service.interstitialShowsFailed, service.awaySpells, service.awayFrames);
     for (const std::string& b : r.breaks) std::printf("  %s\n", b.c_str());
     ok = ok && r.invariantBreaks == 0 && r.levelsCompleted >= play.levels;
   }
   if (kill.runs > 0) {
     const soak::KillReport k = soak::RunKillTest(std::filesystem::path(folder) / "kill", kill);
-    std::printf("kill test seed %u: %d runs, %lld writes finished, %d interrupted writes cleaned, %d torn values, "
-                "%d temporary files left\n",
-                kill.seed, k.runs, k.writesSeen, k.interruptedWrites, k.tornValues, k.leftoverTemporaryFiles);
+    std::printf(
+        "kill test seed %u: %d runs, %lld writes finished, %d interrupted writes cleaned, %d torn values, "
+        "%d temporary files left\n",
+        kill.seed, k.runs, k.writesSeen, k.interruptedWrites, k.tornValues, k.leftoverTemporaryFiles);
     for (const std::string& p : k.problems) std::printf("  %s\n", p.c_str());
     ok = ok && k.tornValues == 0 && k.leftoverTemporaryFiles == 0 && k.problems.empty();
   }

@@ -604,7 +604,7 @@ TEST_F(AppOpenTest, ShownOnceThenReloadedWhenClosed) {
   ads->ShowAdUnit([] {}, "win", false);
   engine::LogCapture log;
   int done = 0;
-  AppOpenAdManager& m = AppOpenAdManager::Instance();
+  AppOpenAdManager& m = AppOpenAdManager::instance();
   m.ShowAdIfAvailable([&] { ++done; });
   EXPECT_EQ(ad->shows, 1);
   ad->ReportPresented();
@@ -627,7 +627,7 @@ TEST_F(AppOpenTest, ShownOnceThenReloadedWhenClosed) {
 TEST_F(AppOpenTest, AFailureToPresentRunsTheCompletionAndReloads) {
   ads->ShowAdUnit([] {}, "win", false);
   int done = 0;
-  AppOpenAdManager::Instance().ShowAdIfAvailable([&] { ++done; });
+  AppOpenAdManager::instance().ShowAdIfAvailable([&] { ++done; });
   engine::LogCapture log;
   ad->ReportFailedToPresent("expired");
   EXPECT_EQ(done, 1);
