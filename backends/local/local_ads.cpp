@@ -185,23 +185,20 @@ void LocalAdService::ShowStrip(bool visible) {
 
 class LocalAppOpenAdService::Ad : public game::AppOpenAd, public std::enable_shared_from_this<Ad> {
  public:
-  explicit Ad(std::weak_ptr<LocalAppOpenAdService*> service) : service_(std::move(service)) {}
+  Ad(LocalAppOpenAdService& service, std::weak_ptr<int> alive)
+      : service_(service), alive_(std::move(alive)) {}
   void Show() override {
-    if (auto s = service_.lock()) (*s)->Show(shared_from_this());
+    if (!alive_.expired()) service_.Show(shared_from_this());
   }
 
  private:
-  std::weak_ptr<LocalAppOpenAdService*> service_;
+  LocalAppOpenAdService& service_;
+  std::weak_ptr<int> alive_;
 };
 
 LocalAppOpenAdService::LocalAppOpenAdService(engine::World& world, MainThreadQueue& queue, AdsMode mode,
                                              bool offline, AdTimings timings)
-    : world_(world),
-      queue_(queue),
-      mode_(mode),
-      offline_(offline),
-      timings_(timings),
-      self_(std::make_shared<LocalAppOpenAdService*>(this)) {}
+    : world_(world), queue_(queue), mode_(mode), offline_(offline), timings_(timings) {}
 
 LocalAppOpenAdService::~LocalAppOpenAdService() {
   if (TestAdPanel* p = panel_.get()) p->Dismiss();
@@ -209,19 +206,19 @@ LocalAppOpenAdService::~LocalAppOpenAdService() {
 
 void LocalAppOpenAdService::Load(const std::string& adUnitId, game::ScreenOrientation, LoadDone done) {
   if (mode_ == AdsMode::None) return;
-  std::weak_ptr<LocalAppOpenAdService*> self = self_;
+  std::weak_ptr<int> alive = alive_;
   const bool fails = mode_ == AdsMode::Fail || offline_ || adUnitId.empty();
   const std::string why = adUnitId.empty() ? "No app-open ad unit in the deployment settings"
                           : offline_       ? "No network connection (--offline)"
                                            : "Every test ad fails to load (--ads fail)";
   queue_.Post(
-      [self, fails, why, done = std::move(done)] {
-        if (self.expired()) return;
+      [this, alive, fails, why, done = std::move(done)] {
+        if (alive.expired()) return;
         if (fails) {
           const game::AdError error{3, why};
           done(nullptr, &error);
         } else {
-          done(std::make_shared<Ad>(self), nullptr);
+          done(std::make_shared<Ad>(*this, alive), nullptr);
         }
       },
       fails ? timings_.failSeconds : timings_.loadSeconds);
@@ -229,10 +226,10 @@ void LocalAppOpenAdService::Load(const std::string& adUnitId, game::ScreenOrient
 
 void LocalAppOpenAdService::Show(const std::shared_ptr<Ad>& ad) {
   std::weak_ptr<Ad> weak = ad;
-  std::weak_ptr<LocalAppOpenAdService*> self = self_;
+  std::weak_ptr<int> alive = alive_;
   if (panel_) {
-    queue_.Post([weak, self] {
-      if (auto a = weak.lock(); a && !self.expired())
+    queue_.Post([weak, alive] {
+      if (auto a = weak.lock(); a && !alive.expired())
         a->onFailedToPresent.Raise(game::AdError{1, "Another ad is showing"});
     });
     return;
@@ -244,9 +241,9 @@ void LocalAppOpenAdService::Show(const std::shared_ptr<Ad>& ad) {
                                     if (auto a = weak.lock()) a->onDismissed.Raise();
                                   },
                               .skipped = {}});
-  queue_.Post([weak, self] {
+  queue_.Post([weak, alive] {
     auto a = weak.lock();
-    if (!a || self.expired()) return;
+    if (!a || alive.expired()) return;
     a->onPresented.Raise();
     a->onImpressionRecorded.Raise();
     a->onPaid.Raise(game::AdValue{"USD", 0});

@@ -113,8 +113,9 @@ class LocalAppOpenAdService : public game::AppOpenAdService {
   bool offline_;
   AdTimings timings_;
   engine::Ref<TestAdPanel> panel_;
-  // Ads hold it weakly: an ad kept after the service went shows nothing.
-  std::shared_ptr<LocalAppOpenAdService*> self_;
+  // Posted reports and ads hold it weakly: none runs, and an ad kept after
+  // the service went shows nothing.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace backends::local
