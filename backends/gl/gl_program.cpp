@@ -15,8 +15,8 @@ constexpr const char* kHeader = "#version 300 es\n";
 constexpr const char* kHeader = "#version 330 core\n";
 #endif
 
-GLuint Compile(const std::string& name, GLenum stage, const char* source) {
-  const GLuint shader = glCreateShader(stage);
+GlShader Compile(const std::string& name, GLenum stage, const char* source) {
+  GlShader shader = GlShader::Make(stage);
   const char* parts[2] = {kHeader, source};
   glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
@@ -27,43 +27,31 @@ GLuint Compile(const std::string& name, GLenum stage, const char* source) {
     glGetShaderInfoLog(shader, sizeof(message), nullptr, message);
     engine::log::Error("shader {} ({}) does not compile: {}", name,
                        stage == GL_VERTEX_SHADER ? "vertex" : "fragment", message);
-    glDeleteShader(shader);
-    return 0;
+    return {};
   }
   return shader;
 }
 
 }  // namespace
 
-GlProgram::~GlProgram() {
-  if (id_) glDeleteProgram(id_);
-}
-
 bool GlProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource) {
-  const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-  const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  const GLuint program = glCreateProgram();
+  // The shaders go when Build returns; the linked program keeps what it needs.
+  const GlShader vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
+  const GlShader fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+  if (!vs || !fs) return false;
+  GlProgramName program = GlProgramName::Make();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
   GLint ok = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
     char message[2048] = {};
     glGetProgramInfoLog(program, sizeof(message), nullptr, message);
     engine::log::Error("shader {} does not link: {}", name, message);
-    glDeleteProgram(program);
     return false;
   }
-  if (id_) glDeleteProgram(id_);
-  id_ = program;
+  id_ = std::move(program);
   name_ = name;
   return true;
 }

@@ -9,13 +9,13 @@
 #include <glm/glm.hpp>
 
 #include "backends/gl/gl_api.h"
+#include "backends/gl/gl_object.h"
 
 namespace backends::gl {
 
 class GlProgram {
  public:
   GlProgram() = default;
-  ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
@@ -39,7 +39,7 @@ class GlProgram {
   static void Set(GLint location, const glm::mat4& m);
 
  private:
-  GLuint id_ = 0;
+  GlProgramName id_;
   std::string name_;
 };
 

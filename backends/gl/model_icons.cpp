@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backends/gl/gl_api.h"
+#include "backends/gl/gl_object.h"
 
 #include "backends/gl/render_stats.h"
 #include "backends/gl/scene_pass.h"
@@ -108,14 +109,13 @@ Bitmap ModelIcons::Render(const std::string& templateName, glm::ivec2 size, glm:
 
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-  GLuint framebuffer = 0, colour = 0, depth = 0;
-  glGenFramebuffers(1, &framebuffer);
+  const GlFramebuffer framebuffer = GlFramebuffer::Make();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glGenRenderbuffers(1, &colour);
+  const GlRenderbuffer colour = GlRenderbuffer::Make();
   glBindRenderbuffer(GL_RENDERBUFFER, colour);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, big.x, big.y);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-  glGenRenderbuffers(1, &depth);
+  const GlRenderbuffer depth = GlRenderbuffer::Make();
   glBindRenderbuffer(GL_RENDERBUFFER, depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, big.x, big.y);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
@@ -140,22 +140,22 @@ Bitmap ModelIcons::Render(const std::string& templateName, glm::ivec2 size, glm:
           for (int dx = 0; dx < 2; ++dx) {
             const int sx = std::min(big.x - 1, static_cast<int>(static_cast<float>(x) * kx) + dx);
             const int sy = std::min(big.y - 1, static_cast<int>(static_cast<float>(y) * ky) + dy);
-            const uint8_t* p = &pixels[(static_cast<size_t>(sy) * static_cast<size_t>(big.x) + static_cast<size_t>(sx)) * 4];
+            const uint8_t* p =
+                &pixels[(static_cast<size_t>(sy) * static_cast<size_t>(big.x) + static_cast<size_t>(sx)) * 4];
             const float a = p[3] / 255.f;
             for (int c = 0; c < 3; ++c) sum[c] += p[c] * a;
             sum[3] += p[3];
             ++n;
           }
-        uint8_t* q = &out.rgba[(static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)) * 4];
-        for (int c = 0; c < 4; ++c) q[c] = static_cast<uint8_t>(std::lround(std::clamp(sum[c] / n, 0.f, 255.f)));
+        uint8_t* q =
+            &out.rgba[(static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)) * 4];
+        for (int c = 0; c < 4; ++c)
+          q[c] = static_cast<uint8_t>(std::lround(std::clamp(sum[c] / n, 0.f, 255.f)));
       }
   } else {
     engine::log::Error("renderer: no picture of {}: no framebuffer of {}x{}", templateName, big.x, big.y);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-  glDeleteRenderbuffers(1, &colour);
-  glDeleteRenderbuffers(1, &depth);
-  glDeleteFramebuffers(1, &framebuffer);
   return out;
 }
 

@@ -265,20 +265,7 @@ void WorldBox(const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi, 
 
 }  // namespace
 
-ScenePass::~ScenePass() {
-  for (auto& [key, m] : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vertexBuffer);
-    glDeleteBuffers(1, &m.indexBuffer);
-    if (m.shadowVao) glDeleteVertexArrays(1, &m.shadowVao);
-    if (m.shadowVertexBuffer) glDeleteBuffers(1, &m.shadowVertexBuffer);
-    if (m.shadowIndexBuffer) glDeleteBuffers(1, &m.shadowIndexBuffer);
-  }
-  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-  if (backgroundVao_) glDeleteVertexArrays(1, &backgroundVao_);
-  if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
-  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-}
+ScenePass::~ScenePass() = default;
 
 bool ScenePass::Init() {
   if (!Lit(0, false)) return false;
@@ -286,10 +273,10 @@ bool ScenePass::Init() {
   if (!background_.Build("background", kFullScreenVertex, kBackgroundFragment)) return false;
   depthLightAt_ = depth_.Location("uLightViewProjection");
   backgroundAt_ = {background_.Location("uBottom"), background_.Location("uTop")};
-  glGenVertexArrays(1, &backgroundVao_);
-  glGenBuffers(1, &instanceBuffer_);
+  backgroundVao_ = GlVertexArray::Make();
+  instanceBuffer_ = GlBuffer::Make();
 
-  glGenTextures(1, &shadowTexture_);
+  shadowTexture_ = GlTexture::Make();
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
@@ -300,7 +287,7 @@ bool ScenePass::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindTexture(GL_TEXTURE_2D, 0);
-  glGenFramebuffers(1, &shadowFramebuffer_);
+  shadowFramebuffer_ = GlFramebuffer::Make();
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
   const GLenum none = GL_NONE;
@@ -310,9 +297,8 @@ bool ScenePass::Init() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     // Without a shadow map the scene is still drawn, just without shadows.
-    glDeleteFramebuffers(1, &shadowFramebuffer_);
-    glDeleteTextures(1, &shadowTexture_);
-    shadowFramebuffer_ = shadowTexture_ = 0;
+    shadowFramebuffer_.Reset();
+    shadowTexture_.Reset();
   }
   return true;
 }
@@ -340,10 +326,21 @@ ScenePass::LitVariant* ScenePass::Lit(int pattern, bool backdrop) {
   // Read once now. A variant may leave a uniform out (a wall has no
   // highlight): -1, which setting ignores, and nothing to report.
   const auto at = [&](const char* name) { return glGetUniformLocation(v->program.id(), name); };
-  v->at = {at("uViewProjection"), at("uToLight"),     at("uLightColor"), at("uAmbient"),
-           at("uSky"),            at("uGround"),      at("uEye"),        at("uShadowOn"),
-           at("uLightViewProjection"), at("uShadowTexel"), at("uNormalOffset"), at("uShadow"),
-           at("uColor"),          at("uEdgeColor"),   at("uGloss")};
+  v->at = {at("uViewProjection"),
+           at("uToLight"),
+           at("uLightColor"),
+           at("uAmbient"),
+           at("uSky"),
+           at("uGround"),
+           at("uEye"),
+           at("uShadowOn"),
+           at("uLightViewProjection"),
+           at("uShadowTexel"),
+           at("uNormalOffset"),
+           at("uShadow"),
+           at("uColor"),
+           at("uEdgeColor"),
+           at("uGloss")};
   return lit_.emplace(key, std::move(v)).first->second.get();
 }
 
@@ -362,9 +359,9 @@ ScenePass::GpuMesh& ScenePass::Upload(const std::shared_ptr<const engine::Mesh>&
     g.boundsMax = glm::max(g.boundsMax, v.position);
   }
   if (data.vertices.empty()) g.boundsMin = g.boundsMax = glm::vec3(0.f);
-  glGenVertexArrays(1, &g.vao);
-  glGenBuffers(1, &g.vertexBuffer);
-  glGenBuffers(1, &g.indexBuffer);
+  g.vao = GlVertexArray::Make();
+  g.vertexBuffer = GlBuffer::Make();
+  g.indexBuffer = GlBuffer::Make();
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
@@ -399,9 +396,9 @@ ScenePass::GpuMesh& ScenePass::Upload(const std::shared_ptr<const engine::Mesh>&
     positions.reserve(coarse.vertices.size());
     for (const MeshVertex& v : coarse.vertices) positions.push_back(v.position);
     g.shadowIndexCount = static_cast<uint32_t>(coarse.indices.size());
-    glGenVertexArrays(1, &g.shadowVao);
-    glGenBuffers(1, &g.shadowVertexBuffer);
-    glGenBuffers(1, &g.shadowIndexBuffer);
+    g.shadowVao = GlVertexArray::Make();
+    g.shadowVertexBuffer = GlBuffer::Make();
+    g.shadowIndexBuffer = GlBuffer::Make();
     glBindVertexArray(g.shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.shadowVertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(glm::vec3)),
@@ -437,7 +434,8 @@ void ScenePass::Collect(const engine::World& world, const glm::mat4& viewProject
       if (!m) m = &DefaultMaterial();
       const bool translucent = m->color.a < 0.999f;
       opaque = opaque || !translucent;
-      if (seen) instances_.push_back({&g, i, m, translucent, static_cast<uint32_t>(instances_.size()), model});
+      if (seen)
+        instances_.push_back({&g, i, m, translucent, static_cast<uint32_t>(instances_.size()), model});
     }
     if (g.castsShadow && opaque)
       casters_.push_back({&g, model, lo, hi, seen, static_cast<uint32_t>(casters_.size())});
@@ -451,8 +449,9 @@ void ScenePass::Collect(const engine::World& world, const glm::mat4& viewProject
     return std::tie(a.translucent, aBack, a.mesh, a.range, a.material, a.order) <
            std::tie(b.translucent, bBack, b.mesh, b.range, b.material, b.order);
   });
-  std::sort(casters_.begin(), casters_.end(),
-            [](const Caster& a, const Caster& b) { return std::tie(a.mesh, a.order) < std::tie(b.mesh, b.order); });
+  std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
+    return std::tie(a.mesh, a.order) < std::tie(b.mesh, b.order);
+  });
 }
 
 bool ScenePass::FitShadow(const glm::mat4& viewProjection, const glm::vec3& toLight) {
@@ -504,7 +503,8 @@ bool ScenePass::FitShadow(const glm::mat4& viewProjection, const glm::vec3& toLi
   const glm::vec3 offset(-(hi.x + lo.x) / (hi.x - lo.x), -(hi.y + lo.y) / (hi.y - lo.y),
                          -(depthHi + depthLo) / (depthHi - depthLo));
   glm::mat4 m(1.f);
-  for (int j = 0; j < 3; ++j) m[j] = glm::vec4(scale.x * right[j], scale.y * up[j], scale.z * forward[j], 0.f);
+  for (int j = 0; j < 3; ++j)
+    m[j] = glm::vec4(scale.x * right[j], scale.y * up[j], scale.z * forward[j], 0.f);
   m[3] = glm::vec4(offset, 1.f);
   lightViewProjection_ = m;
   shadowTexelWorld_ = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(kShadowSize);
@@ -637,7 +637,8 @@ void ScenePass::DrawMeshes(const engine::World& world, const glm::mat4& viewProj
   // Matrices: the drawn instances in draw order, then the shadow casters by mesh.
   matrices_.resize(instances_.size() + shadowCasters_.size());
   for (size_t i = 0; i < instances_.size(); ++i) matrices_[i] = instances_[i].model;
-  for (size_t i = 0; i < shadowCasters_.size(); ++i) matrices_[instances_.size() + i] = shadowCasters_[i].model;
+  for (size_t i = 0; i < shadowCasters_.size(); ++i)
+    matrices_[instances_.size() + i] = shadowCasters_[i].model;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const auto bytes = static_cast<GLsizeiptr>(matrices_.size() * sizeof(glm::mat4));
   if (matrices_.size() > instanceCapacity_) {

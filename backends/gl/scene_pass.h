@@ -21,6 +21,7 @@
 #include <glm/glm.hpp>
 
 #include "backends/gl/gl_api.h"
+#include "backends/gl/gl_object.h"
 #include "backends/gl/gl_program.h"
 #include "backends/gl/mesh_builder.h"
 #include "backends/gl/render_stats.h"
@@ -56,9 +57,11 @@ class ScenePass {
 
  private:
   struct GpuMesh {
-    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    GlVertexArray vao;
+    GlBuffer vertexBuffer, indexBuffer;
     // The coarser copy the shadow map draws (casters only).
-    GLuint shadowVao = 0, shadowVertexBuffer = 0, shadowIndexBuffer = 0;
+    GlVertexArray shadowVao;
+    GlBuffer shadowVertexBuffer, shadowIndexBuffer;
     std::vector<MeshRange> ranges;
     uint32_t shadowIndexCount = 0;
     bool castsShadow = true;
@@ -117,8 +120,10 @@ class ScenePass {
   struct {
     GLint bottom = -1, top = -1;
   } backgroundAt_;
-  GLuint backgroundVao_ = 0, instanceBuffer_ = 0;
-  GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
+  GlVertexArray backgroundVao_;
+  GlBuffer instanceBuffer_;
+  GlTexture shadowTexture_;
+  GlFramebuffer shadowFramebuffer_;
   size_t instanceCapacity_ = 0;
   std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
   std::vector<Instance> instances_;

@@ -86,9 +86,8 @@ std::string ShortName(const std::string& name) {
 
 }  // namespace
 
-GLuint UploadTexture(int width, int height, const uint8_t* rgba) {
-  GLuint t = 0;
-  glGenTextures(1, &t);
+GlTexture UploadTexture(int width, int height, const uint8_t* rgba) {
+  GlTexture t = GlTexture::Make();
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -100,15 +99,7 @@ GLuint UploadTexture(int width, int height, const uint8_t* rgba) {
   return t;
 }
 
-UiPass::~UiPass() {
-  for (auto& [key, entry] : sprites_) glDeleteTextures(1, &entry.second);
-  // A font that could not be read has no entry.
-  for (auto& [key, font] : fonts_)
-    if (font) glDeleteTextures(1, &font->texture);
-  if (white_) glDeleteTextures(1, &white_);
-  if (buffer_) glDeleteBuffers(1, &buffer_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-}
+UiPass::~UiPass() = default;
 
 bool UiPass::Init() {
   if (!program_.Build("interface", kVertex, kFragment)) return false;
@@ -116,8 +107,8 @@ bool UiPass::Init() {
   textureAt_ = program_.Location("uTexture");
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = UploadTexture(1, 1, white);
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &buffer_);
+  vao_ = GlVertexArray::Make();
+  buffer_ = GlBuffer::Make();
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   const auto attrib = [](GLuint index, int size, size_t offset) {
@@ -141,7 +132,7 @@ GLuint UiPass::SpriteTexture(const std::shared_ptr<const engine::Sprite>& sprite
   const int resolution = !generated ? 1 : pixelsPerUnit > 2.25f ? 3 : pixelsPerUnit > 1.25f ? 2 : 1;
   auto it = sprites_.find({sprite.get(), resolution});
   if (it != sprites_.end()) return it->second.second;
-  GLuint texture = 0;
+  GlTexture texture;
   if (!sprite->file().empty()) {
     std::string path = sprite->file();
     if (!std::filesystem::exists(path)) path = engine::ContentLoader::DefaultRoot() + "/" + sprite->file();
@@ -177,8 +168,8 @@ GLuint UiPass::SpriteTexture(const std::shared_ptr<const engine::Sprite>& sprite
     const Bitmap b = GenerateSprite(ShortName(sprite->name()), size);
     texture = UploadTexture(b.width, b.height, b.rgba.data());
   }
-  sprites_.emplace(SpriteKey{sprite.get(), resolution}, std::make_pair(sprite, texture));
-  return texture;
+  return sprites_.emplace(SpriteKey{sprite.get(), resolution}, std::make_pair(sprite, std::move(texture)))
+      .first->second.second;
 }
 
 UiPass::FontTexture* UiPass::FontFor(const engine::Font* font) {
@@ -194,7 +185,7 @@ UiPass::FontTexture* UiPass::FontFor(const engine::Font* font) {
     return file == FontAtlas::kDefaultFile ? nullptr : FontFor(nullptr);
   }
   const int n = entry->atlas.atlasSize();
-  glGenTextures(1, &entry->texture);
+  entry->texture = GlTexture::Make();
   glBindTexture(GL_TEXTURE_2D, entry->texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, n, n, 0, GL_RED, GL_UNSIGNED_BYTE, entry->atlas.coverage().data());

@@ -18,6 +18,7 @@
 
 #include "backends/gl/font_atlas.h"
 #include "backends/gl/gl_api.h"
+#include "backends/gl/gl_object.h"
 #include "backends/gl/gl_program.h"
 #include "backends/gl/render_stats.h"
 
@@ -56,7 +57,7 @@ class UiPass {
   };
   struct FontTexture {
     FontAtlas atlas;
-    GLuint texture = 0;
+    GlTexture texture;
   };
 
   void DrawImage(const engine::Image& image);
@@ -72,7 +73,9 @@ class UiPass {
 
   GlProgram program_;
   GLint screenAt_ = -1, textureAt_ = -1;
-  GLuint vao_ = 0, buffer_ = 0, white_ = 0;
+  GlVertexArray vao_;
+  GlBuffer buffer_;
+  GlTexture white_;
   std::vector<Vertex> batch_;
   GLuint batchTexture_ = 0;
   RenderStats* stats_ = nullptr;
@@ -86,13 +89,14 @@ class UiPass {
       return std::hash<const void*>()(k.sprite) ^ (static_cast<size_t>(k.resolution) << 1);
     }
   };
-  std::unordered_map<SpriteKey, std::pair<std::shared_ptr<const engine::Sprite>, GLuint>, SpriteKeyHash> sprites_;
+  std::unordered_map<SpriteKey, std::pair<std::shared_ptr<const engine::Sprite>, GlTexture>, SpriteKeyHash>
+      sprites_;
   ModelIcons* icons_ = nullptr;
   glm::ivec2 screen_{0};
   std::unordered_map<std::string, std::unique_ptr<FontTexture>> fonts_;
 };
 
 // A texture from premultiplied RGBA rows (bottom first), linear filtering.
-GLuint UploadTexture(int width, int height, const uint8_t* rgba);
+GlTexture UploadTexture(int width, int height, const uint8_t* rgba);
 
 }  // namespace backends::gl
