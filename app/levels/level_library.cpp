@@ -73,14 +73,12 @@ engine::Result<> LevelLibrary::Open() {
   // templates in list order; a kind with fewer slots in the cycle than
   // templates shows its later ones in later cycles.
   int counters[3] = {0, 0, 0};
-  const std::vector<game::LevelManager::LevelTemplate>* lists[3] = {&lm->levels, &lm->levelsBonus,
-                                                                    &lm->levelSpecials};
   const int n = lm->GetTotalLevel();
   std::set<const engine::Template*> met;
   for (int total = 0; total < 12 * n && static_cast<int>(met.size()) < n; ++total) {
     const Kind kind = game::LevelManager::KindAt(total % n);
     const int k = static_cast<int>(kind);
-    const auto& list = *lists[k];
+    const auto& list = lm->LevelsOf(kind);
     if (list.empty()) continue;
     const auto& tpl = list[static_cast<size_t>(counters[k]++) % list.size()];
     if (!tpl || !met.insert(tpl.get()).second) continue;

@@ -25,13 +25,8 @@ constexpr glm::ivec2 kReplayScreen{540, 960};
 // The template the level manager built, chosen as it chooses: by the kind and
 // that kind's own counter.
 std::string BuiltLevel(const game::LevelManager& lm) {
-  using Kind = game::LevelManager::LevelType;
-  const auto& list = lm.levelType == Kind::Bonus     ? lm.levelsBonus
-                     : lm.levelType == Kind::Special ? lm.levelSpecials
-                                                     : lm.levels;
-  const int counter = lm.levelType == Kind::Bonus     ? lm.levelBonus
-                      : lm.levelType == Kind::Special ? lm.levelSpecial
-                                                      : lm.level;
+  const auto& list = lm.LevelsOf(lm.levelType);
+  const int counter = lm.CounterOf(lm.levelType);
   if (list.empty()) return {};
   const int size = static_cast<int>(list.size());
   const auto& tpl = list[static_cast<size_t>(((counter % size) + size) % size)];

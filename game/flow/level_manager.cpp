@@ -85,14 +85,23 @@ const std::vector<LevelManager::LevelTemplate>& LevelManager::LevelsOf(LevelType
   }
 }
 
+int LevelManager::CounterOf(LevelType kind) const {
+  switch (kind) {
+    case LevelType::Bonus:
+      return levelBonus;
+    case LevelType::Special:
+      return levelSpecial;
+    default:
+      return level;
+  }
+}
+
 void LevelManager::GenerateLevel() {
   onGenerateLevel.Raise();
   UpdateLevelType();
-  const int counter = levelType == LevelType::Bonus     ? levelBonus
-                      : levelType == LevelType::Special ? levelSpecial
-                                                        : level;
   const std::vector<LevelTemplate>& list = LevelsOf(levelType);
-  BuildLevel(levelType, list.empty() ? nullptr : list[static_cast<size_t>(Wrap(counter, list.size()))]);
+  BuildLevel(levelType,
+             list.empty() ? nullptr : list[static_cast<size_t>(Wrap(CounterOf(levelType), list.size()))]);
 }
 
 engine::GameObject* LevelManager::BuildLevel(LevelType kind, const LevelTemplate& tpl) {

@@ -65,8 +65,10 @@ class LevelManager : public engine::Component {
   // 11, normal everywhere else.
   static LevelType KindAt(int r);
   void UpdateLevelType();
-  // The templates of one kind.
+  // The templates of one kind, and that kind's own counter (which of them
+  // GenerateLevel builds, modulo their number).
   const std::vector<LevelTemplate>& LevelsOf(LevelType kind) const;
+  int CounterOf(LevelType kind) const;
 
   void GenerateLevel();
   // What GenerateLevel does once it has chosen: makes `kind` the current

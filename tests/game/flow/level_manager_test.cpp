@@ -149,6 +149,29 @@ TEST_F(LevelManagerTest, NextLevelRaisesNextBeforeTheBuildAndClearsAtOnce) {
   EXPECT_EQ(order, (std::vector<std::string>{"next:N0", "generate:N0"}));
 }
 
+TEST_F(LevelManagerTest, BuildLevelBuildsAGivenTemplateAsTheGivenKind) {
+  StoreCounters(1, 0, 1);
+  LevelManager* lm = MakeManager(3, 2, 2);
+  EXPECT_EQ(lm->LevelsOf(Kind::Bonus).size(), 2u);
+  EXPECT_EQ(lm->LevelsOf(Kind::Special)[1]->name(), "S1");
+  EXPECT_EQ((std::vector<int>{lm->CounterOf(Kind::Nomal), lm->CounterOf(Kind::Bonus),
+                              lm->CounterOf(Kind::Special)}),
+            (std::vector<int>{1, 0, 1}));
+  lm->OnPercentCompleteChange(1.f);
+  int generated = 0;
+  lm->onGenerateLevel.Subscribe([&] { ++generated; });
+  engine::GameObject* root = lm->BuildLevel(Kind::Special, lm->levelsBonus[1]);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->name(), "B1");
+  EXPECT_EQ(Built(), "B1") << "the old level is cleared and the new one is under the holder";
+  EXPECT_EQ(lm->levelType, Kind::Special);
+  EXPECT_FALSE(lm->isComplete);
+  EXPECT_EQ(lm->builtTemplate(), lm->levelsBonus[1]);
+  EXPECT_EQ(generated, 0) << "a tool's build is no new level of the game's";
+  EXPECT_EQ(lm->BuildLevel(Kind::Nomal, nullptr), nullptr);
+  EXPECT_EQ(Built(), "");
+}
+
 TEST_F(LevelManagerTest, ReloadRebuildsTheSameTemplateWithCompletionCleared) {
   save.SaveInt(LevelManager::level_key, 1);
   LevelManager* lm = MakeManager(3, 1, 1);
