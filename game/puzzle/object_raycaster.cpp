@@ -25,8 +25,9 @@ constexpr float kLineTolerance = 0.1f;
 
 using BackOnShelf = void (ObjectRaycaster::*)();
 
-// The frames a tween of `seconds` takes to end: it first moves on the frame
-// after it starts, and a frame's float time may fall a hair short of its end.
+// The whole frames a tween of `seconds` spans, and two more: a sum of float
+// frame lengths may fall a hair short of its end, and a tool's touch may
+// start the flight a frame later than it counts from.
 int FramesOfFlight(float seconds, float frameSeconds) {
   if (!(frameSeconds > 0.f)) return 0;
   return static_cast<int>(std::ceil(seconds / frameSeconds)) + 2;

@@ -123,6 +123,27 @@ TEST_F(ControllerTest, HeldTouchFliesTheBasketInAndValidateFliesItBack) {
   EXPECT_TRUE(b->colliderForSelection->enabled()) << "released basket can be picked again";
 }
 
+// The tools wait the frames the controller gives for a flight: counted from
+// the frame the flight starts, it has ended and its completion has run.
+TEST_F(ControllerTest, FlightsEndWithinTheFramesGivenForThem) {
+  for (const float dt : {1.f / 60.f, 1.f / 30.f, 1.f / 144.f}) {
+    SCOPED_TRACE(dt);
+    Begin();
+    Basket* b = Shelf({-3.f, 0.f, 4.f});
+    const glm::vec3 px = camera->WorldToScreenPoint(b->transform().position());
+    input.SetPointer(true, {px.x, px.y});
+    Frame(dt);  // the pick starts the flight
+    input.SetPointer(false, {0.f, 0.f});
+    Frames(ObjectRaycaster::FramesToWorkingPosition(dt), dt);
+    EXPECT_EQ(gm->gameState, State::FillingBasket);
+    gm->ValidateBasketButtonCallback();
+    Frames(ObjectRaycaster::FramesBackToShelf(dt), dt);
+    EXPECT_EQ(gm->gameState, State::WaitingForBasket);
+    world.DestroyImmediate(&b->gameObject());
+  }
+  EXPECT_EQ(ObjectRaycaster::FramesToWorkingPosition(0.f), 0) << "no frame length, no frames";
+}
+
 TEST_F(ControllerTest, FlightStoppedByALaterMoveNeverCompletes) {
   Begin();
   Basket* b = Shelf({-3.f, 0.f, 4.f});
