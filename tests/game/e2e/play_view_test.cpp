@@ -274,16 +274,13 @@ TEST_P(PlayViewTest, EveryCellAndTheSelectedTrayAreInSight) {
     Basket* b = baskets[i];
     const std::string who = "basket " + std::to_string(i + 1);
     b->_isLock = false;  // a locked basket is used once its advertisement has been watched
-    const glm::vec3 a = b->GetGridElementWorldPosition(b->GetGrid(0, 0));
-    const glm::vec3 c = b->GetGridElementWorldPosition(b->GetGrid(b->width - 1, b->depth - 1));
-    const glm::vec2 pick =
-        Pixel(0.5f * (a + c) + b->transform().up() * (0.5f * static_cast<float>(b->height)));
+    const glm::vec2 pick = Pixel(touch::Opening(*b));
     if (!OnScreen(pick, 4.f) || events.RaycastTopmost(pick)) {
       faults.push_back(who + ": cannot be picked where the shelf shows it");
       continue;
     }
     Touch(pick, 2);
-    Frames(40);
+    Frames(ObjectRaycaster::FramesToWorkingPosition(kFrame));
     if (rc->currentBasket.get() != b ||
         GameManager::Instance()->gameState != GameManager::GameState::FillingBasket) {
       faults.push_back(who +
@@ -295,7 +292,7 @@ TEST_P(PlayViewTest, EveryCellAndTheSelectedTrayAreInSight) {
     CheckCells(*b, who);
     CheckTrays({b}, who + ",");
     rc->SetCurrentBasketBackOnShelf();
-    Frames(30);
+    Frames(ObjectRaycaster::FramesBackToShelf(kFrame));
   }
   Report();
 }
