@@ -7,6 +7,7 @@
 // the puzzle's state, where a finger sees a basket, a cell or a tray, and the
 // frame times.
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -109,6 +110,20 @@ void Frame() {
   }
 }
 
+// A hidden page (another tab, the home screen, a locked phone, a closing tab)
+// is the game's application pause, as a phone app's background is: the
+// welcome-back moment is stored, preferences reach storage now (no frame
+// comes while hidden), and the sound stops mixing. Showing it again resumes.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  WebGame& g = *Game();
+  if (!g.runtime) return EM_FALSE;
+  const bool hidden = e->hidden != 0;
+  g.runtime->world().SetApplicationPaused(hidden);
+  g.runtime->platform().prefs->Flush();
+  if (g.audio) g.audio->SetSuspended(hidden);
+  return EM_FALSE;
+}
+
 void Start(const std::string& storageError) {
   WebGame& g = *Game();
   if (!storageError.empty())
@@ -143,7 +158,8 @@ void Start(const std::string& storageError) {
     return;
   }
   g.input.emplace(g.runtime->world(), g.runtime->input(), *g.canvas);
-  app::web::InstallPageHook({&*g.runtime, &g.clock, &g.haptics, &*g.input});
+  app::web::InstallPageHook({&*g.runtime, &g.clock, &g.haptics, &*g.input, g.audio.get()});
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
   // At the browser's animation frames; the hidden tab's are paused by the browser.
   emscripten_set_main_loop(Frame, 0, false);
 }
