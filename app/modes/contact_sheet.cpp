@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <stb/stb_image_resize.h>
 #include <stb/stb_image_write.h>
 
 #include "app/replay/replay_frame.h"
@@ -201,6 +202,131 @@ int RunContactSheet(const LaunchOptions& options, const std::string& file) {
   engine::log::Info("Contact sheet: {} models in {}x{} pixels", entries.size(), width, height);
   std::printf("%s\n", file.c_str());
   return 0;
+}
+
+// --- the browser build's home-screen icons ---
+
+namespace {
+
+constexpr int kIconSize = 512;
+// The page's theme colour (app/web/index.html), behind the model.
+constexpr glm::vec3 kIconBackground{0.125f, 0.157f, 0.227f};
+
+// The shelf unit with groceries on its floor, as the levels show them, filling
+// `fill` of a square picture on the theme colour.
+std::vector<uint8_t> RenderIcon(engine::ContentLoader& content, backends::gl::GlRenderer& renderer,
+                                float fill) {
+  struct Placed {
+    const char* templateName;
+    glm::vec3 position;
+    glm::vec3 scale;
+  };
+  const Placed models[] = {
+      {"templates/shelf_unit_0", {0.f, 0.f, 0.f}, {0.8f, 0.5f, 1.2f}},
+      {"templates/grocery_milk_carton", {1.1f, 0.f, -0.6f}, glm::vec3(2.f)},
+      {"templates/grocery_apple", {0.f, 0.f, -1.4f}, glm::vec3(2.2f)},
+      {"templates/grocery_orange", {-1.1f, 0.f, -0.8f}, glm::vec3(2.2f)},
+  };
+  engine::World world;
+  world.setScreenSize({kIconSize, kIconSize});
+  for (const Placed& m : models) {
+    auto parsed = content.ParseTemplate(m.templateName);
+    if (!parsed.ok()) {
+      engine::log::Error("{}", parsed.message());
+      return {};
+    }
+    engine::GameObject* model = parsed.value()->Instantiate(world);
+    model->transform().setLocalScale(m.scale);
+    model->transform().setLocalPosition(m.position);
+  }
+  engine::GameObject* sun = world.CreateObject("Light");
+  sun->transform().setEulerAngles({45.f, 155.f, 0.f});
+  auto* light = sun->AddComponent<engine::Light>();
+  light->color = {1.f, 0.965f, 0.91f, 1.f};
+  light->ambientColor = {0.6f, 0.6f, 0.66f, 1.f};
+  world.Step(1.f / 60.f);
+
+  glm::vec3 lo{1e9f}, hi{-1e9f};
+  for (const auto& root : world.roots()) {
+    glm::vec3 a, b;
+    if (!backends::gl::ModelBounds(*root, a, b)) continue;
+    lo = glm::min(lo, a);
+    hi = glm::max(hi, b);
+  }
+  engine::GameObject* cam = world.CreateObject("Camera");
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->backgroundColor = {kIconBackground.x, kIconBackground.y, kIconBackground.z, 1.f};
+  backends::gl::FrameModel(*camera, lo, hi, fill);
+  renderer.Render(world);
+  return renderer.ReadPixels(kIconSize, kIconSize);
+}
+
+// Clears the corners outside a square of rounded corners (radius `radius` of
+// the side), with a one-pixel soft edge.
+void RoundCorners(std::vector<uint8_t>& rgba, int size, float radius) {
+  const float r = radius * static_cast<float>(size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      const float cx = std::clamp(px, r, static_cast<float>(size) - r);
+      const float cy = std::clamp(py, r, static_cast<float>(size) - r);
+      const float outside = std::hypot(px - cx, py - cy) - r;
+      const float keep = std::clamp(0.5f - outside, 0.f, 1.f);
+      uint8_t& alpha =
+          rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4 + 3];
+      alpha = static_cast<uint8_t>(std::lround(static_cast<float>(alpha) * keep));
+    }
+}
+
+bool WriteIcon(const std::string& file, const std::vector<uint8_t>& rgba512, int size) {
+  std::vector<uint8_t> out(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+  if (size == kIconSize) {
+    out = rgba512;
+  } else if (!stbir_resize_uint8(rgba512.data(), kIconSize, kIconSize, 0, out.data(), size, size, 0, 4)) {
+    engine::log::Error("App icons: cannot shrink the picture to {} pixels", size);
+    return false;
+  }
+  if (!stbi_write_png(file.c_str(), size, size, 4, out.data(), size * 4)) {
+    engine::log::Error("App icons: cannot write {}", file);
+    return false;
+  }
+  std::printf("%s\n", file.c_str());
+  return true;
+}
+
+}  // namespace
+
+int RunAppIcons(const LaunchOptions& options, const std::string& dir) {
+  SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string error;
+  auto window = backends::sdl::SdlWindow::Create(
+      {.size = {kIconSize, kIconSize}, .resizable = false, .vsync = false}, &error);
+  if (!window) {
+    engine::log::Error("App icons: {}", error);
+    return 1;
+  }
+  backends::gl::GlRenderer renderer;
+  if (!renderer.Init()) return 1;
+  engine::RegisterEngineTypes();
+  engine::ContentLoader content(options.runtime.contentDir);
+  engine::RegisterEngineAssetKinds(content.assets());
+  if (auto r = content.LoadLayers(); !r.ok()) return 1;
+  if (auto r = content.LoadAssetFiles(); !r.ok()) return 1;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+
+  // The plain icons are round-cornered tiles; the maskable one is full-bleed
+  // with the model inside the middle circle that every mask shape keeps.
+  std::vector<uint8_t> plain = RenderIcon(content, renderer, 0.8f);
+  if (plain.empty()) return 1;
+  RoundCorners(plain, kIconSize, 0.18f);
+  const std::vector<uint8_t> maskable = RenderIcon(content, renderer, 0.56f);
+  if (maskable.empty()) return 1;
+  window->Swap();
+  const bool ok = WriteIcon(dir + "/icon-192.png", plain, 192) &&
+                  WriteIcon(dir + "/icon-512.png", plain, 512) &&
+                  WriteIcon(dir + "/icon-maskable-512.png", maskable, 512);
+  return ok ? 0 : 1;
 }
 
 }  // namespace app

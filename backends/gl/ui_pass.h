@@ -46,6 +46,10 @@ class UiPass {
   void Draw(const engine::World& world, glm::ivec2 size, RenderStats& stats);
   // Where sprites of models get their pictures; without it they are drawn by name.
   void SetModelIcons(ModelIcons* icons) { icons_ = icons; }
+  // Makes `sprite`'s texture now, at the scale of the interface drawn last
+  // (screens share their canvases' scale), so that a screen shown later
+  // draws it without making it. False when it was made already.
+  bool Warm(const std::shared_ptr<const engine::Sprite>& sprite);
 
  private:
   struct Vertex {
@@ -67,6 +71,7 @@ class UiPass {
   void Flush();
   // The sprite's texture for `pixelsPerUnit` screen pixels per sprite pixel.
   GLuint SpriteTexture(const std::shared_ptr<const engine::Sprite>& sprite, float pixelsPerUnit);
+  static int ResolutionOf(const engine::Sprite& sprite, float pixelsPerUnit);
   // Sets the GL state the interface draws with (after a model picture changed it).
   void BeginDrawing();
   FontTexture* FontFor(const engine::Font* font);
@@ -92,6 +97,7 @@ class UiPass {
   std::unordered_map<SpriteKey, std::pair<std::shared_ptr<const engine::Sprite>, GlTexture>, SpriteKeyHash>
       sprites_;
   ModelIcons* icons_ = nullptr;
+  float lastPixelsPerUnit_ = 1.f;  // of the last image drawn
   glm::ivec2 screen_{0};
   std::unordered_map<std::string, std::unique_ptr<FontTexture>> fonts_;
 };

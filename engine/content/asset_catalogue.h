@@ -77,15 +77,13 @@ class AssetCatalogue {
   }
   std::shared_ptr<const Asset> FindAsset(std::type_index type, const std::string& name);
 
-  // Every asset of T held now, by name (a lazily loaded kind: those asked for
-  // so far), from every section of T's kind.
+  // Every asset of T in the catalogue (lazy ones only once loaded), by name.
   template <typename T>
   std::vector<std::shared_ptr<const T>> AllOf() const {
     std::vector<std::shared_ptr<const T>> out;
-    const std::type_index type(typeid(T));
-    for (auto it = assets_.lower_bound({type, std::string()}); it != assets_.end() && it->first.first == type;
-         ++it)
-      if (auto asset = std::dynamic_pointer_cast<const T>(it->second)) out.push_back(std::move(asset));
+    for (const auto& [key, asset] : assets_)
+      if (key.first == std::type_index(typeid(T)))
+        if (auto a = std::dynamic_pointer_cast<const T>(asset)) out.push_back(std::move(a));
     return out;
   }
 
