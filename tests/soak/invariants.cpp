@@ -16,22 +16,15 @@
 
 namespace soak {
 
-PuzzleWatch::~PuzzleWatch() {
-  if (game::LevelManager* m = manager_.get()) {
-    m->onPercentCompleteChange.Unsubscribe(percentSub_);
-    m->onGenerateLevel.Unsubscribe(levelSub_);
-  }
-}
-
 void PuzzleWatch::Attach(game::LevelManager& manager) {
   if (manager_.get() == &manager) return;
   manager_ = &manager;
-  percentSub_ = manager.onPercentCompleteChange.Subscribe(
-      std::function<void(float)>([this](float p) {
-        reported_ = p;
-        reportedInLevel_ = true;
-      }));
-  levelSub_ = manager.onGenerateLevel.Subscribe(std::function<void()>([this] { OnNewLevel(); }));
+  reports_.Clear();
+  reports_ += manager.onPercentCompleteChange.Connect(std::function<void(float)>([this](float p) {
+    reported_ = p;
+    reportedInLevel_ = true;
+  }));
+  reports_ += manager.onGenerateLevel.Connect(std::function<void()>([this] { OnNewLevel(); }));
 }
 
 void PuzzleWatch::OnNewLevel() {
@@ -67,7 +60,8 @@ std::vector<std::string> PuzzleWatch::Check(engine::World& world) {
     const std::string name = item->gameObject().name();
     if (inTray == inBasket) broken("item " + name + " is in no tray and no basket");
     if (inBasket != item->IsSet())
-      broken("item " + name + (item->IsSet() ? " is set but not in a basket" : " is in a basket but not set"));
+      broken("item " + name +
+             (item->IsSet() ? " is set but not in a basket" : " is in a basket but not set"));
     if (!item->IsSet()) continue;
     for (const auto& column : *item->GetAssociatedGridElement())
       for (const game::GridPtr& cell : column) stacked[cell.get()] += item->GetHeight();
@@ -98,7 +92,8 @@ std::vector<std::string> PuzzleWatch::Check(engine::World& world) {
     double sum = 0;
     for (const game::PlaceableObjectsBasket* tray : trays) {
       int free = 0;
-      if (const engine::GameObject* h = tray->placeableObjectsContainer.get()) free = h->transform().childCount();
+      if (const engine::GameObject* h = tray->placeableObjectsContainer.get())
+        free = h->transform().childCount();
       sum += tray->initialPlaceableObjectsCount > 0
                  ? 1.0 - static_cast<double>(free) / tray->initialPlaceableObjectsCount
                  : 1.0;
@@ -114,7 +109,8 @@ std::vector<std::string> PuzzleWatch::Check(engine::World& world) {
                       : reported_ >= game::Utils::RATIO_GET_1_STAR ? 1
                                                                    : 0;
     // The stars of the last level stand until the new one reports.
-    if (reportedInLevel_ && lm->starInGame != stars) broken(fmt::format("{} stars at completion {}", lm->starInGame, reported_));
+    if (reportedInLevel_ && lm->starInGame != stars)
+      broken(fmt::format("{} stars at completion {}", lm->starInGame, reported_));
   }
 
   if (game::GameManager* gm = game::GameManager::Instance()) {

@@ -21,11 +21,11 @@ namespace soak {
 class PuzzleWatch {
  public:
   PuzzleWatch() = default;
-  ~PuzzleWatch();
   PuzzleWatch(const PuzzleWatch&) = delete;
   PuzzleWatch& operator=(const PuzzleWatch&) = delete;
 
-  // Listens to the completion the level manager reports and to its new levels.
+  // Listens to the completion the level manager reports and to its new
+  // levels (and no longer to the manager attached before).
   void Attach(game::LevelManager& manager);
 
   // Every broken promise, one line each:
@@ -45,10 +45,10 @@ class PuzzleWatch {
   void OnNewLevel();
 
   engine::Ref<game::LevelManager> manager_;
-  engine::SubscriptionId percentSub_{}, levelSub_{};
+  engine::ConnectionList reports_;  // to the manager's events
   float reported_ = 0.f;
   bool reportedInLevel_ = false;
-  int items_ = -1;  // items of the level, counted at its first check
+  int items_ = -1;             // items of the level, counted at its first check
   bool traysCounted_ = false;  // the level's trays have had a frame to start
 };
 
