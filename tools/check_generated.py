@@ -10,6 +10,7 @@ committed, and when the generator fails or writes nothing. `make test` runs it
 for every generator, so a change to a generator or to its output alone is
 caught before it is committed.
 """
+import argparse
 import difflib
 import os
 import subprocess
@@ -36,9 +37,12 @@ def first_difference(committed, made):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: check_generated.py GENERATOR.py")
-    generator = sys.argv[1]
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("generator", help="the generator script, which takes --content DIR")
+    parser.add_argument("--committed", default=GAME_CONTENT, metavar="DIR",
+                        help="the content folder to compare with (default: the game's own)")
+    args = parser.parse_args()
+    generator = args.generator
     with tempfile.TemporaryDirectory() as scratch:
         run = subprocess.run([sys.executable, generator, "--content", scratch], capture_output=True, text=True)
         if run.returncode != 0:
@@ -49,7 +53,7 @@ def main():
             sys.exit(f"{generator} wrote no file")
         faults = []
         for rel in files:
-            committed_path = os.path.join(GAME_CONTENT, rel)
+            committed_path = os.path.join(args.committed, rel)
             with open(os.path.join(scratch, rel), "rb") as f:
                 made = f.read()
             if not os.path.exists(committed_path):
