@@ -162,16 +162,16 @@ class Props {
 // content reach any file of the machine.
 std::string ContentFile(const Props& p, const char* key, const AssetCatalogue& catalogue) {
   const std::string file = p.NonEmptyString(key);
-  bool inside = file.front() != '/' && file.find('\\') == std::string::npos &&
-                file.find('\0') == std::string::npos;
+  bool inside =
+      file.front() != '/' && file.find('\\') == std::string::npos && file.find('\0') == std::string::npos;
   for (size_t start = 0; inside && start <= file.size();) {
     const size_t slash = std::min(file.find('/', start), file.size());
     inside = file.compare(start, slash - start, "..") != 0;
     start = slash + 1;
   }
   if (!inside)
-    p.Fail(key, "expected a file inside the content folder (no absolute path, no \"..\"), got " +
-                    Got(json(file)));
+    p.Fail(key,
+           "expected a file inside the content folder (no absolute path, no \"..\"), got " + Got(json(file)));
   return catalogue.contentRoot().empty() ? file : catalogue.contentRoot() + "/" + file;
 }
 
@@ -181,7 +181,8 @@ std::string Index(const std::string& where, size_t i) {
 
 // --- materials -----------------------------------------------------------
 
-std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& name, AssetCatalogue& catalogue) {
+std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& name,
+                                             AssetCatalogue& catalogue) {
   Props p(j, {"color", "texture", "secondColor", "gloss"});
   std::optional<Color> second;
   if (p.Has("secondColor")) second = p.ColorValue("secondColor");
@@ -189,7 +190,8 @@ std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& n
   float gloss = Material::kDefaultGloss;
   if (p.Has("gloss")) {
     gloss = p.Number("gloss");
-    if (!(gloss >= 0.f && gloss <= 1.f)) p.Fail("gloss", "expected a number from 0 to 1, got " + Got(p.At("gloss")));
+    if (!(gloss >= 0.f && gloss <= 1.f))
+      p.Fail("gloss", "expected a number from 0 to 1, got " + Got(p.At("gloss")));
   }
   return std::make_shared<const Material>(name, p.ColorValue("color"), texture, second, gloss);
 }
@@ -228,9 +230,9 @@ MeshShape ReadShape(const Props& p) {
   const std::string s = p.String("shape");
   for (const ShapeName& n : kShapes)
     if (s == n.name) return n.shape;
-  p.Fail("shape",
-         "unknown shape \"" + s +
-             "\" (Box, Basket, Tray, ShelfFrame, Sphere, Cylinder, Composite, RoundedBox, Lathe, Torus or Tube)");
+  p.Fail("shape", "unknown shape \"" + s +
+                      "\" (Box, Basket, Tray, ShelfFrame, Sphere, Cylinder, Composite, RoundedBox, Lathe, "
+                      "Torus or Tube)");
 }
 
 // min and max, checked to enclose a box (a flat one is allowed: backgrounds).
@@ -246,10 +248,13 @@ template <int N>
 std::vector<glm::vec<N, float>> ReadPoints(const Props& p, const char* key, size_t least) {
   const json& list = p.List(key);
   if (list.size() < least) p.Fail(key, "expected at least " + std::to_string(least) + " points");
+  if (list.size() > Mesh::kMaxPoints)
+    p.Fail(key,
+           "at most " + std::to_string(Mesh::kMaxPoints) + " points, got " + std::to_string(list.size()));
   std::vector<glm::vec<N, float>> out;
   for (const json& e : list) {
-    if (!e.is_array() || e.size() != N ||
-        !std::all_of(e.begin(), e.end(), [](const json& v) { return v.is_number(); }))
+    // Numbers past a float's range would read as infinity.
+    if (!e.is_array() || e.size() != N || !std::all_of(e.begin(), e.end(), FitsFloat))
       p.Fail(key, "each point is a list of " + std::to_string(N) + " numbers, got " + Got(e));
     glm::vec<N, float> v;
     for (int i = 0; i < N; ++i) v[i] = e[static_cast<size_t>(i)].get<float>();
@@ -268,7 +273,8 @@ MeshPart ReadPart(const Props& p, MeshShape shape) {
   const auto only = [&](const char* key, bool allowed, const char* who) {
     if (p.Has(key) && !allowed) p.Fail(key, std::string("only ") + who);
   };
-  only("radius", shape == MeshShape::RoundedBox || shape == MeshShape::Torus, "a RoundedBox or a Torus has a radius");
+  only("radius", shape == MeshShape::RoundedBox || shape == MeshShape::Torus,
+       "a RoundedBox or a Torus has a radius");
   only("arc", shape == MeshShape::Torus, "a Torus has an arc");
   only("profile", shape == MeshShape::Lathe, "a Lathe has a profile");
   only("path", shape == MeshShape::Tube, "a Tube has a path");
@@ -324,8 +330,26 @@ bool IsPrimitive(MeshShape shape) {
          shape == MeshShape::Tube;
 }
 
-std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, AssetCatalogue&) {
-  Props p(j, {"shape", "min", "max", "wall", "parts", "rotation", "radius", "arc", "profile", "path", "pattern"});
+// Charges `mesh` to the bounds of one mesh and of the content folder.
+std::shared_ptr<const Mesh> Charged(const Props& p, const char* key, Mesh mesh, AssetCatalogue& catalogue) {
+  const MeshCost cost = mesh.Cost();
+  const auto over = [&](const char* what, std::uint64_t n, std::uint64_t most, const char* scope) {
+    p.Fail(key, "would take " + std::to_string(n) + " " + what + "; at most " + std::to_string(most) + " " +
+                    scope);
+  };
+  if (cost.vertices > Mesh::kMaxVertices) over("vertices", cost.vertices, Mesh::kMaxVertices, "a mesh");
+  if (cost.triangles > Mesh::kMaxTriangles) over("triangles", cost.triangles, Mesh::kMaxTriangles, "a mesh");
+  if (!catalogue.Spend("mesh vertices", cost.vertices, Mesh::kMaxFolderVertices))
+    over("more vertices", cost.vertices, Mesh::kMaxFolderVertices, "for all the meshes of a content folder");
+  if (!catalogue.Spend("mesh triangles", cost.triangles, Mesh::kMaxFolderTriangles))
+    over("more triangles", cost.triangles, Mesh::kMaxFolderTriangles,
+         "for all the meshes of a content folder");
+  return std::make_shared<const Mesh>(std::move(mesh));
+}
+
+std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, AssetCatalogue& catalogue) {
+  Props p(
+      j, {"shape", "min", "max", "wall", "parts", "rotation", "radius", "arc", "profile", "path", "pattern"});
   const MeshShape shape = ReadShape(p);
   if (shape == MeshShape::Composite) {
     // The bounds of a composite are those of its parts.
@@ -336,27 +360,32 @@ std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, Ass
       if (p.Has(key)) p.Fail(key, "a Composite's parts carry their own");
     const json& list = p.List("parts");
     if (list.empty()) p.Fail("parts", "a Composite needs at least one part");
+    if (list.size() > Mesh::kMaxParts)
+      p.Fail("parts",
+             "at most " + std::to_string(Mesh::kMaxParts) + " parts, got " + std::to_string(list.size()));
     std::vector<MeshPart> parts;
     for (size_t i = 0; i < list.size(); ++i) {
-      Props part(list[i], {"shape", "min", "max", "materialSlot", "rotation", "radius", "arc", "profile", "path",
-                           "pattern"},
-                 Index("parts", i));
+      Props part(
+          list[i],
+          {"shape", "min", "max", "materialSlot", "rotation", "radius", "arc", "profile", "path", "pattern"},
+          Index("parts", i));
       const MeshShape partShape = ReadShape(part);
       if (partShape == MeshShape::Composite) part.Fail("shape", "a part cannot be a Composite");
       MeshPart mp = ReadPart(part, partShape);
       mp.materialSlot = part.NonNegativeInt("materialSlot", 0);
       parts.push_back(std::move(mp));
     }
-    return std::make_shared<const Mesh>(Mesh::Composite(name, std::move(parts)));
+    return Charged(p, "parts", Mesh::Composite(name, std::move(parts)), catalogue);
   }
   if (p.Has("parts")) p.Fail("parts", "only a Composite has parts");
   const bool open = shape == MeshShape::Basket || shape == MeshShape::Tray || shape == MeshShape::ShelfFrame;
-  const auto partKey = std::find_if(std::begin(kPartKeys), std::end(kPartKeys), [&](const char* k) { return p.Has(k); });
+  const auto partKey =
+      std::find_if(std::begin(kPartKeys), std::end(kPartKeys), [&](const char* k) { return p.Has(k); });
   if (IsPrimitive(shape) || partKey != std::end(kPartKeys)) {
     // One primitive on its own: a composite of that one part.
     if (open) p.Fail(*partKey, "a " + p.String("shape") + " draws its own surfaces");
     if (p.Has("wall")) p.Fail("wall", "only a Basket, a Tray or a ShelfFrame has a wall");
-    return std::make_shared<const Mesh>(Mesh::Composite(name, {ReadPart(p, shape)}));
+    return Charged(p, "shape", Mesh::Composite(name, {ReadPart(p, shape)}), catalogue);
   }
   glm::vec3 min, max;
   ReadBounds(p, min, max);
@@ -368,7 +397,7 @@ std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, Ass
     if (open && (2.f * wall >= size.x || 2.f * wall >= size.z))
       p.Fail("wall", "two walls must fit inside the bounds across x and z");
   }
-  return std::make_shared<const Mesh>(name, shape, min, max, wall);
+  return Charged(p, "shape", Mesh(name, shape, min, max, wall), catalogue);
 }
 
 // --- sprites and fonts -----------------------------------------------------
@@ -378,7 +407,8 @@ std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name,
   const glm::vec2 size(p.Numbers("nativeSize", 2));
   if (!(size.x > 0.f && size.y > 0.f)) p.Fail("nativeSize", "width and height must be above 0");
   if (size.x > Sprite::kMaxSize || size.y > Sprite::kMaxSize)
-    p.Fail("nativeSize", "width and height are at most " + std::to_string(static_cast<int>(Sprite::kMaxSize)));
+    p.Fail("nativeSize",
+           "width and height are at most " + std::to_string(static_cast<int>(Sprite::kMaxSize)));
   glm::vec4 border(0.f);
   if (p.Has("border")) {
     border = p.Numbers("border", 4);
@@ -387,8 +417,10 @@ std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name,
     if (border.x + border.z > size.x || border.y + border.w > size.y)
       p.Fail("border", "left + right and bottom + top must fit in the native size");
   }
-  if (p.Has("file") && p.Has("model")) p.Fail("model", "a sprite comes from a file or from a model, not both");
-  if (p.Has("modelScale") && !p.Has("model")) p.Fail("modelScale", "only a sprite of a model has a modelScale");
+  if (p.Has("file") && p.Has("model"))
+    p.Fail("model", "a sprite comes from a file or from a model, not both");
+  if (p.Has("modelScale") && !p.Has("model"))
+    p.Fail("modelScale", "only a sprite of a model has a modelScale");
   const glm::vec3 modelScale = p.Vec3("modelScale", glm::vec3(1.f));
   if (!(modelScale.x > 0.f && modelScale.y > 0.f && modelScale.z > 0.f))
     p.Fail("modelScale", "each scale must be above 0");
@@ -406,7 +438,8 @@ std::shared_ptr<const Font> ReadFont(const json& j, const std::string& name, Ass
     key = "system";
     if (p.Has("file")) p.Fail("system", "give one of file and system");
     if (p.String("system") != Font::kSystemName)
-      p.Fail("system", std::string("the system font is \"") + Font::kSystemName + "\", got " + Got(p.At("system")));
+      p.Fail("system",
+             std::string("the system font is \"") + Font::kSystemName + "\", got " + Got(p.At("system")));
     file = Font::kSystemFile;
   } else {
     if (!p.Has("file"))
@@ -416,8 +449,8 @@ std::shared_ptr<const Font> ReadFont(const json& j, const std::string& name, Ass
   }
   const FileText data = ReadFileText(file, kMaxFontBytes);
   if (!data.ok()) p.Fail(key, file + " " + data.error);
-  const std::string why = CheckTrueType(
-      std::span(reinterpret_cast<const unsigned char*>(data.text.data()), data.text.size()));
+  const std::string why =
+      CheckTrueType(std::span(reinterpret_cast<const unsigned char*>(data.text.data()), data.text.size()));
   if (!why.empty()) p.Fail(key, file + " is not a usable font: " + why);
   return std::make_shared<const Font>(name, file);
 }
