@@ -65,8 +65,8 @@ class ExitCodeTest : public ::testing::Test {
   }
   Outcome Game(const std::string& args) {
     const fs::path out = folder.path() / "stdout.txt", err = folder.path() / "stderr.txt";
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + Quote(TIDYSHELF_BINARY) + " " +
-                                args + " >" + Quote(out) + " 2>" + Quote(err);
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
+                                Quote(TIDYSHELF_BINARY) + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
     Outcome r;
     const int status = std::system(command.c_str());
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -76,7 +76,9 @@ class ExitCodeTest : public ::testing::Test {
       if (line.rfind("[info]", 0) != 0) r.errors.push_back(line);
     return r;
   }
-  static std::string Replay() { return Quote(TIDYSHELF_SOURCE_DIR "/tests/game/e2e/replays/first_level.json"); }
+  static std::string Replay() {
+    return Quote(TIDYSHELF_SOURCE_DIR "/tests/game/e2e/replays/first_level.json");
+  }
 
   engine::testing::TempFolder folder;
 };
@@ -85,7 +87,8 @@ TEST_F(ExitCodeTest, ARefusedLevelEndsEveryModeWithOneLine) {
   const fs::path content = Content();
   Edit(content / "levels/level_03.json", "Basket", [](json& b) { b["width"] = 0; });
   const std::string says =
-      "content/levels/level_03.json: Level03/Shelf/Basket1: Basket.width: expected an integer from 1 to 16, got 0";
+      "content/levels/level_03.json: Level03/Shelf/Basket1: Basket.width: expected an integer from 1 to 16, "
+      "got 0";
   const Outcome replay = Game("--content " + Quote(content) + " --replay " + Replay());
   EXPECT_EQ(replay.status, 1);
   ASSERT_EQ(replay.errors.size(), 1u) << replay.errors.front();
@@ -111,8 +114,10 @@ TEST_F(ExitCodeTest, AFontThatIsNoFontIsRefusedAtStart) {
   const Outcome r = Game("--content " + Quote(content) + " --replay " + Replay());
   EXPECT_EQ(r.status, 1);
   ASSERT_EQ(r.errors.size(), 1u) << r.errors.front();
-  EXPECT_NE(r.errors[0].find("content/assets/fonts.json: fonts/main: file: "), std::string::npos) << r.errors[0];
-  EXPECT_NE(r.errors[0].find("is not a usable font: too short to be a font"), std::string::npos) << r.errors[0];
+  EXPECT_NE(r.errors[0].find("content/assets/fonts.json: fonts/main: file: "), std::string::npos)
+      << r.errors[0];
+  EXPECT_NE(r.errors[0].find("is not a usable font: too short to be a font"), std::string::npos)
+      << r.errors[0];
 }
 
 TEST_F(ExitCodeTest, ABrokenReplayFileIsOneLine) {
@@ -121,8 +126,25 @@ TEST_F(ExitCodeTest, ABrokenReplayFileIsOneLine) {
   const Outcome r = Game("--replay " + Quote(file));
   EXPECT_EQ(r.status, 1);
   ASSERT_EQ(r.errors.size(), 1u);
-  EXPECT_NE(r.errors[0].find("run.json: not valid JSON: [json.exception.out_of_range.406]"), std::string::npos)
+  EXPECT_NE(r.errors[0].find("run.json: not valid JSON: [json.exception.out_of_range.406]"),
+            std::string::npos)
       << r.errors[0];
+}
+
+// A bad command line is one line and status 1, as any other refusal, not the
+// option parser's own codes.
+TEST_F(ExitCodeTest, ABadCommandLineIsOneLineAndStatusOne) {
+  const std::string shot = " --screenshot " + Quote(folder.path() / "shot.png");
+  for (const std::string& args :
+       {"--size 0x0" + shot, "--size 540x960 --size 540x960" + shot, "--frames 2000000000" + shot,
+        "--frames 0" + shot, "--ads sometimes" + shot, std::string("--no-such-option")}) {
+    SCOPED_TRACE(args);
+    const Outcome r = Game(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors.size(), 1u) << (r.errors.empty() ? "" : r.errors.front());
+  }
+  EXPECT_FALSE(fs::exists(folder.path() / "shot.png"));
+  EXPECT_EQ(Game("--help").status, 0);
 }
 
 // Odd stored values are read as 0 with a line each and the game plays on;
