@@ -9,6 +9,7 @@
 
 #include "app/modes/frame_pacer.h"
 #include "app/replay/input_recorder.h"
+#include "backends/gl/gl_api.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/sdl/desktop_notifier.h"
 #include "backends/sdl/sdl_audio.h"
@@ -215,6 +216,10 @@ int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, F
     // buffer's contents are undefined.
     if (i == frames - 1) written = session.renderer.WritePng(shot.file, size.x, size.y);
     window.Swap();
+    // Offscreen, the swap does not wait for the frame: without this the
+    // software driver keeps every frame's buffers queued (2.3 GB by 2,400
+    // frames where the window stays at 160 MB).
+    glFinish();
     if (i == 0) measured.startupSeconds = Seconds(Clock::now() - options.launched);
   }
   measured.meanFrameSeconds = Seconds(Clock::now() - loopStart) / frames;
