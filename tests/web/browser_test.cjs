@@ -205,11 +205,17 @@ async function main() {
     const loadStart = Date.now();
     // No ad is ever ready, as in replays: the level plays out the same every time.
     await page.goto(url + '?ads=none');
-    await page.waitForFunction(() => window.tidyshelfFirstFrameMs !== undefined, null, { timeout: 60000 });
-    const firstFrameMs = await page.evaluate(() => window.tidyshelfFirstFrameMs);
+    await page.waitForFunction(() => window.tidyshelf.firstFrameMs !== null, null, { timeout: 60000 });
+    const firstFrameMs = await page.evaluate(() => window.tidyshelf.firstFrameMs);
     console.log(`  first frame ${Math.round(firstFrameMs)} ms after navigation (${Date.now() - loadStart} ms from goto)`);
     let s = await waitFor('the lobby of the first level', (x) => x.ready && x.screen === 'MENU' && x.baskets.length > 0);
     require_(s.screenSize[0] === 780 && s.screenSize[1] === 1688, 'the drawing buffer is the CSS size at pixel ratio 2', s.screenSize);
+    // The read-only hook is all the page offers: no module, file system,
+    // memory or export of the game on window.
+    const exposed = await page.evaluate(() => ['Module', 'FS', 'IDBFS', 'GL', 'HEAP8', 'HEAPU8', '_main', '_malloc',
+      'ccall', 'createTidyshelf'].filter((name) => window[name] !== undefined));
+    check(exposed.length === 0, 'the page keeps the game module to itself', exposed);
+    check(await page.evaluate(() => Object.isFrozen(window.tidyshelf)), 'the hook cannot be changed');
     const loading = await page.evaluate(() => document.getElementById('loading').classList.contains('hidden'));
     check(loading, 'the loading bar is gone once the game draws');
     const fresh = s.stored;
@@ -319,7 +325,7 @@ async function main() {
 
     // A reload keeps the coins and the level counter.
     await page.reload();
-    await page.waitForFunction(() => window.tidyshelfFirstFrameMs !== undefined, null, { timeout: 60000 });
+    await page.waitForFunction(() => window.tidyshelf.firstFrameMs !== null, null, { timeout: 60000 });
     s = await waitFor('the lobby after the reload', (x) => x.ready && x.screen === 'MENU' && x.baskets.length > 0);
     check(s.stored.money === saved.money, 'the coins survived the reload', { before: saved.money, after: s.stored.money });
     check(s.stored.level === saved.level, 'the level counter survived the reload', { before: saved.level, after: s.stored.level });
