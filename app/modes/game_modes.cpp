@@ -91,7 +91,13 @@ class Session {
   void PrepareSounds() {
     if (!audio) return;
     audio->SetContentRoot(runtime->content().root());
-    for (const auto& clip : runtime->DeclaredClips()) audio->Prepare(*clip);
+    for (const auto& clip : runtime->DeclaredClips()) {
+      // A quit asked meanwhile (the window closed, SIGTERM) is not kept
+      // waiting for the rest: the loop sees it next.
+      SDL_PumpEvents();
+      if (SDL_QuitRequested()) return;
+      audio->Prepare(*clip);
+    }
   }
 
   std::unique_ptr<SdlWindow> window;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/storage/json_file.h"
 #include "engine/ui/font.h"
 #include "engine/ui/font_check.h"
+#include "engine/ui/image_check.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_types.h"
 
@@ -175,6 +177,14 @@ std::string ContentFile(const Props& p, const char* key, const AssetCatalogue& c
   return catalogue.contentRoot().empty() ? file : catalogue.contentRoot() + "/" + file;
 }
 
+// An image file inside the content folder, checked now (a regular file, a
+// PNG or JPEG of bounded dimensions) rather than when it is first drawn.
+std::string ImageFile(const Props& p, const char* key, const AssetCatalogue& catalogue) {
+  const std::string file = ContentFile(p, key, catalogue);
+  if (const std::string why = CheckImageFile(file); !why.empty()) p.Fail(key, file + " " + why);
+  return file;
+}
+
 std::string Index(const std::string& where, size_t i) {
   return where + "[" + std::to_string(i) + "].";
 }
@@ -186,7 +196,7 @@ std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& n
   Props p(j, {"color", "texture", "secondColor", "gloss"});
   std::optional<Color> second;
   if (p.Has("secondColor")) second = p.ColorValue("secondColor");
-  const std::string texture = p.Has("texture") ? ContentFile(p, "texture", catalogue) : std::string();
+  const std::string texture = p.Has("texture") ? ImageFile(p, "texture", catalogue) : std::string();
   float gloss = Material::kDefaultGloss;
   if (p.Has("gloss")) {
     gloss = p.Number("gloss");
@@ -424,7 +434,7 @@ std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name,
   const glm::vec3 modelScale = p.Vec3("modelScale", glm::vec3(1.f));
   if (!(modelScale.x > 0.f && modelScale.y > 0.f && modelScale.z > 0.f))
     p.Fail("modelScale", "each scale must be above 0");
-  const std::string file = p.Has("file") ? ContentFile(p, "file", catalogue) : std::string();
+  const std::string file = p.Has("file") ? ImageFile(p, "file", catalogue) : std::string();
   return std::make_shared<const Sprite>(name, size, border, file, p.OptionalString("model"), modelScale);
 }
 
@@ -457,6 +467,52 @@ std::shared_ptr<const Font> ReadFont(const json& j, const std::string& name, Ass
 
 // --- audio clips -----------------------------------------------------------
 
+constexpr const char* kWaves = "sine, triangle, square or noise";
+std::string SynthNumber(float f) {
+  std::ostringstream out;
+  out << f;
+  return out.str();
+}
+bool KnownWave(const std::string& w) {
+  return w == "sine" || w == "triangle" || w == "square" || w == "noise";
+}
+
+// A synthesiser's description, refused at load like any other field: the
+// synthesiser would play an unknown wave as a sine and a frequency it cannot
+// read as the default, and its work grows with notes times length.
+void CheckSynth(const Props& p, float length) {
+  if (p.Has("wave") && !KnownWave(p.String("wave")))
+    p.Fail("wave", "unknown wave " + Got(p.At("wave")) + " (" + kWaves + ")");
+  const auto within = [&](const char* key, float lo, float hi, bool above) {
+    if (!p.Has(key)) return;
+    const float v = p.Number(key);
+    if (!((above ? v > lo : v >= lo) && v <= hi))
+      p.Fail(key, std::string("expected a number ") + (above ? "above " : "from ") + SynthNumber(lo) +
+                      " to " + SynthNumber(hi) + ", got " + Got(p.At(key)));
+  };
+  within("frequency", 0.f, AudioClip::kMaxFrequency, true);
+  within("sweep", 0.f, AudioClip::kMaxFrequency, false);
+  within("decay", 0.f, AudioClip::kMaxLength, false);
+  within("tempo", AudioClip::kMinTempo, AudioClip::kMaxTempo, false);
+  within("volume", 0.f, 1.f, false);
+  if (p.Has("notes")) {
+    const json& notes = p.List("notes");
+    if (notes.empty() || notes.size() > AudioClip::kMaxNotes)
+      p.Fail("notes", "expected 1 to " + std::to_string(AudioClip::kMaxNotes) + " notes, got " +
+                          std::to_string(notes.size()));
+    for (const json& n : notes)
+      if (!FitsFloat(n) || !(n.get<float>() > 0.f && n.get<float>() <= AudioClip::kMaxFrequency))
+        p.Fail("notes", "each note is a frequency above 0 to " + SynthNumber(AudioClip::kMaxFrequency) +
+                            ", got " + Got(n));
+    // A chord's notes each ring to the clip's end; a pad (with a tempo)
+    // plays one at a time.
+    if (!p.Has("tempo") && static_cast<float>(notes.size()) * length > AudioClip::kMaxChordNoteSeconds)
+      p.Fail("notes", "a chord's notes times its length are at most " +
+                          SynthNumber(AudioClip::kMaxChordNoteSeconds) + " seconds, got " +
+                          std::to_string(notes.size()) + " x " + SynthNumber(length));
+  }
+}
+
 std::shared_ptr<const AudioClip> ReadClip(const json& j, const std::string& name, AssetCatalogue& catalogue) {
   Props p(j, {"length", "file", "synth"});
   const float length = p.Positive("length");
@@ -470,13 +526,22 @@ std::shared_ptr<const AudioClip> ReadClip(const json& j, const std::string& name
   } else {
     // The backend reads the description; an object is kept as its JSON text.
     const json& s = p.At("synth");
-    if (s.is_string() && !s.get<std::string>().empty())
+    if (s.is_string() && !s.get<std::string>().empty()) {
       synth = s.get<std::string>();
-    else if (s.is_object() && !s.empty())
+      if (!KnownWave(synth)) p.Fail("synth", "unknown wave " + Got(s) + " (" + kWaves + ")");
+    } else if (s.is_object() && !s.empty()) {
+      CheckSynth(Props(s, {"wave", "frequency", "sweep", "decay", "notes", "tempo", "volume"}, "synth."),
+                 length);
       synth = s.dump();
-    else
+    } else {
       p.Fail("synth", "expected a description (a string or an object), got " + content::Excerpt(s));
+    }
   }
+  // A mixer holds every clip's samples whole.
+  const auto centiseconds = static_cast<std::uint64_t>(std::ceil(length * 100.f));
+  if (!catalogue.Spend("clip centiseconds", centiseconds, AudioClip::kMaxFolderSeconds * 100))
+    p.Fail("length", "the clips of a content folder last at most " +
+                         std::to_string(AudioClip::kMaxFolderSeconds) + " seconds in all");
   return std::make_shared<const AudioClip>(name, length, std::move(file), std::move(synth));
 }
 
