@@ -1,6 +1,7 @@
 // The game program itself on what a user may hand it: refused content, a
 // broken replay, stored values at the limits. A refusal is one error line and
 // exit status 1 in every mode; the stores' oddities are logged and played past.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -129,6 +130,55 @@ TEST_F(ExitCodeTest, ABrokenReplayFileIsOneLine) {
   EXPECT_NE(r.errors[0].find("run.json: not valid JSON: [json.exception.out_of_range.406]"),
             std::string::npos)
       << r.errors[0];
+}
+
+// What was accepted silently before (a synthesiser's unknown wave, a missing
+// or garbage picture) is refused when the content loads, in every mode.
+TEST_F(ExitCodeTest, BadSoundsAndPicturesAreRefusedAtLoad) {
+  struct Case {
+    const char* assets;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"({"audio": {"bad": {"length": 1, "synth": {"wave": "saw"}}}})",
+       "audio/bad: synth.wave: unknown wave"},
+      {R"({"audio": {"bad": {"length": 1, "synth": {"frequency": "high"}}}})",
+       "audio/bad: synth.frequency: expected a number"},
+      {R"({"sprites": {"bad": {"nativeSize": [8, 8], "file": "missing.png"}}})", "missing.png not found"},
+      {R"({"sprites": {"bad": {"nativeSize": [8, 8], "file": "layers.json"}}})",
+       "is not a PNG or JPEG image"},
+  };
+  const fs::path content = Content();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.assets);
+    std::ofstream(content / "assets/zz_bad.json") << c.assets;
+    for (const std::string& mode :
+         {" --replay " + Replay(), " --screenshot " + Quote(folder.path() / "s.png")}) {
+      const Outcome r = Game("--content " + Quote(content) + mode);
+      EXPECT_EQ(r.status, 1) << mode;
+      EXPECT_EQ(
+          std::count_if(r.errors.begin(), r.errors.end(),
+                        [&](const std::string& line) { return line.find(c.says) != std::string::npos; }),
+          1)
+          << mode << ": " << (r.errors.empty() ? "" : r.errors.front());
+    }
+  }
+}
+
+// The level tools read files as the game does: a pipe or an endless device
+// is refused unread, in one line.
+TEST_F(ExitCodeTest, LevelToolsReadOnlyRegularFilesOfBoundedSize) {
+  const fs::path pipe = folder.path() / "pipe.json", zero = folder.path() / "zero.json";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", zero);
+  for (const char* tool : {"--check-levels", "--solve-levels"})
+    for (const fs::path& file : {pipe, zero}) {
+      SCOPED_TRACE(std::string(tool) + " " + file.string());
+      const Outcome r = Game(std::string(tool) + " " + Quote(file));
+      EXPECT_EQ(r.status, 1);
+      ASSERT_EQ(r.errors.size(), 1u);
+      EXPECT_NE(r.errors[0].find("is not a regular file"), std::string::npos) << r.errors[0];
+    }
 }
 
 // A bad command line is one line and status 1, as any other refusal, not the
