@@ -209,7 +209,11 @@ int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, F
   bool written = false;
   InputRecorder recorder;
   for (int i = 0; i < frames; ++i) {
-    window.PumpEvents(runtime.world(), runtime.input());
+    // A quit request (SIGTERM, SIGINT) ends the run without a picture.
+    if (!window.PumpEvents(runtime.world(), runtime.input())) {
+      engine::log::Error("Screenshot: asked to quit after {} of {} frames; no picture written", i, frames);
+      return 1;
+    }
     // The window may not be resized by a screenshot run; keep the asked size.
     runtime.world().setScreenSize(size);
     if (!play) {
