@@ -207,6 +207,13 @@ async function main() {
     }
     const placed = (s, tray) => s.baskets[0].items.filter((i) => i.item.startsWith(tray + '/')).length;
 
+    // The shipped page, built beside this test build, reads nothing from its
+    // address: no visitor turns its advertising off by editing the link.
+    const shipped = path.join(siteDir, '..', 'site', 'tidyshelf.js');
+    if (fs.existsSync(shipped)) {
+      const script = fs.readFileSync(shipped, 'utf8');
+      check(!/URLSearchParams|location\.search/.test(script), 'the shipped page reads no setting from its address');
+    }
     console.log('browser test: the first level by touch on a 390x844 phone at pixel ratio 2');
     const loadStart = Date.now();
     // No ad is ever ready, as in replays: the level plays out the same every time.
