@@ -105,7 +105,7 @@ void BM_RenderLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
   const bool moving = state.range(3) != 0;
-  engine::log::SetConsoleEnabled(false);
+  const engine::log::QuietConsole quiet;
   Offscreen context(w, h);
   if (!context.gl) {
     state.SkipWithError("no offscreen GL context");
@@ -172,7 +172,6 @@ void BM_RenderLevel(benchmark::State& state) {
   state.counters["scene_draw_calls"] = s.sceneDrawCalls;
   state.counters["triangles"] = s.triangles;
   state.counters["mesh_renderers"] = s.meshInstances;
-  engine::log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_RenderLevel)
     ->ArgNames({"level", "w", "h", "moving"})
@@ -192,7 +191,7 @@ void BM_FirstShopFrame(benchmark::State& state) {
   const std::string name = screens[state.range(0)];
   const bool warmed = state.range(1) != 0;
   constexpr int w = 540, h = 960;
-  engine::log::SetConsoleEnabled(false);
+  const engine::log::QuietConsole quiet;
   Offscreen context(w, h);
   if (!context.gl) {
     state.SkipWithError("no offscreen GL context");
@@ -238,7 +237,6 @@ void BM_FirstShopFrame(benchmark::State& state) {
     glFinish();
     state.counters["pictures_made"] = renderer.stats().picturesMade;
   }
-  engine::log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_FirstShopFrame)
     ->ArgNames({"fridges", "warmed"})

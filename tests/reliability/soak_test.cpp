@@ -13,12 +13,9 @@ namespace {
 
 class SoakTest : public ::testing::Test {
  protected:
+  ~SoakTest() override { game::ResetClassState(); }
   // The game logs what a player would not see (ads not ready, say).
-  SoakTest() { engine::log::SetConsoleEnabled(false); }
-  ~SoakTest() override {
-    engine::log::SetConsoleEnabled(true);
-    game::ResetClassState();
-  }
+  const engine::log::QuietConsole quiet_;
 
   // A run on a fresh data folder.
   soak::SoakReport Run(const std::string& name, std::uint32_t seed, int levels) {
