@@ -325,7 +325,7 @@ void Torus(Builder& b, vec3 lo, vec3 hi, float tube, float arcDegrees, int slot)
   const float arc = glm::radians(std::clamp(arcDegrees, 1.f, 360.f));
   const int ringSteps =
       std::max(4, static_cast<int>(std::ceil(static_cast<float>(b.Steps(std::max(h.x, h.z), 8, 24)) * arc /
-                                             2.f * std::numbers::pi_v<float>)));
+                                             (2.f * std::numbers::pi_v<float>))));
   const auto frame = [&](float phi, vec3& centre, vec3& out) {
     centre = c + vec3(rx * std::cos(phi), 0.f, rz * std::sin(phi));
     out = glm::normalize(vec3(std::cos(phi) / rx, 0.f, std::sin(phi) / rz));
