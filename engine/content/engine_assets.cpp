@@ -182,7 +182,7 @@ std::string Index(const std::string& where, size_t i) {
 // --- materials -----------------------------------------------------------
 
 std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& name, AssetCatalogue& catalogue) {
-  Props p(j, {"color", "texture", "secondColor", "gloss"});
+  Props p(j, {"color", "texture", "secondColor", "gloss", "receivesShadows"});
   std::optional<Color> second;
   if (p.Has("secondColor")) second = p.ColorValue("secondColor");
   const std::string texture = p.Has("texture") ? ContentFile(p, "texture", catalogue) : std::string();
@@ -191,7 +191,9 @@ std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& n
     gloss = p.Number("gloss");
     if (!(gloss >= 0.f && gloss <= 1.f)) p.Fail("gloss", "expected a number from 0 to 1, got " + Got(p.At("gloss")));
   }
-  return std::make_shared<const Material>(name, p.ColorValue("color"), texture, second, gloss);
+  auto material = std::make_shared<Material>(name, p.ColorValue("color"), texture, second, gloss);
+  material->receivesShadows = p.Flag("receivesShadows", true);
+  return material;
 }
 
 // --- meshes --------------------------------------------------------------
