@@ -185,13 +185,15 @@ TEST_P(ScreenLayoutTest, LobbyPlayAndShopsKeepApart) {
   Frames(5);
   for (const char* name : {"Validate", "Remove", "RefillCoins", "NextLevel"})
     At(std::string("HUD/") + name).SetActive(true);
+  // The level's caption, up on a bonus or special level as play starts.
+  At("HUD/Captions/LevelCaption").SetActive(true);
   std::vector<PlaceableObjectsBasket*> all = world.FindObjectsOfType<PlaceableObjectsBasket>();
   ASSERT_FALSE(all.empty());
   Touch(Pixel(touch::Tray(*all[0])));
   Frames(45);
   const std::vector<Box> hud =
       Widgets({"HUD/Setting", "HUD/NextLevel", "HUD/ProgressPanel", "HUD/Reset", "HUD/Validate", "HUD/Remove",
-               "HUD/RefillCoins", "HUD/Gold", "HUD/LevelCaption"});
+               "HUD/RefillCoins", "HUD/Gold", "HUD/Captions/LevelCaption"});
   const std::vector<Box> stars =
       Widgets({"HUD/Progress/Stars/Star0", "HUD/Progress/Stars/Star1", "HUD/Progress/Stars/Star2"});
   OnScreen(hud, "play");
