@@ -17,6 +17,7 @@
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/placeable_objects_baskets_parent.h"
 #include "game/puzzle/touch_points.h"
+#include "game/screens/ui_manager.h"
 #include "game/shops/ui_claim_fridge.h"
 #include "game/shops/ui_glocery_shop.h"
 #include "tests/game/e2e/touch_player.h"
@@ -208,6 +209,61 @@ TEST_P(ScreenLayoutTest, LobbyPlayAndShopsKeepApart) {
   OnScreen({ProjectTray(*all[0])}, "play, the lifted tray");
   Report();
 }
+
+// The shops and offers, each with its coin counter, on the first level's lobby.
+class ShopLayoutTest : public ScreenLayoutTest {};
+
+TEST_P(ShopLayoutTest, ShopsAndOffersKeepApart) {
+  if (std::string(std::get<0>(GetParam()).name) != "level_01") GTEST_SKIP() << "one level is enough";
+  for (const char* shop : {"ShopToy", "ShopFridge"}) {
+    At(shop).SetActive(true);
+    Frames(2);
+    const std::string root = shop;
+    std::vector<Box> boxes;
+    for (const char* w : {"Title", "Close", "Gold", "Buy", "WatchAds", "Stage"})
+      boxes.push_back(Widget(root + "/" + w));
+    for (int n = 0; n < 9; ++n) boxes.push_back(Widget(root + "/Grid/Cell" + std::to_string(n)));
+    OnScreen(boxes, root);
+    Apart(boxes, boxes, root);
+    At(shop).SetActive(false);
+  }
+  UIManager* ui = UIManager::instance();
+  ASSERT_TRUE(ui->UIClaimFridge()->IsCanShow());
+  ui->UIClaimFridge()->gameObject().SetActive(true);
+  Frames(2);
+  At("ClaimFridge/Card/NoThanks").SetActive(true);
+  std::vector<Box> offer =
+      Widgets({"ClaimFridge/Gold", "ClaimFridge/Card/Title", "ClaimFridge/Card/Caption",
+               "ClaimFridge/Card/Picture", "ClaimFridge/Card/Claim", "ClaimFridge/Card/NoThanks"});
+  ASSERT_EQ(offer.size(), 6u);
+  OnScreen(offer, "fridge offer");
+  Apart(offer, offer, "fridge offer");
+  ui->UIClaimFridge()->gameObject().SetActive(false);
+  ui->UIGloceryShop()->gameObject().SetActive(true);
+  Frames(2);
+  std::vector<Box> grocery = Widgets(
+      {"GloceryShop/Gold", "GloceryShop/Card/Title", "GloceryShop/Card/Caption", "GloceryShop/Card/Close"});
+  for (int i = 0; i < 3; ++i) {
+    const std::string item = "GloceryShop/Card/Item" + std::to_string(i);
+    grocery.push_back(Widget(item + "/Avatar"));
+    grocery.push_back(Widget(item + (Shown(item + "/Buy") ? "/Buy" : "/Claim")));
+  }
+  OnScreen(grocery, "grocery shop");
+  Apart(grocery, grocery, "grocery shop");
+  // The "you got it" card over whatever is under it.
+  At("Reveal/Card").SetActive(true);
+  OnScreen(Widgets({"Reveal/Card", "Reveal/Card/Title", "Reveal/Card/Picture", "Reveal/Card/Caption"}),
+           "reveal");
+  Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShopLayoutTest,
+                         ::testing::Combine(::testing::ValuesIn(kLevels), ::testing::ValuesIn(kScreens)),
+                         [](const auto& info) {
+                           const glm::ivec2 s = std::get<1>(info.param);
+                           return std::string(std::get<0>(info.param).name) + "_" + std::to_string(s.x) +
+                                  "x" + std::to_string(s.y);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ScreenLayoutTest,
                          ::testing::Combine(::testing::ValuesIn(kLevels), ::testing::ValuesIn(kScreens)),
