@@ -86,6 +86,7 @@ void PlacementGhost::Update() {
   const bool held = input->GetMouseButton();
   const std::optional<GridBlock> block = ObjectRaycaster::GetGirdsFilledByObj(size, aim.target, basket);
   bool fits = false;
+  Refusal why = Refusal::TooBig;
   glm::vec3 pivot;
   if (block) {
     // The finger resting on what this stroke has just filled is no refusal,
@@ -101,7 +102,10 @@ void PlacementGhost::Update() {
           }
     }
     const int base = (*block)[0][0]->height;
-    fits = ObjectRaycaster::IsGridsSameHeight(*block) && base + size.y <= basket.GetMaxHeight();
+    const bool flat = ObjectRaycaster::IsGridsSameHeight(*block);
+    const bool low = base + size.y <= basket.GetMaxHeight();
+    fits = flat && low;
+    why = fits ? Refusal::None : !flat ? Refusal::NotFlat : Refusal::TooHigh;
     const glm::vec3 first = basket.GetGridElementWorldPosition(*(*block)[0][0]);
     const glm::vec3 last = basket.GetGridElementWorldPosition(*(*block)[size.x - 1][size.z - 1]);
     pivot = (first + last) / 2.f + basket.transform().up() * static_cast<float>(base);
@@ -120,6 +124,7 @@ void PlacementGhost::Update() {
       refusedBasket_ = &basket;
       shakeLeft_ = kShakeSeconds;
       links::PlayRefuseSound();
+      links::ShowWarning(ReasonText(why));
     }
   }
   if (shakeLeft_ > 0.f) {
@@ -127,11 +132,27 @@ void PlacementGhost::Update() {
     pivot += basket.transform().right() *
              (kShakeAmplitude * (shakeLeft_ / kShakeSeconds) * std::sin(t * kShakeRate));
   }
+  refusal_ = fits ? Refusal::None : why;
   Show(aim, pivot, fits);
+}
+
+std::string PlacementGhost::ReasonText(Refusal why) {
+  switch (why) {
+    case Refusal::TooHigh:
+      return "Too high for this basket!";
+    case Refusal::NotFlat:
+      return "Not flat here: it needs cells of one height";
+    case Refusal::TooBig:
+      return "Too big for this basket!";
+    case Refusal::None:
+      break;
+  }
+  return {};
 }
 
 void PlacementGhost::Hide() {
   preview_ = Preview::None;
+  refusal_ = Refusal::None;
   if (engine::GameObject* g = ghost.get(); g && g->activeSelf()) g->SetActive(false);
 }
 
