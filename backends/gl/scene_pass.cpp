@@ -705,7 +705,6 @@ void ScenePass::DrawMeshes(const engine::World& world, const glm::mat4& viewProj
     GlProgram::Set(at.color, glm::vec4(color, m.color.a));
     GlProgram::Set(at.edgeColor, m.secondColor ? Rgb(*m.secondColor) : color * 0.72f);
     GlProgram::Set(at.gloss, m.gloss);
-    GlProgram::Set(at.shadowOn, shadows && m.receivesShadows ? 1.f : 0.f);
 
     BindInstances(first.mesh->vao, start);
     const auto count = static_cast<GLsizei>(end - start);

@@ -182,7 +182,7 @@ std::string Index(const std::string& where, size_t i) {
 // --- materials -----------------------------------------------------------
 
 std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& name, AssetCatalogue& catalogue) {
-  Props p(j, {"color", "texture", "secondColor", "gloss", "receivesShadows"});
+  Props p(j, {"color", "texture", "secondColor", "gloss"});
   std::optional<Color> second;
   if (p.Has("secondColor")) second = p.ColorValue("secondColor");
   const std::string texture = p.Has("texture") ? ContentFile(p, "texture", catalogue) : std::string();
@@ -191,9 +191,7 @@ std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& n
     gloss = p.Number("gloss");
     if (!(gloss >= 0.f && gloss <= 1.f)) p.Fail("gloss", "expected a number from 0 to 1, got " + Got(p.At("gloss")));
   }
-  auto material = std::make_shared<Material>(name, p.ColorValue("color"), texture, second, gloss);
-  material->receivesShadows = p.Flag("receivesShadows", true);
-  return material;
+  return std::make_shared<const Material>(name, p.ColorValue("color"), texture, second, gloss);
 }
 
 // --- meshes --------------------------------------------------------------
@@ -327,7 +325,9 @@ bool IsPrimitive(MeshShape shape) {
 }
 
 std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, AssetCatalogue&) {
-  Props p(j, {"shape", "min", "max", "wall", "parts", "rotation", "radius", "arc", "profile", "path", "pattern"});
+  Props p(j, {"shape", "min", "max", "wall", "parts", "rotation", "radius", "arc", "profile", "path", "pattern",
+              "castsShadows"});
+  const bool casts = p.Flag("castsShadows", true);
   const MeshShape shape = ReadShape(p);
   if (shape == MeshShape::Composite) {
     // The bounds of a composite are those of its parts.
@@ -349,7 +349,9 @@ std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, Ass
       mp.materialSlot = part.NonNegativeInt("materialSlot", 0);
       parts.push_back(std::move(mp));
     }
-    return std::make_shared<const Mesh>(Mesh::Composite(name, std::move(parts)));
+    auto mesh = std::make_shared<Mesh>(Mesh::Composite(name, std::move(parts)));
+    mesh->castsShadows = casts;
+    return mesh;
   }
   if (p.Has("parts")) p.Fail("parts", "only a Composite has parts");
   const bool open = shape == MeshShape::Basket || shape == MeshShape::Tray || shape == MeshShape::ShelfFrame;
@@ -358,7 +360,9 @@ std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, Ass
     // One primitive on its own: a composite of that one part.
     if (open) p.Fail(*partKey, "a " + p.String("shape") + " draws its own surfaces");
     if (p.Has("wall")) p.Fail("wall", "only a Basket, a Tray or a ShelfFrame has a wall");
-    return std::make_shared<const Mesh>(Mesh::Composite(name, {ReadPart(p, shape)}));
+    auto mesh = std::make_shared<Mesh>(Mesh::Composite(name, {ReadPart(p, shape)}));
+    mesh->castsShadows = casts;
+    return mesh;
   }
   glm::vec3 min, max;
   ReadBounds(p, min, max);
@@ -370,7 +374,9 @@ std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, Ass
     if (open && (2.f * wall >= size.x || 2.f * wall >= size.z))
       p.Fail("wall", "two walls must fit inside the bounds across x and z");
   }
-  return std::make_shared<const Mesh>(name, shape, min, max, wall);
+  auto mesh = std::make_shared<Mesh>(name, shape, min, max, wall);
+  mesh->castsShadows = casts;
+  return mesh;
 }
 
 // --- sprites and fonts -----------------------------------------------------

@@ -30,9 +30,6 @@ class Material : public Asset {
   // 0 for a matte surface (cloth, paper), up to 1 for a shiny one (metal,
   // glass, glazed sugar): the strength and tightness of the highlight.
   float gloss;
-  // False for a surface that must read the same all over whatever stands
-  // around it (a basket's floor, whose cells a player compares at a glance).
-  bool receivesShadows = true;
 };
 
 }  // namespace engine

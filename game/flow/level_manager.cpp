@@ -206,8 +206,7 @@ void LevelManager::GenerateLevelBonus(int levelIndex) {
 }
 
 void LevelManager::UpdatePos() {
-  const engine::TypeInfo* carousel =
-      engine::TypeRegistry::Global().Find(typeid(PlaceableObjectsBasketsParent));
+  const engine::TypeInfo* carousel = engine::TypeRegistry::Global().Find(typeid(PlaceableObjectsBasketsParent));
   for (std::vector<LevelTemplate>* list : {&levels, &levelsBonus}) {
     for (LevelTemplate& tpl : *list) {
       if (!tpl || carousel == nullptr) continue;

@@ -175,7 +175,8 @@ void PlacementGhost::Show(const Aim& aim, glm::vec3 pivot, bool fits) {
 std::shared_ptr<const engine::Material> PlacementGhost::PaleCopyOf(const PlaceableObject& item) {
   const engine::GameObject* model =
       item.specialModel && item.specialModel->activeSelf() ? item.specialModel.get() : item.normalModel.get();
-  const auto* renderer = model ? model->GetComponent<engine::MeshRenderer>() : nullptr;
+  // A toy stands on a plate under its model: its first renderer is the toy's.
+  const auto* renderer = model ? model->GetComponentInChildren<engine::MeshRenderer>() : nullptr;
   if (!renderer || renderer->materials.empty() || !renderer->materials[0]) return nullptr;
   const std::shared_ptr<const engine::Material>& colour = renderer->materials[0];
   for (const auto& [source, copy] : paleCopies_)

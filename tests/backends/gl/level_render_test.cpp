@@ -109,7 +109,10 @@ TEST_F(LevelRenderTest, EveryColumnOfABasketFloorIsLitAlike) {
   ASSERT_NE(root, nullptr);
   std::vector<game::Basket*> baskets = root->GetComponentsInChildren<game::Basket>();
   ASSERT_FALSE(baskets.empty());
-  // Close in front of the basket and above it, as a basket in use is seen.
+  // Lifted out of the shelf towards the camera, as a basket in use stands,
+  // and seen from close in front of it and above.
+  baskets[0]->transform().setPosition(baskets[0]->transform().position() + glm::vec3(0.f, 3.f, 6.f));
+  world.Step(1.f / 60.f);
   const engine::Bounds bb =
       baskets[0]->gameObject().GetComponentInChildren<engine::MeshRenderer>()->worldBounds();
   camera->transform().setPosition(0.5f * (bb.min + bb.max) + glm::vec3(0.f, 7.f, 4.f));

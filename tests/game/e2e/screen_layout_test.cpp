@@ -210,11 +210,10 @@ TEST_P(ScreenLayoutTest, LobbyPlayAndShopsKeepApart) {
   Report();
 }
 
-// The shops and offers, each with its coin counter, on the first level's lobby.
+// The shops and offers, each with its coin counter, over the first level.
 class ShopLayoutTest : public ScreenLayoutTest {};
 
 TEST_P(ShopLayoutTest, ShopsAndOffersKeepApart) {
-  if (std::string(std::get<0>(GetParam()).name) != "level_01") GTEST_SKIP() << "one level is enough";
   for (const char* shop : {"ShopToy", "ShopFridge"}) {
     At(shop).SetActive(true);
     Frames(2);
@@ -258,7 +257,7 @@ TEST_P(ShopLayoutTest, ShopsAndOffersKeepApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShopLayoutTest,
-                         ::testing::Combine(::testing::ValuesIn(kLevels), ::testing::ValuesIn(kScreens)),
+                         ::testing::Combine(::testing::Values(kLevels[0]), ::testing::ValuesIn(kScreens)),
                          [](const auto& info) {
                            const glm::ivec2 s = std::get<1>(info.param);
                            return std::string(std::get<0>(info.param).name) + "_" + std::to_string(s.x) +
