@@ -65,6 +65,12 @@ bool PlacementGhost::FindAim(Aim& aim) {
   return true;
 }
 
+void PlacementGhost::Start() {
+  connections += ObjectRaycaster::onPlaceableObjectSet.Connect([self = engine::Ref<PlacementGhost>(this)] {
+    if (PlacementGhost* g = self.get()) g->placedFrame_ = g->world().time().frameCount();
+  });
+}
+
 void PlacementGhost::Update() {
   const engine::Input* input = engine::Input::Of(world());
   if (!input) return;
@@ -77,7 +83,8 @@ void PlacementGhost::Update() {
   }
   shakeLeft_ = std::max(0.f, shakeLeft_ - world().time().deltaTime());
   Aim aim;
-  if (!(input->GetMouseButton() || hovering_) || !FindAim(aim)) {
+  if (placedFrame_ == world().time().frameCount() || !(input->GetMouseButton() || hovering_) ||
+      !FindAim(aim)) {
     Hide();
     return;
   }

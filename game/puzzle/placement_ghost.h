@@ -13,6 +13,7 @@
 // It only watches: the controller places and refuses as before.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,6 +53,7 @@ class PlacementGhost : public engine::Component {
   static std::string ReasonText(Refusal why);
 
  protected:
+  void Start() override;
   void Update() override;
 
  private:
@@ -73,6 +75,10 @@ class PlacementGhost : public engine::Component {
   glm::ivec2 refusedTarget_{-1};
   engine::Ref<Basket> refusedBasket_;
   float shakeLeft_ = 0.f;
+  // The frame in which the controller last set an item: when it ran before
+  // this ghost in that frame, the cells under the finger were just filled,
+  // which is no refusal (a stroke's first cell included).
+  int64_t placedFrame_ = -1;
   // Where the pointer was let go; it hovers once it has moved from there.
   glm::vec2 releasedAt_{0.f};
   bool hovering_ = false;

@@ -104,6 +104,18 @@ TEST_F(PlacementFeedbackTest, BlockShowsWhereTheNextItemLandsAndRefusalsShake) {
   EXPECT_FALSE(block->activeSelf());
 }
 
+// A drop that places is no refusal, on a stroke's first cell too, whichever
+// of the controller and the preview sees the frame first.
+TEST_F(PlacementFeedbackTest, AStrokeThatPlacesIsNeverAnsweredAsARefusal) {
+  const int before = audio.Count("audio/refuse");
+  for (int x = 0; x < basket->width; ++x) {
+    Touch(AtCell(x, 0), 3);
+    EXPECT_EQ(basket->GetGrid(x, 0).height, 1) << "cell " << x;
+    EXPECT_EQ(audio.Count("audio/refuse"), before) << "cell " << x;
+    EXPECT_FALSE(world.FindByPath("HUD/Warning")->activeSelf()) << "cell " << x;
+  }
+}
+
 // Each way a drop can be refused says why: a bar laid half over an item is
 // not flat, and the warning names that, not the height.
 class RefusalReasonTest : public GameScene {};
