@@ -100,6 +100,8 @@ void LevelCaptions::OnEnable() {
   SetShown(levelCaption, !text.empty());
   if (!text.empty()) StartCoroutine(IEHideLevelCaption());
   whileEnabled_ += CameraMove::OnCameraMove.Connect(this, &LevelCaptions::OnWinMove);
+  // The line effect's caption takes the same place: the newer news wins.
+  whileEnabled_ += ObjectRaycaster::onActiceGutChop.Connect(this, &LevelCaptions::OnLineEffect);
 }
 
 void LevelCaptions::OnDisable() {
@@ -108,6 +110,10 @@ void LevelCaptions::OnDisable() {
 
 engine::Task LevelCaptions::IEHideLevelCaption() {
   co_await engine::WaitForSeconds(seconds);
+  SetShown(levelCaption, false);
+}
+
+void LevelCaptions::OnLineEffect() {
   SetShown(levelCaption, false);
 }
 

@@ -41,6 +41,7 @@ class LevelCaptions : public engine::Component {
 
  private:
   void OnWinMove();
+  void OnLineEffect();
   engine::Task IEHideLevelCaption();
   engine::ConnectionList whileEnabled_;
 };

@@ -53,6 +53,15 @@ TEST_P(LevelKindCaptionTest, BonusAndSpecialLevelsAnnounceThemselvesAsTheyOpen) 
     Frames(100);
     EXPECT_FALSE(Shown(kLevelCaption)) << "and gone after 2.5 s";
   }
+}
+
+TEST_P(LevelKindCaptionTest, ALineEffectTakesTheCaptionsPlace) {
+  const KindCase& c = GetParam();
+  if (*c.caption == '\0') GTEST_SKIP() << "a normal level opens without a caption";
+  Start(c.normal, c.bonus, c.special);
+  ASSERT_TRUE(Shown(kLevelCaption));
+  ObjectRaycaster::onActiceGutChop.Raise();
+  EXPECT_FALSE(Shown(kLevelCaption));
   EXPECT_FALSE(Shown(kEndCaption));
 }
 
