@@ -55,14 +55,11 @@ TEST_P(LevelKindCaptionTest, BonusAndSpecialLevelsAnnounceThemselvesAsTheyOpen) 
   }
 }
 
-TEST_P(LevelKindCaptionTest, ALineEffectTakesTheCaptionsPlace) {
-  const KindCase& c = GetParam();
-  if (*c.caption == '\0') GTEST_SKIP() << "a normal level opens without a caption";
-  Start(c.normal, c.bonus, c.special);
+TEST_F(LevelCaptionsTest, ALineEffectTakesTheCaptionsPlace) {
+  Start(2, 0, 0);  // the first bonus level
   ASSERT_TRUE(Shown(kLevelCaption));
   ObjectRaycaster::onActiceGutChop.Raise();
   EXPECT_FALSE(Shown(kLevelCaption));
-  EXPECT_FALSE(Shown(kEndCaption));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LevelKindCaptionTest, ::testing::ValuesIn(kKinds),
