@@ -358,8 +358,13 @@ std::shared_ptr<const Mesh> Charged(const Props& p, const char* key, Mesh mesh, 
 }
 
 std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, AssetCatalogue& catalogue) {
-  Props p(
-      j, {"shape", "min", "max", "wall", "parts", "rotation", "radius", "arc", "profile", "path", "pattern"});
+  Props p(j, {"shape", "min", "max", "wall", "parts", "rotation", "radius", "arc", "profile", "path", "pattern",
+              "castsShadows"});
+  const bool casts = p.Flag("castsShadows", true);
+  const auto shadowed = [casts](Mesh mesh) {
+    mesh.castsShadows = casts;
+    return mesh;
+  };
   const MeshShape shape = ReadShape(p);
   if (shape == MeshShape::Composite) {
     // The bounds of a composite are those of its parts.
@@ -385,7 +390,7 @@ std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, Ass
       mp.materialSlot = part.NonNegativeInt("materialSlot", 0);
       parts.push_back(std::move(mp));
     }
-    return Charged(p, "parts", Mesh::Composite(name, std::move(parts)), catalogue);
+    return Charged(p, "parts", shadowed(Mesh::Composite(name, std::move(parts))), catalogue);
   }
   if (p.Has("parts")) p.Fail("parts", "only a Composite has parts");
   const bool open = shape == MeshShape::Basket || shape == MeshShape::Tray || shape == MeshShape::ShelfFrame;
@@ -395,7 +400,7 @@ std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, Ass
     // One primitive on its own: a composite of that one part.
     if (open) p.Fail(*partKey, "a " + p.String("shape") + " draws its own surfaces");
     if (p.Has("wall")) p.Fail("wall", "only a Basket, a Tray or a ShelfFrame has a wall");
-    return Charged(p, "shape", Mesh::Composite(name, {ReadPart(p, shape)}), catalogue);
+    return Charged(p, "shape", shadowed(Mesh::Composite(name, {ReadPart(p, shape)})), catalogue);
   }
   glm::vec3 min, max;
   ReadBounds(p, min, max);
@@ -407,7 +412,7 @@ std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, Ass
     if (open && (2.f * wall >= size.x || 2.f * wall >= size.z))
       p.Fail("wall", "two walls must fit inside the bounds across x and z");
   }
-  return Charged(p, "shape", Mesh(name, shape, min, max, wall), catalogue);
+  return Charged(p, "shape", shadowed(Mesh(name, shape, min, max, wall)), catalogue);
 }
 
 // --- sprites and fonts -----------------------------------------------------

@@ -113,6 +113,9 @@ class Mesh : public Asset {
   // Wall, rim or frame thickness of the open shapes, in local units.
   float wall;
   std::vector<MeshPart> parts;  // Composite only
+  // False for a model whose own shadow would mislead: a basket's walls would
+  // shade a column of its own cells, which then reads as a disabled one.
+  bool castsShadows = true;
 
   glm::vec3 center() const { return (boundsMin + boundsMax) * 0.5f; }
   glm::vec3 size() const { return boundsMax - boundsMin; }
