@@ -27,6 +27,16 @@ bool Levels(LevelLibrary& library, const ToolOptions& options, std::vector<Level
     std::cerr << opened.message() << "\n";
     return false;
   }
+  if (options.files.empty() && options.packEvery > 0) {
+    auto pack = library.pack();
+    if (!pack) {
+      std::cerr << pack.message() << "\n";
+      return false;
+    }
+    for (size_t i = 0; i < pack.value()->size(); i += static_cast<size_t>(options.packEvery))
+      out.push_back((*pack.value())[i]);
+    return true;
+  }
   if (options.files.empty()) {
     out = library.shipped();
     return true;
@@ -118,14 +128,17 @@ int RunSolveLevels(const ToolOptions& options) {
     const double slackShare = r.capacity ? 100.0 * r.slack() / r.capacity : 0.0;
     std::cout << fmt::format(
         "{:<4} {:<14} {:<8} {:>5} {:>6} {:>5} {:>6.1f}% {:>7} {:>5.0f}% {:>6} {:>7} {:>8} {:>6} {:>8.3f}{}\n",
-        e.order >= 0 ? std::to_string(e.order + 1) : "-", Short(e), KindName(e.kind), r.items,
-        r.solved ? std::to_string(r.solution.size()) : "-", r.slack(), slackShare, r.states,
-        100.0 * r.randomFinish, r.greedyTokens >= 0 ? std::to_string(r.greedyTokens) : "none", players,
+        e.order >= 0 ? std::to_string(e.order + 1)
+                     : (e.packIndex >= 0 ? "p" + std::to_string(e.packIndex + 1) : "-"),
+        Short(e), KindName(e.kind), r.items, r.solved ? std::to_string(r.solution.size()) : "-", r.slack(),
+        slackShare, r.states, 100.0 * r.randomFinish,
+        r.greedyTokens >= 0 ? std::to_string(r.greedyTokens) : "none", players,
         std::to_string(p.packings) + (p.packingsCapped ? "+" : ""),
         fmt::format("{}/{}", p.fatalFirstMoves, p.firstMoves), r.seconds,
         r.solved ? "" : (r.gaveUp ? "  UNPROVEN (search budget spent)" : "  UNSOLVABLE"));
     if (!r.solved) ++failures;
     measures.push_back({{"order", e.order},
+                        {"packIndex", e.packIndex},
                         {"level", Short(e)},
                         {"kind", KindName(e.kind)},
                         {"solved", r.solved},
