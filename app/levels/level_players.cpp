@@ -291,6 +291,18 @@ class Counter {
       return false;
     }
     --left_;
+    // A short proof first: most of a tight level's positions lead nowhere,
+    // and the proof's memory of them prunes whole subtrees at once.
+    {
+      const size_t saved = left_;
+      left_ = kPruneStates;
+      const int solvable = Solve();
+      left_ = saved;
+      if (solvable == 0) {
+        seen_[layout] = false;
+        return false;
+      }
+    }
     bool completes = false;
     for (const Block& m : AllMoves(box_)) {
       if (!box_.Place(m.tray, m.basket, m.touch)) continue;
@@ -312,6 +324,8 @@ class Counter {
     for (const auto& p : box_.placed()) ++out[static_cast<size_t>(p.tray)];
     return out;
   }
+
+  static constexpr size_t kPruneStates = 300;
 
   LevelSandbox& box_;
   size_t left_ = 0;
