@@ -16,8 +16,8 @@ basket only takes flat items). From the twelfth on, every other level hands
 its small items out first, so that putting each item in the first place
 where it fits fails and a player who looks one move ahead finishes; in the
 last third neither first fit nor biggest first finishes, and little room is
-left to spare. Bonus levels are quick: one big flat basket and many small
-items, filled where it stands; special levels are one tight basket of
+left to spare. Bonus levels are quick: flat baskets filled where they stand
+(the first: two small ones; then one big basket) and many small items; special levels are one tight basket of
 interlocking shapes whose order asks for a look ahead. The tray orders of
 levels 12 to 30 and specials 2 to 5 were found by a search over re-deals of
 their items, kept when the measures met these goals.
@@ -48,8 +48,8 @@ LEVELS = [
      [n(CUBE, 3), n(CUBE, 3)]),
     ("normal", "level_02", [(3, 3, 2, False), (2, 2, 2, True)],      # a locked basket you can ignore
      [n(CUBE, 5), n(BAR, 2), n(CUBE, 4)]),
-    ("bonus", "bonus_01", [(5, 3, 1, False)],
-     [n(CUBE, 5), n(CUBE, 5), n(CUBE, 5)]),
+    ("bonus", "bonus_01", [(3, 2, 1, False), (3, 2, 1, False)],
+     [n(CUBE, 6), n(CUBE, 6)]),
     ("normal", "level_03", [(4, 2, 1, False)],                       # sliding at an edge: a bar at the end slides in
      [n(BAR, 2), n(CUBE, 2)]),
     ("normal", "level_04", [(3, 3, 2, False)],                       # stacking: more items than cells
