@@ -98,8 +98,8 @@ def finishes(pair):
 
 def table(measures, name, title):
     lines = ["| # | level | kind | items | moves | capacity | slack | slack % | states | random finish | greedy tokens "
-             "| first fit | biggest first | lookahead | packings | fatal first moves |",
-             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+             "| first fit | biggest first | lookahead | first fit, lock open | packings | fatal first moves |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for m in measures:
         tokens = str(m["greedyTokens"]) if m["greedyTokens"] >= 0 else "none"
         number = m["order"] + 1 if m["order"] >= 0 else m["packIndex"] + 1
@@ -107,7 +107,8 @@ def table(measures, name, title):
         lines.append(f"| {number} | {m['level']} | {m['kind']} | {m['items']} | {m['moves']} | {m['capacity']} "
                      f"| {m['slack']} | {100.0 * m['slack'] / m['capacity']:.1f} | {m['states']} "
                      f"| {100.0 * m['randomFinish']:.0f} % | {tokens} | {finishes(m['firstFit'])} "
-                     f"| {finishes(m['biggestFirst'])} | {finishes(m['lookahead'])} | {packings} "
+                     f"| {finishes(m['biggestFirst'])} | {finishes(m['lookahead'])} "
+                     f"| {finishes([m['firstFitUnlocked']]) if m['hasLock'] else ''} | {packings} "
                      f"| {m['fatalFirstMoves']} of {m['firstMoves']} |")
     with open(os.path.join(OUT, name), "w") as f:
         f.write(title + " (written by tools/level_pictures.py). The players' columns: the row's order of trays, "

@@ -195,8 +195,8 @@ bool LookaheadMove(LevelSandbox& box, TrayOrder order, int& inView) {
 
 }  // namespace
 
-bool PlayerFinishes(const engine::Template& level, Player player, TrayOrder order) {
-  LevelSandbox box(level);
+bool PlayerFinishes(const engine::Template& level, Player player, TrayOrder order, bool unlocked) {
+  LevelSandbox box(level, unlocked);
   if (box.open().empty()) return false;
   int inView = 0;
   while (!box.Finished()) {
@@ -348,6 +348,8 @@ PlayerReport MeasurePlayers(const engine::Template& level, const PlayerOptions& 
     r.lookahead[o] = PlayerFinishes(level, Player::Lookahead, order);
   }
   LevelSandbox box(level);
+  r.hasLock = box.open().size() < box.baskets().size();
+  if (r.hasLock) r.firstFitUnlocked = PlayerFinishes(level, Player::FirstFit, TrayOrder::Row, true);
   if (box.open().empty()) return r;
   {
     Counter counter(box);

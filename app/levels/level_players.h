@@ -24,7 +24,8 @@ enum class Player { FirstFit, BiggestFirst, Lookahead };
 enum class TrayOrder { Row, InView };
 
 // True when the player empties every tray.
-bool PlayerFinishes(const engine::Template& level, Player player, TrayOrder order);
+// With `unlocked` the locked baskets are open, as after the player unlocked them.
+bool PlayerFinishes(const engine::Template& level, Player player, TrayOrder order, bool unlocked = false);
 
 struct PlayerOptions {
   // Positions the packing count may visit, and the count it stops at.
@@ -39,6 +40,10 @@ struct PlayerReport {
   bool firstFit[2] = {false, false};
   bool biggestFirst[2] = {false, false};
   bool lookahead[2] = {false, false};
+  // The level has a locked basket, and first fit (row order) finishes once
+  // every basket is unlocked: what the lock is worth.
+  bool hasLock = false;
+  bool firstFitUnlocked = false;
   // Distinct packings that complete the level: which shape stands on which
   // cells of which basket (items of one shape are one). `packingsCapped` when
   // the count stopped at its cap or budget, so that there are at least that

@@ -153,6 +153,8 @@ int RunSolveLevels(const ToolOptions& options) {
                         {"firstFit", {p.firstFit[0], p.firstFit[1]}},
                         {"biggestFirst", {p.biggestFirst[0], p.biggestFirst[1]}},
                         {"lookahead", {p.lookahead[0], p.lookahead[1]}},
+                        {"hasLock", p.hasLock},
+                        {"firstFitUnlocked", p.firstFitUnlocked},
                         {"packings", p.packings},
                         {"packingsCapped", p.packingsCapped},
                         {"firstMoves", p.firstMoves},

@@ -57,6 +57,21 @@ TEST_F(LevelPlayersTest, FirstFitBlocksTheLongBarWhereBiggestFirstAndLookaheadDo
   EXPECT_EQ(r.unknownFirstMoves, 0);
 }
 
+TEST_F(LevelPlayersTest, LevelTwentyFoursLockTurnsItIntoAFirstFitLevel) {
+  // Shut, the lock leaves 2 units to spare and first fit stuck; open, its
+  // basket gives first fit room to finish. The level is proven without it.
+  auto level = library_->Load("levels/level_24");
+  ASSERT_TRUE(level.ok()) << level.message();
+  EXPECT_FALSE(PlayerFinishes(*level.value().level, Player::FirstFit, TrayOrder::Row));
+  EXPECT_TRUE(PlayerFinishes(*level.value().level, Player::FirstFit, TrayOrder::Row, /*unlocked=*/true));
+}
+
+TEST_F(LevelPlayersTest, WithoutALockTheUnlockedMeasureStaysOff) {
+  const PlayerReport r = MeasurePlayers(*Fixture("long_bar_last"));
+  EXPECT_FALSE(r.hasLock);
+  EXPECT_FALSE(r.firstFitUnlocked);
+}
+
 TEST_F(LevelPlayersTest, ACountStoppedByItsCapSaysSo) {
   PlayerOptions capped;
   capped.packingCap = 4;
