@@ -88,6 +88,11 @@ int main(int argc, char** argv) {
   app.add_option("--measures", levelTool.measuresFile,
                  "With --solve-levels: write the measures to this JSON file")
       ->needs(solve);
+  app.add_option("--pack", levelTool.packEvery,
+                 "With --check-levels or --solve-levels and no files: the generated pack's levels instead "
+                 "of the designed ones, every Nth (1: all)")
+      ->option_text("N")
+      ->check(CLI::PositiveNumber);
   app.add_option("levels", levelTool.files, "Level files for --check-levels or --solve-levels");
   std::string ads;
   app.add_option("--ads", ads,
@@ -132,7 +137,7 @@ int main(int argc, char** argv) {
     std::cerr << e.what() << "\n";
     return 1;
   }
-  if (!levelTool.files.empty() && !checkLevels && !solveLevels) {
+  if ((!levelTool.files.empty() || levelTool.packEvery > 0) && !checkLevels && !solveLevels) {
     std::cerr << "level files are given only with --check-levels or --solve-levels\n";
     return 2;
   }

@@ -30,7 +30,6 @@ using json = nlohmann::json;
 using Error = engine::ContentError;
 using backends::headless::ScriptedInput;
 
-
 const char* ActionName(ReplayAction::Kind kind) {
   switch (kind) {
     case ReplayAction::Kind::Start:
@@ -239,14 +238,11 @@ bool ChooseCounters(game::LevelManager& lm, const game::LevelManager::LevelTempl
   if (n == 0) return false;
   for (int total = 0; total < 4 * n * n; ++total) {
     const Kind kind = game::LevelManager::KindAt(total % n);
-    const auto& list = kind == Kind::Bonus     ? lm.levelsBonus
-                       : kind == Kind::Special ? lm.levelSpecials
-                                               : lm.levels;
-    if (list.empty()) continue;
-    const int size = static_cast<int>(list.size());
     // The kind's own counter picks the template; the other two fill up the total.
     for (int own = 0; own <= total; ++own) {
-      if (list[static_cast<size_t>(own % size)] != wanted) continue;
+      const auto& tpl = lm.TemplateFor(kind, own);
+      if (!tpl) break;
+      if (tpl != wanted) continue;
       lm.level = kind == Kind::Nomal ? own : 0;
       lm.levelBonus = kind == Kind::Bonus ? own : 0;
       lm.levelSpecial = kind == Kind::Special ? own : 0;
