@@ -134,7 +134,9 @@ int RunWindow(const LaunchOptions& options) {
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   bool first = true;
-  InputRecorder recorder;
+  // A session that a player may report is replayed on the seed it ran with.
+  engine::log::Info("Random seed {}", runtimeOptions.seed);
+  InputRecorder recorder(1.f / 60.f, runtimeOptions.seed);
   FramePacer pacer(kFrameSeconds);
   FixedFrames recordedFrames(recorder.dt(), kMaxStepsPerLoop);
   while (window.PumpEvents(runtime.world(), runtime.input())) {
@@ -200,7 +202,7 @@ int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, F
   FrameTimes measured;
   const Clock::time_point loopStart = Clock::now();
   bool written = false;
-  InputRecorder recorder;
+  InputRecorder recorder(1.f / 60.f, options.runtime.seed);
   for (int i = 0; i < frames; ++i) {
     window.PumpEvents(runtime.world(), runtime.input());
     // The window may not be resized by a screenshot run; keep the asked size.
