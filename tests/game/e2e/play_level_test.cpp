@@ -398,6 +398,37 @@ TEST_F(PlayLevelTest, TutorialHintsHideUnderPopupsAndWithWhatTheyPointAt) {
   }
 }
 
+// After a removal the controller stays in removing mode, where a drag over
+// the basket places nothing: the HUD says so until a tray is chosen, also when
+// the last token went on it and the remove button is gone.
+TEST_F(PlayLevelTest, RemovingModeIsShownUntilATrayIsChosen) {
+  Basket* basket = baskets[0];
+  const engine::GameObject& notice = *world.FindByPath("HUD/RemovingMode");
+  gm->numRemoveObject = 1;
+  StartPlay();
+  Touch(AtBasket(basket), 2);
+  Frames(40);
+  Touch(AtTray(trays[0]));
+  Frames(30);
+  Stroke(Cells(basket, {{0, 0}, {1, 0}, {2, 0}}));
+  EXPECT_FALSE(notice.activeInHierarchy());
+  Touch(Pixel(Button("Remove")));
+  Frame(0.3f);
+  EXPECT_TRUE(notice.activeInHierarchy());
+  EXPECT_FALSE(Button("Remove").activeSelf()) << "the last token is spent";
+  Touch(OnItemAt(basket, {2, 0}));
+  EXPECT_EQ(rc->placingState, PlacingState::Removing);
+  EXPECT_TRUE(notice.activeInHierarchy());
+  Stroke(Cells(basket, {{0, 1}, {1, 1}}));
+  EXPECT_EQ(Heights(basket), (std::vector<int>{1, 1, 0, 0, 0, 0})) << "removing mode places nothing";
+  Touch(AtTray(trays[1]));
+  EXPECT_EQ(rc->placingState, PlacingState::Filling);
+  EXPECT_FALSE(notice.activeInHierarchy());
+  Frames(30);
+  Stroke(Cells(basket, {{0, 1}, {1, 1}}));
+  EXPECT_EQ(Heights(basket), (std::vector<int>{1, 1, 0, 1, 1, 0}));
+}
+
 // The remove button's token count rides on the button: hidden with it, shown
 // with it.
 TEST_F(PlayLevelTest, TokenCountShowsOnlyWithTheRemoveButton) {
