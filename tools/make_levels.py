@@ -16,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 
-from content_out import content_folder  # noqa: E402
+from content_out import GAME_CONTENT, content_folder  # noqa: E402
 from make_models import CHAIN_LENGTHS, GROCERIES, SHELF_UNITS, TOYS, toy_fit
 
 from level_designs import LEVELS  # noqa: E402  (the designs, kept apart from the layout below)
@@ -298,13 +298,36 @@ def dumps(data):
                   lambda m: "[" + ", ".join(g for g in m.groups() if g is not None) + "]", text)
 
 
+PACK_ATTEMPTS = os.path.join(os.path.dirname(__file__), "level_pack.json")
+
+
+def write_level(folder, design):
+    kind, name, baskets, trays = design
+    with open(os.path.join(folder, f"{name}.json"), "w") as f:
+        f.write(dumps(level(kind, name, baskets, trays)) + "\n")
+
+
+def write_pack(levels=os.path.join(GAME_CONTENT, "levels")):
+    """The generated levels from the attempt numbers that tools/make_pack.py
+    accepted (no solver needed), into the pack folder under `levels`."""
+    from level_generator import PACK_SIZE, design
+    with open(PACK_ATTEMPTS) as f:
+        attempts = json.load(f)["attempts"]
+    pack = os.path.join(levels, "pack")
+    os.makedirs(pack, exist_ok=True)
+    for index in range(1, PACK_SIZE + 1):
+        write_level(pack, design(index, attempts[index - 1]))
+    return PACK_SIZE
+
+
 def main():
     root = os.path.join(content_folder(__doc__.splitlines()[0]), "levels")
     os.makedirs(root, exist_ok=True)
-    for kind, name, baskets, trays in LEVELS:
-        with open(os.path.join(root, f"{name}.json"), "w") as f:
-            f.write(dumps(level(kind, name, baskets, trays)) + "\n")
+    for d in LEVELS:
+        write_level(root, d)
     print(f"wrote {len(LEVELS)} levels to {os.path.normpath(root)}")
+    if os.path.exists(PACK_ATTEMPTS):
+        print(f"wrote {write_pack(root)} pack levels to {os.path.normpath(os.path.join(root, 'pack'))}")
 
 
 if __name__ == "__main__":

@@ -259,7 +259,7 @@ std::vector<uint8_t> RenderIcon(engine::ContentLoader& content, backends::gl::Gl
   auto* light = sun->AddComponent<engine::Light>();
   light->color = {1.f, 0.965f, 0.91f, 1.f};
   light->ambientColor = {0.6f, 0.6f, 0.66f, 1.f};
-  world.Step(1.f / 60.f);
+  world.Step(app::kReplayFrameSeconds);
 
   glm::vec3 lo{1e9f}, hi{-1e9f};
   for (const auto& root : world.roots()) {

@@ -25,11 +25,7 @@ constexpr glm::ivec2 kReplayScreen{540, 960};
 // The template the level manager built, chosen as it chooses: by the kind and
 // that kind's own counter.
 std::string BuiltLevel(const game::LevelManager& lm) {
-  const auto& list = lm.LevelsOf(lm.levelType);
-  const int counter = lm.CounterOf(lm.levelType);
-  if (list.empty()) return {};
-  const int size = static_cast<int>(list.size());
-  const auto& tpl = list[static_cast<size_t>(((counter % size) + size) % size)];
+  const auto tpl = lm.TemplateFor(lm.levelType, lm.CounterOf(lm.levelType));
   return tpl ? tpl->name() : std::string();
 }
 
@@ -116,7 +112,7 @@ json InputRecorder::Actions(const std::vector<Sample>& samples, glm::ivec2 scree
 }
 
 json InputRecorder::ToReplay() const {
-  return {{"level", level_}, {"dt", dt_}, {"actions", Actions(samples_, screen_)}};
+  return {{"level", level_}, {"dt", dt_}, {"seed", seed_}, {"actions", Actions(samples_, screen_)}};
 }
 
 bool InputRecorder::Write(const std::filesystem::path& file) const {
@@ -127,8 +123,8 @@ bool InputRecorder::Write(const std::filesystem::path& file) const {
   }
   // One action per line: long sessions stay readable and diff well.
   const json doc = ToReplay();
-  std::string text =
-      "{\n  \"level\": " + doc["level"].dump() + ",\n  \"dt\": " + doc["dt"].dump() + ",\n  \"actions\": [";
+  std::string text = "{\n  \"level\": " + doc["level"].dump() + ",\n  \"dt\": " + doc["dt"].dump() +
+                     ",\n  \"seed\": " + doc["seed"].dump() + ",\n  \"actions\": [";
   const json& actions = doc["actions"];
   for (size_t i = 0; i < actions.size(); ++i) text += (i ? ",\n    " : "\n    ") + actions[i].dump();
   text += actions.empty() ? "]\n}\n" : "\n  ]\n}\n";

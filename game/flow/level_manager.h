@@ -36,6 +36,15 @@ class LevelManager : public engine::Component {
   std::vector<LevelTemplate> levels;
   std::vector<LevelTemplate> levelsBonus;
   std::vector<LevelTemplate> levelSpecials;
+  // Generated normal levels by name ("levels/pack/pack_001"), played after
+  // the designed ones of `levels`: normal level i is levels[i] while i is
+  // below its length, then levelsPack[(i - levels length) mod levelsPack
+  // length]. Empty: `levels` repeats. The cycle of kinds runs over the three
+  // lists above only, so that bonus and special levels keep their share of
+  // play. A pack level is read when it is first played (the world's content
+  // loader service), so that the scene loads no faster or slower for the
+  // pack's size; one that cannot be read falls back to a designed level.
+  std::vector<std::string> levelsPack;
 
   // Raised before every new level is built (next or reloaded).
   engine::Event<> onNextLevel;
@@ -69,6 +78,11 @@ class LevelManager : public engine::Component {
   // GenerateLevel builds, modulo their number).
   const std::vector<LevelTemplate>& LevelsOf(LevelType kind) const;
   int CounterOf(LevelType kind) const;
+  // The template that a kind's counter picks (null when its list is empty).
+  LevelTemplate TemplateFor(LevelType kind, int counter) const;
+  // The index into `levelsPack` that normal counter `counter` plays, or -1
+  // for a designed level.
+  int PackIndexFor(int counter) const;
 
   void GenerateLevel();
   // What GenerateLevel does once it has chosen: makes `kind` the current
