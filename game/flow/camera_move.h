@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/event.h"
+#include "engine/scene/world_state.h"
 #include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 #include "game/flow/level_manager.h"
@@ -22,7 +23,7 @@ class CameraMove : public engine::Component {
   glm::vec3 targetCamWin{0.f};
 
   // Raised when the win move starts.
-  static inline engine::Event<> OnCameraMove;
+  static inline engine::WorldEvent<> OnCameraMove;
 
   static CameraMove* Instance() { return instance_.get(); }
 
@@ -41,7 +42,6 @@ class CameraMove : public engine::Component {
 
  private:
   static inline engine::InstanceSlot<CameraMove, engine::SecondInstance::DestroyNew> instance_;
-  friend void ResetFlowState();  // clears the instance
 };
 
 }  // namespace game

@@ -36,7 +36,6 @@ class Tutorial : public engine::Component {
   void ShowOnly(int index);
 
   static inline engine::InstanceSlot<Tutorial, engine::SecondInstance::DestroyNew> instance_;
-  friend void ResetFlowState();  // clears the instance
   bool owner_ = false;
 };
 

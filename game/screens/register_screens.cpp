@@ -40,10 +40,4 @@ void RegisterScreenTypes() {
   registry.Register<CollapseWhenHidden>("CollapseWhenHidden");
 }
 
-void ResetScreenState() {
-  UIManager::gameState = UIManager::GameState::MENU;
-  UIManager::instance_.reset();
-  UIIngame::instance_.reset();
-}
-
 }  // namespace game

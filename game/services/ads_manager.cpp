@@ -251,7 +251,7 @@ void AdsManager::ShowAdUnit(std::function<void()> actionDone, std::string positi
 void AdsManager::EndInterstitial() {
   if (actionFullAds) {
     // Taken before it runs: the completion may ask for the next ad.
-    auto done = std::move(actionFullAds);
+    auto done = std::move(actionFullAds.get());
     actionFullAds = nullptr;
     done();
     doneAdsInterval_ = false;
@@ -331,7 +331,7 @@ void AdsManager::OnRewardedDisplayed(const AdInfo&) {
 void AdsManager::OnRewardedReceivedReward(const AdReward&) {
   // One reward per request: a second report without a new request pays nothing.
   if (actionRewarded) {
-    auto reward = std::move(actionRewarded);
+    auto reward = std::move(actionRewarded.get());
     actionRewarded = nullptr;
     StartCoroutine(RewardAfter(std::move(reward), waitRewarded));
   }

@@ -22,9 +22,4 @@ void RegisterShopTypes() {
   r.Register<UIGloceryItem>("UIGloceryItem");
 }
 
-void ResetShopState() {
-  UIClaimFridge::indexFridgeUsingTemp = -1;
-  UIShopFridge::onSelectFridge.Clear();
-}
-
 }  // namespace game

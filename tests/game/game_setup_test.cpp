@@ -1,6 +1,5 @@
-// The one reset point for the game's class-level state.
-#include "game/game_setup.h"
-
+// The game's class-level state belongs to a world: a new world starts with all
+// of it fresh, and two worlds never see each other's.
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "game/screens/ui_ingame.h"
 #include "game/screens/ui_manager.h"
 #include "game/services/ads_manager.h"
+#include "game/services/audio_controller.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/app_open_ad_manager.h"
 #include "game/services/notification_manager.h"
@@ -34,16 +34,16 @@ class ClassStateTest : public testing::GameFixture {
  protected:
   // A handler on a static event, as a subscriber left behind by a level would be.
   template <typename... Args>
-  static void Leave(engine::Event<Args...>& event) {
+  static void Leave(const engine::WorldEvent<Args...>& event) {
     event.Subscribe(std::function<void(Args...)>([](Args...) {}));
   }
   template <typename... Args>
-  static std::function<bool()> Empty(engine::Event<Args...>& event) {
+  static std::function<bool()> Empty(const engine::WorldEvent<Args...>& event) {
     return [&event] { return !event.HasSubscribers(); };
   }
 };
 
-TEST_F(ClassStateTest, ResetLeavesEveryFieldEventAndInstanceAsAFreshProcessHasIt) {
+TEST_F(ClassStateTest, ANewWorldHasEveryFieldEventAndInstanceFreshAndTheFirstKeepsItsOwn) {
   struct Case {
     std::string name;
     std::function<void()> dirty;
@@ -63,9 +63,9 @@ TEST_F(ClassStateTest, ResetLeavesEveryFieldEventAndInstanceAsAFreshProcessHasIt
       {"claimed model", [] { UIClaimFridge::indexFridgeUsingTemp = 3; },
        [] { return UIClaimFridge::indexFridgeUsingTemp == -1; }},
       {"rewarded placement", [] { AdsManager::rewardAdsPosition = "unlock_basket"; },
-       [] { return AdsManager::rewardAdsPosition.empty(); }},
+       [] { return AdsManager::rewardAdsPosition->empty(); }},
       {"interstitial placement", [] { AdsManager::forceAdsPosition = "reload_level"; },
-       [] { return AdsManager::forceAdsPosition.empty(); }},
+       [] { return AdsManager::forceAdsPosition->empty(); }},
       {"GameManager", [this] { Add<GameManager>("GM"); }, [] { return GameManager::Instance() == nullptr; }},
       {"LevelManager", [this] { Add<LevelManager>("LM"); },
        [] { return LevelManager::Instance() == nullptr; }},
@@ -89,8 +89,10 @@ TEST_F(ClassStateTest, ResetLeavesEveryFieldEventAndInstanceAsAFreshProcessHasIt
        [] { return RemoteConfigControl::instance() == nullptr; }},
       {"ServiceStartup", [this] { Add<ServiceStartup>("Services"); },
        [] { return ServiceStartup::instance() == nullptr; }},
+      {"AudioController", [this] { Add<AudioController>("Audio"); },
+       [] { return AudioController::Instance() == nullptr; }},
   };
-  auto event = [&cases](std::string name, auto& e) {
+  auto event = [&cases](std::string name, const auto& e) {
     cases.push_back({std::move(name), [&e] { Leave(e); }, Empty(e)});
   };
   event("GameManager::onSelectedSpecialModel", GameManager::onSelectedSpecialModel);
@@ -124,10 +126,30 @@ TEST_F(ClassStateTest, ResetLeavesEveryFieldEventAndInstanceAsAFreshProcessHasIt
 
   for (const Case& c : cases) c.dirty();
   for (const Case& c : cases) ASSERT_FALSE(c.fresh()) << c.name << " was not changed by the test";
-  ResetClassState();
-  for (const Case& c : cases) EXPECT_TRUE(c.fresh()) << c.name;
+  const GameManager* first = GameManager::Instance();
+  {
+    // Made while no world runs, the new world is the current one.
+    engine::World second;
+    for (const Case& c : cases) EXPECT_TRUE(c.fresh()) << c.name << " in a new world";
+    // Its slots are free: the next manager to wake there takes its own.
+    GameManager* mine = second.CreateObject("GM")->AddComponent<GameManager>();
+    EXPECT_EQ(GameManager::Instance(), mine);
+    UIManager::gameState = UIManager::GameState::SETTINGS;
+    {
+      engine::World::Use use(world);
+      for (const Case& c : cases) EXPECT_FALSE(c.fresh()) << c.name << " lost in the first world";
+      EXPECT_EQ(GameManager::Instance(), first);
+      EXPECT_EQ(UIManager::gameState, UIManager::GameState::GAME);
+    }
+    EXPECT_EQ(UIManager::gameState.In(second), UIManager::GameState::SETTINGS);
+  }
+  // The second world is gone; the first has what it had.
+  for (const Case& c : cases) EXPECT_FALSE(c.fresh()) << c.name << " lost in the first world";
 
-  // The slots are free again: the next manager to wake takes its own.
+  // Cleared, the first world is as a new one.
+  world.Clear();
+  world.ClearClassState();
+  for (const Case& c : cases) EXPECT_TRUE(c.fresh()) << c.name << " in a cleared world";
   GameManager* next = Add<GameManager>("Next");
   EXPECT_EQ(GameManager::Instance(), next);
 }
