@@ -1,6 +1,10 @@
 // The game's class-level state belongs to a world: a new world starts with all
 // of it fresh, and two worlds never see each other's.
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -152,6 +156,39 @@ TEST_F(ClassStateTest, ANewWorldHasEveryFieldEventAndInstanceFreshAndTheFirstKee
   for (const Case& c : cases) EXPECT_TRUE(c.fresh()) << c.name << " in a cleared world";
   GameManager* next = Add<GameManager>("Next");
   EXPECT_EQ(GameManager::Instance(), next);
+}
+
+// A plain static field or event in a header of the game would be shared by
+// every world of the process again: each one is a world's (world_state.h,
+// singleton.h) or constant.
+TEST(ClassLevelMembers, EveryStaticFieldOfTheGameBelongsToAWorldOrIsConstant) {
+  const std::regex member(R"(\bstatic\s+([^;{}]*);)");
+  const std::regex templateArguments(R"(<[^<>]*>)");
+  const std::regex allowed(
+      R"(^(inline\s+)?(constexpr|const)\s|^inline\s+engine::(WorldEvent|WorldValue|InstanceSlot)<)");
+  std::vector<std::string> shared;
+  int handles = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TIDYSHELF_SOURCE_DIR "/game")) {
+    if (entry.path().extension() != ".h") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    for (std::sregex_iterator it(source.begin(), source.end(), member), end; it != end; ++it) {
+      const std::string declaration = (*it)[1];
+      // A function, once its template arguments (std::function<void()>) are out.
+      std::string outer = declaration, inner;
+      while ((inner = std::regex_replace(outer, templateArguments, "")) != outer) outer = inner;
+      if (outer.find('(') != std::string::npos) continue;
+      if (!std::regex_search(declaration, allowed)) {
+        shared.push_back(entry.path().filename().string() + ": static " + declaration);
+      } else if (declaration.find("engine::") != std::string::npos) {
+        ++handles;
+      }
+    }
+  }
+  EXPECT_TRUE(shared.empty()) << ::testing::PrintToString(shared);
+  EXPECT_GE(handles, 45) << "the scan found the game's class-level members";
 }
 
 }  // namespace
