@@ -6,8 +6,8 @@
 
 #include "engine/content/engine_assets.h"
 #include "engine/log/log.h"
-#include "engine/storage/json_file.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/json_file.h"
 #include "game/game_setup.h"
 
 namespace app {

@@ -73,8 +73,7 @@ class WorldValue : ClassLevel {
   using ValueType = T;
   constexpr WorldValue() = default;
   constexpr WorldValue(T initial)  // NOLINT: declared as `= value`, as a plain field is
-    requires kScalar
-      : initial_(initial) {}
+      requires kScalar : initial_(initial) {}
 
   // The field of the current world / of `world`.
   T& get() const { return World::CurrentClassState().Get<T>(key(), Initial()); }
@@ -84,14 +83,10 @@ class WorldValue : ClassLevel {
 
   WorldValue& operator=(const WorldValue&) = delete;
   template <typename U>
-    requires std::is_assignable_v<T&, U&&>
-  T& operator=(U&& value) {
-    return get() = std::forward<U>(value);
-  }
+  requires std::is_assignable_v<T&, U&&> T& operator=(U&& value) { return get() = std::forward<U>(value); }
   // static_cast<size_t>(gameState), if (action) ...
   template <typename U>
-    requires(!std::is_same_v<U, T> && requires(const T& t) { static_cast<U>(t); })
-  explicit operator U() const {
+  requires(!std::is_same_v<U, T> && requires(const T& t) { static_cast<U>(t); }) explicit operator U() const {
     return static_cast<U>(get());
   }
   template <typename... A>

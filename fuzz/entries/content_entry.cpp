@@ -22,8 +22,9 @@ namespace fuzz {
 namespace {
 
 // The files an input may write, by name without ".json".
-constexpr std::array<std::string_view, 8> kNames = {"layers",      "assets/extra", "templates/a", "templates/b",
-                                                    "templates/c", "levels/fuzz",  "scenes/fuzz", "scenes/build"};
+constexpr std::array<std::string_view, 8> kNames = {"layers",      "assets/extra", "templates/a",
+                                                    "templates/b", "templates/c",  "levels/fuzz",
+                                                    "scenes/fuzz", "scenes/build"};
 
 // The shipped layers and assets, copied once; the input's files are written
 // beside them and taken away after each run. The font file is left out: the

@@ -7,9 +7,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/event.h"
-#include "engine/scene/world_state.h"
 #include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_state.h"
 #include "game/flow/level_manager.h"
 
 namespace game {

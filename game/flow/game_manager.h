@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/scene/event.h"
-#include "engine/scene/world_state.h"
 #include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_state.h"
 
 namespace game {
 

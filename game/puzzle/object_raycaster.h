@@ -14,8 +14,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/scene/event.h"
-#include "engine/scene/world_state.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_state.h"
 #include "game/core/grid.h"
 #include "game/puzzle/stroke_cells.h"
 

@@ -8,9 +8,9 @@
 
 #include "engine/render/camera.h"
 #include "engine/scene/event.h"
-#include "engine/scene/world_state.h"
 #include "engine/scene/types.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_state.h"
 
 namespace game {
 

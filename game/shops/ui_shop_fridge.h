@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/scene/event.h"
-#include "engine/scene/world_state.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_state.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"

@@ -12,11 +12,11 @@
 #include "app/levels/level_sandbox.h"
 #include "app/levels/proof_writer.h"
 #include "app/replay/replay.h"
-#include "tests/app/levels/library_fixture.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/puzzle/object_raycaster.h"
 #include "game/screens/ui_manager.h"
+#include "tests/app/levels/library_fixture.h"
 #include "tests/game/e2e/game_scene.h"
 
 namespace levels {

@@ -157,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                    5,
                    {},
                    5},
-        WalletCase{"SetNegativeIsZero", 5, [](GameManager& g, bool&) { g.SetMoney(-40); }, true, 0, {"money 0"}, 0},
+        WalletCase{
+            "SetNegativeIsZero", 5, [](GameManager& g, bool&) { g.SetMoney(-40); }, true, 0, {"money 0"}, 0},
         WalletCase{"StoredNegativeReadsAsZero", -40, [](GameManager&, bool&) {}, true, 0, {}, -40}),
     [](const auto& info) { return std::string(info.param.name); });
 
