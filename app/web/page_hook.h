@@ -3,7 +3,8 @@
 //
 //   Module.ccall('tidyshelf_state', 'string')   the puzzle as a replay prints it
 //       (app/replay/replay.h), with the stored coins and level counters, the
-//       screen size, touches seen and haptic pulses
+//       screen size, touches seen, haptic pulses, and whether the game is in
+//       its application pause and its sound suspended
 //   Module.ccall('tidyshelf_aim', 'string', ['number', 'number', 'number', 'number'], [kind, index, x, z])
 //       where a finger sees basket `index`'s opening (kind 0), its cell [x, z]
 //       (kind 1) or tray `index` (kind 2): {"pixel": [x, y]} in drawing-buffer
@@ -27,6 +28,7 @@ namespace app {
 class GameRuntime;
 }
 namespace backends::web {
+class WebAudio;
 class WebHaptics;
 class WebInput;
 }  // namespace backends::web
@@ -65,6 +67,7 @@ struct PageView {
   const FrameClock* clock = nullptr;
   const backends::web::WebHaptics* haptics = nullptr;
   const backends::web::WebInput* input = nullptr;
+  const backends::web::WebAudio* audio = nullptr;  // null without sound
 };
 
 // Points the hook at the running game (once the runtime has started).

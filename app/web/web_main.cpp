@@ -7,6 +7,7 @@
 // the puzzle's state, where a finger sees a basket, a cell or a tray, and the
 // frame times.
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "backends/web/web_storage.h"
 #include "backends/web/web_url_opener.h"
 #include "engine/log/log.h"
+#include "game/flow/auto_load_scene.h"
 
 namespace {
 
@@ -43,8 +45,15 @@ struct WebGame {
   backends::gl::GlRenderer renderer;
   std::optional<backends::web::WebInput> input;
   app::web::FrameClock clock;
-  bool soundsPrepared = false;
+  bool warm = false;  // the renderer has made what the game scene needs
+  // Clips still to make, one a frame, so that none is made mid-game and no
+  // frame makes them all.
+  std::vector<std::shared_ptr<const engine::AudioClip>> clipsToMake;
 };
+
+// Of each loading-card frame, the time the renderer may spend preparing the
+// game scene.
+constexpr double kWarmSecondsPerFrame = 0.012;
 
 // The page's one game: emscripten's main loop calls a plain function.
 WebGame* Game() {
@@ -100,13 +109,31 @@ void Frame() {
   if (g.clock.frames() == 1) {
     engine::log::Info("First frame drawn {:.0f} ms after the page started", end);
     TidyshelfPageEvent("onFirstFrame");
-  } else if (!g.soundsPrepared && g.audio) {
-    // Synthesising every clip takes a moment; do it once the page shows
-    // something rather than before. Clips played earlier are made on demand.
-    g.audio->SetContentRoot(runtime.content().root());
-    for (const auto& clip : runtime.DeclaredClips()) g.audio->Prepare(*clip);
-    g.soundsPrepared = true;
+  } else {
+    // While the loading card shows, the renderer makes what the game scene's
+    // first frames and first shop openings would otherwise stop for.
+    if (!g.warm && runtime.world().activeSceneIndex() != game::AutoLoadScene::kGameSceneIndex)
+      g.warm = g.renderer.Warm(runtime.content().assets(), kWarmSecondsPerFrame);
+    // Clips played before their turn are made on demand.
+    if (g.audio && !g.clipsToMake.empty()) {
+      g.audio->Prepare(*g.clipsToMake.back());
+      g.clipsToMake.pop_back();
+    }
   }
+}
+
+// A hidden page (another tab, the home screen, a locked phone, a closing tab)
+// is the game's application pause, as a phone app's background is: the
+// welcome-back moment is stored, preferences reach storage now (no frame
+// comes while hidden), and the sound stops mixing. Showing it again resumes.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  WebGame& g = *Game();
+  if (!g.runtime) return EM_FALSE;
+  const bool hidden = e->hidden != 0;
+  g.runtime->world().SetApplicationPaused(hidden);
+  g.runtime->platform().prefs->Flush();
+  if (g.audio) g.audio->SetSuspended(hidden);
+  return EM_FALSE;
 }
 
 void Start(const std::string& storageError) {
@@ -142,8 +169,13 @@ void Start(const std::string& storageError) {
     TidyshelfPageEvent("onStartFailed");
     return;
   }
+  if (g.audio) {
+    g.audio->SetContentRoot(g.runtime->content().root());
+    g.clipsToMake = g.runtime->DeclaredClips();
+  }
   g.input.emplace(g.runtime->world(), g.runtime->input(), *g.canvas);
-  app::web::InstallPageHook({&*g.runtime, &g.clock, &g.haptics, &*g.input});
+  app::web::InstallPageHook({&*g.runtime, &g.clock, &g.haptics, &*g.input, g.audio.get()});
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
   // At the browser's animation frames; the hidden tab's are paused by the browser.
   emscripten_set_main_loop(Frame, 0, false);
 }
