@@ -74,7 +74,7 @@ level-pictures: deps
 # its committed seeds; what they find goes to build/fuzz/corpus, crashes to
 # build/fuzz/artifacts. Files live on /dev/shm, where syncing costs nothing.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= content replay save_store preferences font
+FUZZ_TARGETS ?= content replay save_store preferences font notifications meshes
 SYMBOLIZER ?= $(shell command -v llvm-symbolizer-16 || command -v llvm-symbolizer)
 fuzz:
 	@bash scripts/deps.sh fuzz

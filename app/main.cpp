@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
       app.add_option("--frames", shot.frames,
                      "With --screenshot: frames of 1/60 s rendered before the picture (default 60)")
           ->option_text("N")
-          ->check(CLI::PositiveNumber)
+          ->check(CLI::Range(1, app::ScreenshotOptions::kMaxFrames))
           ->needs(shotOption);
   std::string replay;
   app.add_option("--replay", replay,
@@ -120,7 +120,18 @@ int main(int argc, char** argv) {
       ->excludes("--record")
       ->excludes("--contact-sheet")
       ->excludes(shotOption);
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // One line and status 1 like every other refusal, not the parser's own
+    // codes (105 for a bad value, 114 for a repeated option).
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
   if (!levelTool.files.empty() && !checkLevels && !solveLevels) {
     std::cerr << "level files are given only with --check-levels or --solve-levels\n";
     return 2;

@@ -140,11 +140,15 @@ def item(root, tray_path, index, size, pick, slot, position):
     inset = 0.92
     toy = slot % len(TOYS)
     # The grocery fills the item's cells; the toy (made for one cell) grows
-    # until a side of it touches the item's.
+    # until a side of it touches the item's, and stands on a plate of the
+    # item's footprint, so that a toy shows which cells its item takes.
     normal = {"instance": f"templates/grocery_{grocery(size, pick)}", "name": "Normal"}
     scale, at = toy_fit(toy, size)
-    special = {"instance": f"templates/toy_{toy}", "name": "Special", "active": False, "position": at,
-               "scale": [scale] * 3}
+    special = obj("Special", [], [
+        {"instance": f"templates/toy_{toy}", "name": "Toy", "position": at, "scale": [scale] * 3},
+        dict(obj("Base", [{"type": "MeshRenderer", "mesh": "meshes/toy_base", "materials": ["materials/toy_base"]}]),
+             scale=[sx * inset, 1, sz * inset]),
+    ], active=False)
     it = obj(name, [
         {"type": "BoxCollider", "center": [0, sy * 0.5, 0], "size": [sx * inset, sy * inset, sz * inset]},
         {"type": "PlaceableObject", "id": toy, "size": [sx, sy, sz], "normalModel": f"{path}/Normal", "specialModel": f"{path}/Special"},

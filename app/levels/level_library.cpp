@@ -1,25 +1,16 @@
 #include "app/levels/level_library.h"
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/log/log.h"
+#include "engine/storage/json_file.h"
 #include "game/flow/auto_load_scene.h"
 #include "game/puzzle/object_raycaster.h"
 
 namespace levels {
 
 namespace {
-
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The kind of a level that no list holds, by its file name's first word.
 Kind KindFromName(const std::string& file) {
@@ -138,10 +129,12 @@ engine::Result<LevelEntry> LevelLibrary::Load(const std::string& fileOrName) {
     e.level = parsed.value();
   } else {
     e.file = fileOrName;
-    const auto text = ReadFile(fileOrName);
-    if (!text) return engine::ContentError(e.file, {}, {}, "cannot be read");
+    // The game's bounded reader: a regular file within the content size limit
+    // (a pipe, a link to /dev/zero or a huge file is refused unread).
+    const engine::FileText text = engine::ReadFileText(fileOrName, engine::kContentJson.maxBytes);
+    if (!text.ok()) return engine::ContentError(e.file, {}, {}, text.error);
     engine::log::SetConsoleEnabled(false);
-    auto parsed = content.ParseTemplateText(*text, e.file);
+    auto parsed = content.ParseTemplateText(text.text, e.file);
     engine::log::SetConsoleEnabled(true);
     if (!parsed) return parsed.error();
     e.level = parsed.value();

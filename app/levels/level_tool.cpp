@@ -86,6 +86,13 @@ int RunSolveLevels(const ToolOptions& options) {
       ++failures;
       continue;
     }
+    if (!r.budgetSpent.empty()) {
+      std::cerr << fmt::format(
+          "{}: the solver's budget of {} for one level is spent ({} positions searched)\n", e.file,
+          r.budgetSpent, r.states);
+      ++failures;
+      continue;
+    }
     total += r.seconds;
     std::string proof;
     if (r.solved && !options.proofDir.empty()) {

@@ -66,7 +66,8 @@ EM_JS(void, TidyshelfPageEvent, (const char* name), {
   const f = Module[UTF8ToString(name)];
   if (typeof f === "function") f();
 });
-// The page address's ?ads= (test, none or fail), malloc'ed, or null.
+#ifdef TIDYSHELF_TEST_PAGE
+// The test page's address's ?ads= (test, none or fail), malloc'ed, or null.
 EM_JS(char*, TidyshelfAdsParameter, (), {
   const v = new URLSearchParams(location.search).get("ads");
   if (!v) return 0;
@@ -75,18 +76,22 @@ EM_JS(char*, TidyshelfAdsParameter, (), {
   stringToUTF8(v, p, n);
   return p;
 });
+#endif
 // clang-format on
 
-// As in the desktop window, players see the on-screen test ads; the page's
-// address may choose another mode (the browser test plays with none, as
-// replays do, so that it plays out the same every time).
+// As in the desktop window, players see the on-screen test ads. Only the
+// test page (the browser test plays with none, as replays do, so that it
+// plays out the same every time) lets its address choose another mode: on
+// the shipped page anyone could turn advertising off by editing the address.
 backends::local::AdsMode AdsMode() {
+#ifdef TIDYSHELF_TEST_PAGE
   char* text = TidyshelfAdsParameter();
   if (!text) return backends::local::AdsMode::Test;
   const std::string name = text;
   std::free(text);
   if (auto mode = backends::local::ParseAdsMode(name)) return *mode;
   engine::log::Error("Unknown ads mode \"{}\" in the page address; showing test ads", name);
+#endif
   return backends::local::AdsMode::Test;
 }
 

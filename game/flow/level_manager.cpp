@@ -1,10 +1,12 @@
 #include "game/flow/level_manager.h"
 
 #include "engine/content/template.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/storage/save_store.h"
 #include "game/core/stored_counter.h"
 #include "game/core/utils.h"
 #include "game/flow/camera_move.h"
+#include "game/flow/shelf_manager.h"
 #include "game/platform/platform.h"
 #include "game/puzzle/placeable_objects_baskets_parent.h"
 
@@ -97,7 +99,21 @@ void LevelManager::Build(const LevelTemplate& tpl) {
   engine::GameObject* holder = levelsParent.get();
   if (!holder || !tpl) return;
   built_ = tpl;
-  tpl->Instantiate(world(), &holder->transform());
+  engine::GameObject* root = tpl->Instantiate(world(), &holder->transform());
+  // A wide shelf must show whole, edges included.
+  CameraMove* cam = _cameraMove.get();
+  const ShelfManager* unit = root ? root->GetComponentInChildren<ShelfManager>() : nullptr;
+  if (!cam || !unit) return;
+  engine::Bounds box{glm::vec3(1e9f), glm::vec3(-1e9f)};
+  bool any = false;
+  for (const engine::MeshRenderer* r : unit->gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+    if (!r->gameObject().activeInHierarchy() || !r->mesh) continue;
+    const engine::Bounds b = r->worldBounds();
+    box.min = glm::min(box.min, b.min);
+    box.max = glm::max(box.max, b.max);
+    any = true;
+  }
+  if (any) cam->FitWidth(box);
 }
 
 void LevelManager::NextLevel() {

@@ -143,6 +143,12 @@ void UIIngame::ShowWarning() {
   SetActive(_warning, true);
 }
 
+void UIIngame::ShowWarning(const std::string& why) {
+  if (engine::GameObject* w = _warning.get())
+    if (auto* label = w->GetComponent<engine::Text>()) label->text = why;
+  SetActive(_warning, true);
+}
+
 void UIIngame::OnChangeProgressInGame(float value) {
   if (engine::Image* bar = progress.get()) bar->setFillAmount(value);
   if (engine::RectTransform* p = pointer.get()) {

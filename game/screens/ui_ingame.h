@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/singleton.h"
@@ -59,6 +60,8 @@ class UIIngame : public engine::Component {
   void ActiveValidateBtn(bool isActive);
   void ActiveRemoveBtn(bool isActive);
   void ShowWarning();
+  // The warning with its text set to `why`: why a drop placed nothing.
+  void ShowWarning(const std::string& why);
   // Turns on one randomly chosen effect object; all go off kFxSeconds later.
   void ActiveFXGutChop();
 

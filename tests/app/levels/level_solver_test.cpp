@@ -3,8 +3,11 @@
 // replay, played by the game through its real input path, completes it.
 #include "app/levels/level_solver.h"
 
+#include <chrono>
 #include <filesystem>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,28 @@ TEST_F(LevelSolverTest, SearchStopsAtItsBudget) {
   EXPECT_FALSE(r.solved);
   EXPECT_TRUE(r.gaveUp);
   EXPECT_EQ(r.states, 2u);
+}
+
+// A level's whole solve, proof and measures, stops when its time or memory
+// budget is spent, and says which.
+TEST_F(LevelSolverTest, SolveStopsWhenItsTimeIsSpent) {
+  SolveOptions none;
+  none.budget.seconds = 0.0;
+  const SolveReport r = Solve(*Fixture("small_level").level, none);
+  EXPECT_FALSE(r.solved);
+  EXPECT_TRUE(r.gaveUp);
+  EXPECT_EQ(r.budgetSpent, "0 s");
+}
+
+TEST(BudgetClockTest, MemoryAboveTheStartCounts) {
+  BudgetClock clock({.seconds = 60.0, .megabytes = 16});
+  EXPECT_FALSE(clock.Spent());
+  std::vector<char> held(64u << 20, 1);  // touched, so resident
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  EXPECT_TRUE(clock.Spent());
+  EXPECT_EQ(clock.spent(), "16 MB of memory");
+  EXPECT_TRUE(clock.Spent()) << "stays spent";
+  EXPECT_GT(held[held.size() - 1], 0);
 }
 
 TEST_F(LevelSolverTest, PlaysBesideALoadedGameSceneAndNeitherSeesTheOther) {
