@@ -5,6 +5,7 @@
 // options.
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/modes/game_modes.h"
 #include "app/replay/replay_mode.h"
 #include "backends/local/local_ads.h"
+#include "engine/time/time.h"
 
 namespace {
 
@@ -88,6 +90,11 @@ int main(int argc, char** argv) {
   app.add_option("--measures", levelTool.measuresFile,
                  "With --solve-levels: write the measures to this JSON file")
       ->needs(solve);
+  app.add_option("--pack", levelTool.packEvery,
+                 "With --check-levels or --solve-levels and no files: the generated pack's levels instead "
+                 "of the designed ones, every Nth (1: all)")
+      ->option_text("N")
+      ->check(CLI::PositiveNumber);
   app.add_option("levels", levelTool.files, "Level files for --check-levels or --solve-levels");
   std::string ads;
   app.add_option("--ads", ads,
@@ -104,6 +111,12 @@ int main(int argc, char** argv) {
   std::string deployment;
   app.add_option("--deployment", deployment,
                  "Deployment settings file (default: $TIDYSHELF_DEPLOYMENT, else content/deployment.json)");
+  std::optional<uint32_t> seed;
+  app.add_option("--seed", seed,
+                 "Seed of the game's random picks (default: a fresh one each launch in the window, the fixed "
+                 "one otherwise; a replay names its own)")
+      ->option_text("N")
+      ->excludes("--replay");
   std::string contactSheet;
   app.add_option("--contact-sheet", contactSheet,
                  "Render every grocery, toy and shelf-unit model side by side into this PNG and exit")
@@ -132,7 +145,7 @@ int main(int argc, char** argv) {
     std::cerr << e.what() << "\n";
     return 1;
   }
-  if (!levelTool.files.empty() && !checkLevels && !solveLevels) {
+  if ((!levelTool.files.empty() || levelTool.packEvery > 0) && !checkLevels && !solveLevels) {
     std::cerr << "level files are given only with --check-levels or --solve-levels\n";
     return 2;
   }
@@ -147,6 +160,11 @@ int main(int argc, char** argv) {
   const bool window = replay.empty() && shot.file.empty() && contactSheet.empty() && appIcons.empty();
   if (ads.empty()) ads = window ? "test" : "none";
   launch.runtime.ads = *backends::local::ParseAdsMode(ads);
+  // Likewise only the window's picks differ from launch to launch.
+  if (seed)
+    launch.runtime.seed = *seed;
+  else if (window)
+    launch.runtime.seed = engine::Random::EntropySeed();
 
   if (!contactSheet.empty()) return app::RunContactSheet(launch, contactSheet);
   if (!appIcons.empty()) return app::RunAppIcons(launch, appIcons);

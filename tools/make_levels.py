@@ -299,12 +299,35 @@ def dumps(data):
                   lambda m: "[" + ", ".join(g for g in m.groups() if g is not None) + "]", text)
 
 
+PACK = os.path.join(ROOT, "pack")
+PACK_ATTEMPTS = os.path.join(os.path.dirname(__file__), "level_pack.json")
+
+
+def write_level(folder, design):
+    kind, name, baskets, trays = design
+    with open(os.path.join(folder, f"{name}.json"), "w") as f:
+        f.write(dumps(level(kind, name, baskets, trays)) + "\n")
+
+
+def write_pack():
+    """The generated levels from the attempt numbers that tools/make_pack.py
+    accepted (no solver needed)."""
+    from level_generator import PACK_SIZE, design
+    with open(PACK_ATTEMPTS) as f:
+        attempts = json.load(f)["attempts"]
+    os.makedirs(PACK, exist_ok=True)
+    for index in range(1, PACK_SIZE + 1):
+        write_level(PACK, design(index, attempts[index - 1]))
+    return PACK_SIZE
+
+
 def main():
     os.makedirs(ROOT, exist_ok=True)
-    for kind, name, baskets, trays in LEVELS:
-        with open(os.path.join(ROOT, f"{name}.json"), "w") as f:
-            f.write(dumps(level(kind, name, baskets, trays)) + "\n")
+    for d in LEVELS:
+        write_level(ROOT, d)
     print(f"wrote {len(LEVELS)} levels to {os.path.normpath(ROOT)}")
+    if os.path.exists(PACK_ATTEMPTS):
+        print(f"wrote {write_pack()} pack levels to {os.path.normpath(PACK)}")
 
 
 if __name__ == "__main__":

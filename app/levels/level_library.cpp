@@ -71,6 +71,7 @@ engine::Result<> LevelLibrary::Open() {
     const int k = static_cast<int>(kind);
     const auto& list = *lists[k];
     if (list.empty()) continue;
+    // The designed levels only: past them the pack's (see pack()).
     const auto& tpl = list[static_cast<size_t>(counters[k]++) % list.size()];
     if (!tpl || !met.insert(tpl.get()).second) continue;
     LevelEntry e;
@@ -81,8 +82,23 @@ engine::Result<> LevelLibrary::Open() {
     e.level = tpl;
     shipped_.push_back(std::move(e));
   }
+  packNames_ = lm->levelsPack;
   CloseGameScene();
   return {};
+}
+
+engine::Result<const std::vector<LevelEntry>*> LevelLibrary::pack() {
+  if (!pack_) {
+    std::vector<LevelEntry> out;
+    for (size_t i = 0; i < packNames_.size(); ++i) {
+      auto e = Load(packNames_[i]);
+      if (!e) return e.error();
+      e.value().packIndex = static_cast<int>(i);
+      out.push_back(std::move(e.value()));
+    }
+    pack_ = std::move(out);
+  }
+  return &*pack_;
 }
 
 engine::Result<> LevelLibrary::OpenGameScene() {
@@ -112,12 +128,18 @@ engine::Result<LevelEntry> LevelLibrary::Load(const std::string& fileOrName) {
   const fs::path asPath = fs::weakly_canonical(fs::path(fileOrName), ec);
   if (fileOrName.find(".json") == std::string::npos) {
     e.name = fileOrName;
-  } else if (asPath.parent_path() == levelsDir) {
-    e.name = "levels/" + asPath.stem().string();
+  } else if (const fs::path inside = asPath.lexically_relative(levelsDir);
+             !inside.empty() && *inside.begin() != "..") {
+    // A file of the content folder's levels/ or of a folder below it (the pack).
+    e.name = "levels/" + inside.parent_path().string() + (inside.has_parent_path() ? "/" : "") +
+             asPath.stem().string();
   }
   if (!e.name.empty()) {
     for (const LevelEntry& s : shipped_)
       if (s.name == e.name) return s;
+    if (pack_)
+      for (const LevelEntry& s : *pack_)
+        if (s.name == e.name) return s;
     e.file = content.DisplayOf(e.name);
     if (!fs::exists(content.PathOf(e.name)))
       return engine::ContentError(e.file, {}, {}, "no such level file");

@@ -10,7 +10,7 @@ int Volume(const glm::ivec3& size) {
   return size.x * size.y * size.z;
 }
 
-LevelSandbox::LevelSandbox(const engine::Template& level) {
+LevelSandbox::LevelSandbox(const engine::Template& level, bool unlocked) {
   // Moves reach the class-level state of the sandbox's world, whatever world
   // was current before.
   engine::World::Use use(world_);
@@ -28,7 +28,7 @@ LevelSandbox::LevelSandbox(const engine::Template& level) {
     auto& index = cellIndex_.emplace_back();
     for (int x = 0; x < b->width; ++x)
       for (int z = 0; z < b->depth; ++z) index[b->GetGridPtr(x, z).get()] = {x, z};
-    if (b->IsLock()) continue;
+    if (b->IsLock() && !unlocked) continue;
     open_.push_back(static_cast<int>(i));
     shapes[{b->width, b->depth, b->height}].push_back(static_cast<int>(i));
   }

@@ -143,7 +143,9 @@ int RunWindow(const LaunchOptions& options) {
   bool first = true;
   bool gameSceneShown = false;
   bool warm = false;
-  InputRecorder recorder;
+  // A session that a player may report is replayed on the seed it ran with.
+  engine::log::Info("Random seed {}", runtimeOptions.seed);
+  InputRecorder recorder(1.f / 60.f, runtimeOptions.seed);
   FramePacer pacer(kFrameSeconds);
   FixedFrames recordedFrames(recorder.dt(), kMaxStepsPerLoop);
   while (window.PumpEvents(runtime.world(), runtime.input())) {
@@ -222,7 +224,7 @@ int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, F
   FrameTimes measured;
   const Clock::time_point loopStart = Clock::now();
   bool written = false;
-  InputRecorder recorder;
+  InputRecorder recorder(1.f / 60.f, options.runtime.seed);
   for (int i = 0; i < frames; ++i) {
     // A quit request (SIGTERM, SIGINT) ends the run without a picture.
     if (!window.PumpEvents(runtime.world(), runtime.input())) {

@@ -32,7 +32,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
   platform_.save = &save_;
   platform_.prefs = &prefs_;
   platform_.haptics = options.haptics;
+  world_.random().Seed(options.seed);
   world_.SetService<game::Platform>(&platform_);
+  // The level manager reads the generated pack's levels when they are played.
+  world_.SetService<engine::ContentLoader>(&content_);
   if (options.audio) world_.SetService<engine::AudioBackend>(options.audio);
   world_.setScreenSize(options.screenSize);
   services_ = std::make_unique<backends::local::LocalServices>(

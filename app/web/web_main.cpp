@@ -25,6 +25,7 @@
 #include "backends/web/web_storage.h"
 #include "backends/web/web_url_opener.h"
 #include "engine/log/log.h"
+#include "engine/time/time.h"
 #include "game/flow/auto_load_scene.h"
 
 namespace {
@@ -163,6 +164,8 @@ void Start(const std::string& storageError) {
   options.urlOpener = &g.urlOpener;
   options.ads = AdsMode();
   options.audio = g.audio.get();
+  // Every player's picks differ, as in the window.
+  options.seed = engine::Random::EntropySeed();
   g.runtime.emplace(options);
   if (!g.renderer.Init()) {
     TidyshelfPageEvent("onNoWebGL");

@@ -324,6 +324,23 @@ TEST_F(GameManagerTest, HapticPulsesThroughThePlatform) {
   EXPECT_EQ(haptics.mediumImpacts(), 2);
 }
 
+TEST_F(GameManagerTest, HapticSwitchOffSilencesEveryPulse) {
+  auto* gm = Add<GameManager>("GM");
+  gm->TurnOnOffHaptic();
+  gm->Haptic();
+  EXPECT_EQ(haptics.mediumImpacts(), 0);
+  gm->TurnOnOffHaptic();
+  gm->Haptic();
+  EXPECT_EQ(haptics.mediumImpacts(), 1);
+}
+
+TEST_F(GameManagerTest, HapticSwitchStoredOffIsSilentFromTheStart) {
+  save.SaveBool(Utils::KEY_HAPTIC, false);
+  auto* gm = Add<GameManager>("GM");
+  gm->Haptic();
+  EXPECT_EQ(haptics.mediumImpacts(), 0);
+}
+
 TEST_F(GameManagerTest, SecondGameManagerDestroysItsOwnObject) {
   auto* first = Add<GameManager>("GM1");
   engine::Ref<engine::GameObject> second = &Add<GameManager>("GM2")->gameObject();
