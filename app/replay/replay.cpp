@@ -530,7 +530,7 @@ json DescribeState(engine::World& world, float completion) {
   const game::LevelManager* lm = game::LevelManager::Instance();
   const game::ObjectRaycaster* rc = world.FindObjectOfType<game::ObjectRaycaster>();
   out["gameState"] = gm ? NameOf(gm->gameState) : "None";
-  out["screen"] = NameOf(game::UIManager::gameState);
+  out["screen"] = NameOf(game::UIManager::gameState.get());
   out["mode"] = rc ? (rc->placingState == game::PlacingState::Filling ? "Filling" : "Removing") : "None";
   out["completion"] = std::round(static_cast<double>(completion) * 1e6) / 1e6;
   out["stars"] = lm ? lm->starInGame : 0;

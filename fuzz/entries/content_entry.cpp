@@ -80,13 +80,8 @@ std::map<std::string, std::string> Split(std::string_view input) {
 
 // A headless world as the game builds one, without stores.
 struct Stage {
-  Stage() {
-    game::ResetClassState();
-    world.SetService<game::Platform>(&platform);
-  }
-  ~Stage() {
-    for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
-  }
+  Stage() { world.SetService<game::Platform>(&platform); }
+  ~Stage() { world.Clear(); }
   void Play(int frames) {
     for (int i = 0; i < frames; ++i) world.Step(app::kReplayFrameSeconds);
   }

@@ -13,7 +13,6 @@ namespace {
 
 class SoakTest : public ::testing::Test {
  protected:
-  ~SoakTest() override { game::ResetClassState(); }
   // The game logs what a player would not see (ads not ready, say).
   const engine::log::QuietConsole quiet_;
 
