@@ -3,7 +3,7 @@
 //
 //   Module.ccall('tidyshelf_state', 'string')   the puzzle as a replay prints it
 //       (app/replay/replay.h), with the stored coins and level counters, the
-//       screen size, touches seen and haptic pulses
+//       screen size, frames stepped and drawn, touches seen and haptic pulses
 //   Module.ccall('tidyshelf_aim', 'string', ['number', 'number', 'number', 'number'], [kind, index, x, z])
 //       where a finger sees basket `index`'s opening (kind 0), its cell [x, z]
 //       (kind 1) or tray `index` (kind 2): {"pixel": [x, y]} in drawing-buffer
@@ -24,8 +24,9 @@
 #include "engine/scene/event.h"
 
 namespace app {
+class FrameDriver;
 class GameRuntime;
-}
+}  // namespace app
 namespace backends::web {
 class WebHaptics;
 class WebInput;
@@ -65,6 +66,7 @@ struct PageView {
   const FrameClock* clock = nullptr;
   const backends::web::WebHaptics* haptics = nullptr;
   const backends::web::WebInput* input = nullptr;
+  const FrameDriver* driver = nullptr;
 };
 
 // Points the hook at the running game (once the runtime has started).

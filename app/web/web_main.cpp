@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/runtime/frame_driver.h"
 #include "app/runtime/game_runtime.h"
 #include "app/web/page_hook.h"
 #include "backends/gl/gl_renderer.h"
@@ -41,6 +42,9 @@ struct WebGame {
   std::unique_ptr<backends::web::WebAudio> audio;
   std::optional<app::GameRuntime> runtime;
   backends::gl::GlRenderer renderer;
+  // The canvas shows what was last drawn into it, so a still frame draws
+  // nothing and the browser composites nothing new.
+  std::optional<app::FrameDriver> driver;
   std::optional<backends::web::WebInput> input;
   app::web::FrameClock clock;
   bool soundsPrepared = false;
@@ -86,14 +90,11 @@ void Frame() {
   app::GameRuntime& runtime = *g.runtime;
   const double start = emscripten_get_now();
   runtime.world().setScreenSize(g.canvas->UpdateSize());
-  // A long stall (a tab in the background) counts as one slow frame, not a
-  // jump through the game's timers.
-  const float dt = static_cast<float>(std::clamp(g.clock.SinceLast(start) / 1000.0, 0.0, 0.1));
-  runtime.world().Step(dt);
-  g.renderer.Render(runtime.world());
-  // Preferences are kept in memory until flushed; in a tab that may close at
-  // any moment, each change goes to storage by the end of its frame.
-  runtime.platform().prefs->Flush();
+  if (g.driver->Frame(g.clock.SinceLast(start) / 1000.0) == app::FrameDriver::Result::Refused) {
+    emscripten_cancel_main_loop();
+    TidyshelfPageEvent("onStartFailed");
+    return;
+  }
   app::web::FollowCompletion();
   const double end = emscripten_get_now();
   g.clock.Record(start, end);
@@ -142,8 +143,12 @@ void Start(const std::string& storageError) {
     TidyshelfPageEvent("onStartFailed");
     return;
   }
+  // Preferences are kept in memory until flushed; in a tab that may close at
+  // any moment, each change goes to storage by the end of its frame, and at
+  // once when the tab is hidden (no frame may follow).
+  g.driver.emplace(*g.runtime, app::FrameDriver::Options{}, [&g] { g.renderer.Render(g.runtime->world()); });
   g.input.emplace(g.runtime->world(), g.runtime->input(), *g.canvas);
-  app::web::InstallPageHook({&*g.runtime, &g.clock, &g.haptics, &*g.input});
+  app::web::InstallPageHook({&*g.runtime, &g.clock, &g.haptics, &*g.input, &*g.driver});
   // At the browser's animation frames; the hidden tab's are paused by the browser.
   emscripten_set_main_loop(Frame, 0, false);
 }

@@ -77,7 +77,9 @@ std::unique_ptr<GameObject> World::Detach(GameObject& o) {
 }
 
 void World::HookEnable(Component& c) {
+  MarkChanged();
   c.enableHooked_ = true;
+  c.shownState_ = c.VisualState();
   c.updateSlot_ = static_cast<int>(enabled_.size());
   enabled_.push_back(&c);
   const ObjectHandle h = c.handle();
@@ -86,6 +88,7 @@ void World::HookEnable(Component& c) {
 }
 
 void World::HookDisable(Component& c) {
+  MarkChanged();
   c.enableHooked_ = false;
   if (c.updateSlot_ >= 0) {
     enabled_[static_cast<size_t>(c.updateSlot_)] = nullptr;
@@ -360,6 +363,22 @@ void World::Step(float realSeconds) {
   RunSystems(FramePhase::Tweens);
   RunEndOfFrame();
   RunSystems(FramePhase::Render);
+  CompareVisualStates();
+}
+
+void World::CompareVisualStates() {
+  // Drawn components keep their look in plain fields that content files,
+  // tweens and behaviours write directly; comparing a fingerprint once a frame
+  // sees every write without asking each writer to report it.
+  bool changed = false;
+  for (Component* c : enabled_) {
+    if (!c) continue;
+    const uint64_t state = c->VisualState();
+    if (state == c->shownState_) continue;
+    c->shownState_ = state;
+    changed = true;
+  }
+  if (changed) MarkChanged();
 }
 
 void World::SetApplicationPaused(bool paused) {
@@ -367,6 +386,7 @@ void World::SetApplicationPaused(bool paused) {
   paused_ = paused;
   for (size_t i = 0; i < enabled_.size(); ++i)
     if (Component* c = enabled_[i]) c->OnApplicationPause(paused);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnApplicationPause(paused);
 }
 
 // --- timed sequences and delayed calls -------------------------------------

@@ -28,6 +28,8 @@ class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
   virtual void OnFramePhase(FramePhase phase) = 0;
+  // After the components' OnApplicationPause.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 };
 
 // Within each phase the world steps its systems in this order, whatever order
@@ -78,7 +80,10 @@ class World {
 
   // The screen (window or offscreen target) in pixels; portrait by default.
   glm::ivec2 screenSize() const { return screenSize_; }
-  void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
+  void setScreenSize(glm::ivec2 size) {
+    if (size != screenSize_) MarkChanged();
+    screenSize_ = size;
+  }
 
   // --- objects ---
   // A new active object under `parent` (null: a scene root), last in order.
@@ -144,6 +149,16 @@ class World {
   void Step(float realSeconds);
   void SetApplicationPaused(bool paused);
   bool applicationPaused() const { return paused_; }
+
+  // --- what a frame shows ---
+  // Grows whenever something the renderer would draw differently may have
+  // changed: a transform, the active set or the hierarchy, the screen size,
+  // latched input, or the shown state of a drawn component (its
+  // VisualState(), compared at the end of every frame). A loop whose picture
+  // is still that of this version need not draw again.
+  uint64_t visualVersion() const { return visualVersion_ + hierarchyVersion_; }
+  // For what the world cannot see change by itself (a renderer's own state).
+  void MarkChanged() { ++visualVersion_; }
 
   // Steps `system` at every phase from now on, after the systems of an equal
   // or lower order.
@@ -215,6 +230,7 @@ class World {
   void RunInvokes();
   void RunEndOfFrame();
   void RunSystems(FramePhase phase);
+  void CompareVisualStates();
   void Schedule(RunningTask& t, const WaitRequest& w);
   void Kill(RunningTask& t);
   std::unique_ptr<GameObject> Detach(GameObject& o);
@@ -242,6 +258,7 @@ class World {
   bool paused_ = false;
   glm::ivec2 screenSize_{1080, 1920};
   uint64_t hierarchyVersion_ = 0;
+  uint64_t visualVersion_ = 0;
 };
 
 // The service is kept under the base type, so that registering needs no cast
