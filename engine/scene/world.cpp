@@ -362,8 +362,9 @@ void World::Step(float realSeconds) {
   RunInvokes();
   RunSystems(FramePhase::Tweens);
   RunEndOfFrame();
-  RunSystems(FramePhase::Render);
+  // Before the render phase, so that its systems see the frame's version.
   CompareVisualStates();
+  RunSystems(FramePhase::Render);
 }
 
 void World::CompareVisualStates() {
