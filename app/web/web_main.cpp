@@ -7,6 +7,7 @@
 // the puzzle's state, where a finger sees a basket, a cell or a tray, and the
 // frame times.
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,7 +49,14 @@ struct WebGame {
   std::optional<backends::web::WebInput> input;
   app::web::FrameClock clock;
   bool soundsPrepared = false;
+  // At rest the animation frames stop (each costs the browser a little even
+  // when nothing is drawn): the loop sleeps until the next timed event, at
+  // most kRestTickMs, or until input wakes it.
+  bool resting = false;
+  long restTimer = 0;
 };
+
+constexpr double kRestTickMs = 50.0;
 
 // The page's one game: emscripten's main loop calls a plain function.
 WebGame* Game() {
@@ -85,16 +93,55 @@ backends::local::AdsMode AdsMode() {
   return backends::local::AdsMode::Test;
 }
 
+void Frame();
+
+// Back to the animation frames: something moves, or input came.
+void Wake() {
+  WebGame& g = *Game();
+  if (!g.resting) return;
+  g.resting = false;
+  if (g.restTimer) emscripten_clear_timeout(g.restTimer);
+  g.restTimer = 0;
+  emscripten_resume_main_loop();
+}
+
+// A frame at rest, run from a timer: an animation frame would cost more.
+void RestTick(void*) {
+  WebGame& g = *Game();
+  g.restTimer = 0;
+  if (g.resting) Frame();
+}
+
+void Rest(app::GameRuntime& runtime) {
+  WebGame& g = *Game();
+  const double nextMs = runtime.world().SecondsToNextTimedEvent() * 1000.0;
+  // Something due in the coming frame: keep to the animation frames.
+  if (nextMs < 1000.0 / 60.0) {
+    Wake();
+    return;
+  }
+  if (!g.resting) {
+    g.resting = true;
+    emscripten_pause_main_loop();
+  }
+  g.restTimer = emscripten_set_timeout(RestTick, std::min(nextMs, kRestTickMs), nullptr);
+}
+
 void Frame() {
   WebGame& g = *Game();
   app::GameRuntime& runtime = *g.runtime;
   const double start = emscripten_get_now();
   runtime.world().setScreenSize(g.canvas->UpdateSize());
-  if (g.driver->Frame(g.clock.SinceLast(start) / 1000.0) == app::FrameDriver::Result::Refused) {
+  const app::FrameDriver::Result result = g.driver->Frame(g.clock.SinceLast(start) / 1000.0);
+  if (result == app::FrameDriver::Result::Refused) {
     emscripten_cancel_main_loop();
     TidyshelfPageEvent("onStartFailed");
     return;
   }
+  if (result == app::FrameDriver::Result::Still)
+    Rest(runtime);
+  else
+    Wake();
   app::web::FollowCompletion();
   const double end = emscripten_get_now();
   g.clock.Record(start, end);
@@ -148,6 +195,7 @@ void Start(const std::string& storageError) {
   // once when the tab is hidden (no frame may follow).
   g.driver.emplace(*g.runtime, app::FrameDriver::Options{}, [&g] { g.renderer.Render(g.runtime->world()); });
   g.input.emplace(g.runtime->world(), g.runtime->input(), *g.canvas);
+  g.input->SetOnEvent(Wake);
   app::web::InstallPageHook({&*g.runtime, &g.clock, &g.haptics, &*g.input, &*g.driver});
   // At the browser's animation frames; the hidden tab's are paused by the browser.
   emscripten_set_main_loop(Frame, 0, false);

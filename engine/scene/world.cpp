@@ -367,6 +367,35 @@ void World::Step(float realSeconds) {
   RunSystems(FramePhase::Render);
 }
 
+double World::SecondsToNextTimedEvent() const {
+  if (!startQueue_.empty() || !destroyQueue_.empty() || !destroyComponentQueue_.empty() || pendingScene_ >= 0)
+    return 0.0;
+  double next = std::numeric_limits<double>::infinity();
+  const double scale = time_.timeScale();
+  // Scaled seconds in real ones; stopped time never comes.
+  const auto real = [scale](double scaled) {
+    return scale > 0.f ? scaled / scale : std::numeric_limits<double>::infinity();
+  };
+  for (const RunningTask& t : tasks_) {
+    if (t.task.done() || t.killed || !t.owner) continue;
+    switch (t.kind) {
+      case WaitRequest::Kind::Scaled:
+        next = std::min(next, real(t.until - time_.time()));
+        break;
+      case WaitRequest::Kind::Real:
+        next = std::min(next, t.until - time_.unscaledTime());
+        break;
+      case WaitRequest::Kind::Frame:
+      case WaitRequest::Kind::None:
+        return 0.0;
+    }
+  }
+  for (const PendingInvoke& p : invokes_)
+    if (!p.done && p.owner) next = std::min(next, real(p.due - time_.time()));
+  for (const auto& s : systems_) next = std::min(next, s.second->SecondsToNextEvent());
+  return std::max(next, 0.0);
+}
+
 void World::CompareVisualStates() {
   // Drawn components keep their look in plain fields that content files,
   // tweens and behaviours write directly; comparing a fingerprint once a frame

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -30,6 +31,9 @@ class FrameSystem {
   virtual void OnFramePhase(FramePhase phase) = 0;
   // After the components' OnApplicationPause.
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // Seconds of real time until this system next does something at its own
+  // accord (0: in the coming frame); infinity when it only reacts.
+  virtual double SecondsToNextEvent() const { return std::numeric_limits<double>::infinity(); }
 };
 
 // Within each phase the world steps its systems in this order, whatever order
@@ -159,6 +163,12 @@ class World {
   uint64_t visualVersion() const { return visualVersion_ + hierarchyVersion_; }
   // For what the world cannot see change by itself (a renderer's own state).
   void MarkChanged() { ++visualVersion_; }
+  // Seconds of real time until the next timed thing is due: a timed
+  // sequence's wait, a delayed call, a system's own event (a tween: the
+  // coming frame), or 0 when the coming frame has work queued; infinity when
+  // nothing is. Behaviours that poll in their every-frame hooks are not seen,
+  // so a loop that sleeps this long still wakes now and then.
+  double SecondsToNextTimedEvent() const;
 
   // Steps `system` at every phase from now on, after the systems of an equal
   // or lower order.

@@ -147,9 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StillScene, ATweenPresentsEveryFrameItMovesAndNoneAfter) {
   Run(2);
   ASSERT_EQ(Run(10), 0);
-  engine::tween::LocalMoveX(box->transform(), 1.f, 0.25f);
+  EXPECT_GT(runtime->world().SecondsToNextTimedEvent(), 1.0) << "a loop at rest may sleep";
+  engine::tween::LocalMoveX(box->transform(), 1.f, 0.25f).SetDelay(0.1f);
+  EXPECT_EQ(runtime->world().SecondsToNextTimedEvent(), 0.0) << "a waiting tween is due every frame";
+  EXPECT_EQ(Run(5), 0) << "waiting out its delay, nothing moves";
   // 0.25 s at 60 frames a second: 15 frames of motion, give or take the last.
-  const int moving = Run(30);
+  const int moving = Run(25);
   EXPECT_GE(moving, 14);
   EXPECT_LE(moving, 16);
   EXPECT_EQ(Run(10), 0);
