@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: play test deps bench format levels level-pictures fuzz soak web web-test-deps serve-web
+.PHONY: play test deps bench format levels level-pictures fuzz soak web web-test-deps web-icons serve-web
 
 deps:
 	@bash scripts/deps.sh
@@ -37,6 +37,12 @@ web-test-deps:
 	  cp tests/web/package.json tests/web/package-lock.json $(WEB_TEST_DEPS)/ \
 	  && cd $(WEB_TEST_DEPS) && npm ci --no-audit --no-fund --loglevel=error --cache "$$PWD/../npm-cache"; \
 	fi
+
+# The browser build's home-screen icons, drawn from the game's models.
+web-icons: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tidyshelf
+	./build/release/app/tidyshelf --app-icons app/web/icons
 
 # Serves the page to phones on the same network: open http://THIS-MACHINE:8080/.
 PORT ?= 8080

@@ -111,6 +111,15 @@ int main(int argc, char** argv) {
       ->excludes("--replay")
       ->excludes("--record")
       ->excludes(shotOption);
+  std::string appIcons;
+  app.add_option(
+         "--app-icons", appIcons,
+         "Draw the browser build's home-screen icons from the game's models into this folder and exit")
+      ->option_text("DIR")
+      ->excludes("--replay")
+      ->excludes("--record")
+      ->excludes("--contact-sheet")
+      ->excludes(shotOption);
   CLI11_PARSE(app, argc, argv);
   if (!levelTool.files.empty() && !checkLevels && !solveLevels) {
     std::cerr << "level files are given only with --check-levels or --solve-levels\n";
@@ -124,11 +133,12 @@ int main(int argc, char** argv) {
   if (!deployment.empty()) launch.runtime.deployment = deployment;
   // Only the window shows test ads unless asked: the other modes must play
   // out the same every time.
-  const bool window = replay.empty() && shot.file.empty() && contactSheet.empty();
+  const bool window = replay.empty() && shot.file.empty() && contactSheet.empty() && appIcons.empty();
   if (ads.empty()) ads = window ? "test" : "none";
   launch.runtime.ads = *backends::local::ParseAdsMode(ads);
 
   if (!contactSheet.empty()) return app::RunContactSheet(launch, contactSheet);
+  if (!appIcons.empty()) return app::RunAppIcons(launch, appIcons);
   levelTool.contentDir = content;
   levelTool.screen = launch.runtime.screenSize;
   if (checkLevels) return levels::RunCheckLevels(levelTool);

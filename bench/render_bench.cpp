@@ -183,6 +183,72 @@ BENCHMARK(BM_RenderLevel)
     ->Args({1, 1080, 1920, 0})
     ->Unit(benchmark::kMillisecond);
 
+// The first frame that shows a shop screen, from a renderer that has drawn
+// nothing of it before: cold, it pictures the screen's sprites and its nine
+// models in that frame; warmed (what the loading card's frames do), it only
+// draws. Each iteration times that one frame with a renderer of its own.
+void BM_FirstShopFrame(benchmark::State& state) {
+  const char* screens[] = {"templates/ui_shop_toy", "templates/ui_shop_fridge"};
+  const std::string name = screens[state.range(0)];
+  const bool warmed = state.range(1) != 0;
+  constexpr int w = 540, h = 960;
+  engine::log::SetConsoleEnabled(false);
+  Offscreen context(w, h);
+  if (!context.gl) {
+    state.SkipWithError("no offscreen GL context");
+    return;
+  }
+  game::RegisterGameTypes();
+  engine::ContentLoader content;
+  engine::RegisterEngineAssetKinds(content.assets());
+  const bool assets = content.LoadLayers().ok() && content.LoadAssetFiles().ok();
+  auto parsed = content.ParseTemplate(name);
+  if (!assets || !parsed.ok()) {
+    state.SkipWithError((name + " does not load").c_str());
+    return;
+  }
+  engine::World world;
+  world.setScreenSize({w, h});
+  engine::GameObject* root = world.CreateObject("Canvas");
+  root->AddComponent<engine::Canvas>();
+  engine::GameObject* screen = parsed.value()->Instantiate(world, &root->transform());
+  screen->SetActive(true);
+  world.Step(1.f / 60.f);
+  for (auto _ : state) {
+    state.PauseTiming();
+    backends::gl::GlRenderer renderer;
+    if (!renderer.Init()) {
+      state.SkipWithError("renderer does not start");
+      return;
+    }
+    renderer.SetContentRoot(content.root());
+    if (warmed) {
+      // The loading card: an interface at the game's scale, drawn first.
+      engine::World card;
+      card.setScreenSize({w, h});
+      AddHud(card);
+      card.Step(1.f / 60.f);
+      renderer.Render(card);
+      while (!renderer.Warm(content.assets(), 1.0)) {
+      }
+    }
+    glFinish();
+    state.ResumeTiming();
+    renderer.Render(world);
+    glFinish();
+    state.counters["pictures_made"] = renderer.stats().picturesMade;
+  }
+  engine::log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_FirstShopFrame)
+    ->ArgNames({"fridges", "warmed"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <stb/stb_image_resize.h>
 #include <stb/stb_image_write.h>
 
 #include "backends/gl/gl_renderer.h"
@@ -124,8 +125,8 @@ bool RenderTile(engine::ContentLoader& content, backends::gl::GlRenderer& render
   // and units with their shop number and their name.
   const auto cells = [](float v) { return std::max(1, static_cast<int>(std::ceil(v - 0.05f))); };
   if (entry.templateName.find("grocery_") != std::string::npos)
-    caption = entry.caption + " " + std::to_string(cells(size.x)) + "x" + std::to_string(cells(size.y)) + "x" +
-              std::to_string(cells(size.z));
+    caption = entry.caption + " " + std::to_string(cells(size.x)) + "x" + std::to_string(cells(size.y)) +
+              "x" + std::to_string(cells(size.z));
   else
     caption = entry.caption + " " + Words(model->name(), entry.shelfUnit ? "ShelfUnit" : "Toy");
   AddCaption(world, caption);
@@ -146,7 +147,8 @@ bool RenderTile(engine::ContentLoader& content, backends::gl::GlRenderer& render
 int RunContactSheet(const LaunchOptions& options, const std::string& file) {
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::string error;
-  auto window = backends::sdl::SdlWindow::Create({.size = {kTile, kTile}, .resizable = false, .vsync = false}, &error);
+  auto window =
+      backends::sdl::SdlWindow::Create({.size = {kTile, kTile}, .resizable = false, .vsync = false}, &error);
   if (!window) {
     engine::log::Error("Contact sheet: {}", error);
     return 1;
@@ -161,14 +163,16 @@ int RunContactSheet(const LaunchOptions& options, const std::string& file) {
 
   const std::vector<Entry> entries = ListModels(content.root());
   if (entries.empty()) {
-    engine::log::Error("Contact sheet: no grocery, toy or shelf-unit templates in {}/templates", content.root());
+    engine::log::Error("Contact sheet: no grocery, toy or shelf-unit templates in {}/templates",
+                       content.root());
     return 1;
   }
   // Each kind starts a row of its own.
   std::vector<std::pair<int, int>> cells;  // column, row per entry
   int row = 0, column = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
-    const bool newKind = i > 0 && (entries[i].templateName.substr(0, 14) != entries[i - 1].templateName.substr(0, 14));
+    const bool newKind =
+        i > 0 && (entries[i].templateName.substr(0, 14) != entries[i - 1].templateName.substr(0, 14));
     if (column == kColumns || (newKind && column > 0)) {
       ++row;
       column = 0;
@@ -178,7 +182,8 @@ int RunContactSheet(const LaunchOptions& options, const std::string& file) {
   const int width = kTile * kColumns, height = kTile * (row + 1);
   std::vector<uint8_t> sheet(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
   for (size_t i = 0; i < sheet.size(); i += 4)  // the tiles' own background where a row ends early
-    for (int c = 0; c < 3; ++c) sheet[i + static_cast<size_t>(c)] = static_cast<uint8_t>(kBackground[c] * 255.f);
+    for (int c = 0; c < 3; ++c)
+      sheet[i + static_cast<size_t>(c)] = static_cast<uint8_t>(kBackground[c] * 255.f);
   for (size_t i = 0; i < entries.size(); ++i) {
     std::string caption;
     if (!RenderTile(content, renderer, entries[i], caption)) return 1;
@@ -196,6 +201,131 @@ int RunContactSheet(const LaunchOptions& options, const std::string& file) {
   engine::log::Info("Contact sheet: {} models in {}x{} pixels", entries.size(), width, height);
   std::printf("%s\n", file.c_str());
   return 0;
+}
+
+// --- the browser build's home-screen icons ---
+
+namespace {
+
+constexpr int kIconSize = 512;
+// The page's theme colour (app/web/index.html), behind the model.
+constexpr glm::vec3 kIconBackground{0.125f, 0.157f, 0.227f};
+
+// The shelf unit with groceries on its floor, as the levels show them, filling
+// `fill` of a square picture on the theme colour.
+std::vector<uint8_t> RenderIcon(engine::ContentLoader& content, backends::gl::GlRenderer& renderer,
+                                float fill) {
+  struct Placed {
+    const char* templateName;
+    glm::vec3 position;
+    glm::vec3 scale;
+  };
+  const Placed models[] = {
+      {"templates/shelf_unit_0", {0.f, 0.f, 0.f}, {0.8f, 0.5f, 1.2f}},
+      {"templates/grocery_milk_carton", {1.1f, 0.f, -0.6f}, glm::vec3(2.f)},
+      {"templates/grocery_apple", {0.f, 0.f, -1.4f}, glm::vec3(2.2f)},
+      {"templates/grocery_orange", {-1.1f, 0.f, -0.8f}, glm::vec3(2.2f)},
+  };
+  engine::World world;
+  world.setScreenSize({kIconSize, kIconSize});
+  for (const Placed& m : models) {
+    auto parsed = content.ParseTemplate(m.templateName);
+    if (!parsed.ok()) {
+      engine::log::Error("{}", parsed.message());
+      return {};
+    }
+    engine::GameObject* model = parsed.value()->Instantiate(world);
+    model->transform().setLocalScale(m.scale);
+    model->transform().setLocalPosition(m.position);
+  }
+  engine::GameObject* sun = world.CreateObject("Light");
+  sun->transform().setEulerAngles({45.f, 155.f, 0.f});
+  auto* light = sun->AddComponent<engine::Light>();
+  light->color = {1.f, 0.965f, 0.91f, 1.f};
+  light->ambientColor = {0.6f, 0.6f, 0.66f, 1.f};
+  world.Step(1.f / 60.f);
+
+  glm::vec3 lo{1e9f}, hi{-1e9f};
+  for (const auto& root : world.roots()) {
+    glm::vec3 a, b;
+    if (!backends::gl::ModelBounds(*root, a, b)) continue;
+    lo = glm::min(lo, a);
+    hi = glm::max(hi, b);
+  }
+  engine::GameObject* cam = world.CreateObject("Camera");
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->backgroundColor = {kIconBackground.x, kIconBackground.y, kIconBackground.z, 1.f};
+  backends::gl::FrameModel(*camera, lo, hi, fill);
+  renderer.Render(world);
+  return renderer.ReadPixels(kIconSize, kIconSize);
+}
+
+// Clears the corners outside a square of rounded corners (radius `radius` of
+// the side), with a one-pixel soft edge.
+void RoundCorners(std::vector<uint8_t>& rgba, int size, float radius) {
+  const float r = radius * static_cast<float>(size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      const float cx = std::clamp(px, r, static_cast<float>(size) - r);
+      const float cy = std::clamp(py, r, static_cast<float>(size) - r);
+      const float outside = std::hypot(px - cx, py - cy) - r;
+      const float keep = std::clamp(0.5f - outside, 0.f, 1.f);
+      uint8_t& alpha =
+          rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4 + 3];
+      alpha = static_cast<uint8_t>(std::lround(static_cast<float>(alpha) * keep));
+    }
+}
+
+bool WriteIcon(const std::string& file, const std::vector<uint8_t>& rgba512, int size) {
+  std::vector<uint8_t> out(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+  if (size == kIconSize) {
+    out = rgba512;
+  } else if (!stbir_resize_uint8(rgba512.data(), kIconSize, kIconSize, 0, out.data(), size, size, 0, 4)) {
+    engine::log::Error("App icons: cannot shrink the picture to {} pixels", size);
+    return false;
+  }
+  if (!stbi_write_png(file.c_str(), size, size, 4, out.data(), size * 4)) {
+    engine::log::Error("App icons: cannot write {}", file);
+    return false;
+  }
+  std::printf("%s\n", file.c_str());
+  return true;
+}
+
+}  // namespace
+
+int RunAppIcons(const LaunchOptions& options, const std::string& dir) {
+  SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string error;
+  auto window = backends::sdl::SdlWindow::Create(
+      {.size = {kIconSize, kIconSize}, .resizable = false, .vsync = false}, &error);
+  if (!window) {
+    engine::log::Error("App icons: {}", error);
+    return 1;
+  }
+  backends::gl::GlRenderer renderer;
+  if (!renderer.Init()) return 1;
+  engine::RegisterEngineTypes();
+  engine::ContentLoader content(options.runtime.contentDir);
+  engine::RegisterEngineAssetKinds(content.assets());
+  if (auto r = content.LoadLayers(); !r.ok()) return 1;
+  if (auto r = content.LoadAssetFiles(); !r.ok()) return 1;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+
+  // The plain icons are round-cornered tiles; the maskable one is full-bleed
+  // with the model inside the middle circle that every mask shape keeps.
+  std::vector<uint8_t> plain = RenderIcon(content, renderer, 0.8f);
+  if (plain.empty()) return 1;
+  RoundCorners(plain, kIconSize, 0.18f);
+  const std::vector<uint8_t> maskable = RenderIcon(content, renderer, 0.56f);
+  if (maskable.empty()) return 1;
+  window->Swap();
+  const bool ok = WriteIcon(dir + "/icon-192.png", plain, 192) &&
+                  WriteIcon(dir + "/icon-512.png", plain, 512) &&
+                  WriteIcon(dir + "/icon-maskable-512.png", maskable, 512);
+  return ok ? 0 : 1;
 }
 
 }  // namespace app

@@ -16,4 +16,9 @@ namespace app {
 
 int RunContactSheet(const LaunchOptions& options, const std::string& file);
 
+// `tidyshelf --app-icons DIR`: the browser build's home-screen icons
+// (icon-192.png, icon-512.png and icon-maskable-512.png) drawn from the
+// game's models through the same renderer.
+int RunAppIcons(const LaunchOptions& options, const std::string& dir);
+
 }  // namespace app

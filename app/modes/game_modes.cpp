@@ -18,10 +18,15 @@
 #include "backends/sdl/sdl_url_opener.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/log/log.h"
+#include "game/flow/auto_load_scene.h"
 
 namespace app {
 
 namespace {
+
+// Of each loading-card frame (which draws little), the time the renderer may
+// spend preparing the game scene.
+constexpr double kWarmSecondsPerFrame = 0.012;
 
 using Clock = std::chrono::steady_clock;
 using backends::sdl::SdlAudio;
@@ -85,14 +90,15 @@ class Session {
     runtime.emplace(runtimeOptions);
     if (!renderer.Init()) return false;
     renderer.SetContentRoot(runtime->content().root());
-    return static_cast<bool>(runtime->Start());  // a refusal is logged by the runtime
-  }
-  // Makes every clip the asset files declare, so that none is synthesised
-  // mid-game.
-  void PrepareSounds() {
-    if (!audio) return;
-    audio->SetContentRoot(runtime->content().root());
-    for (const auto& clip : runtime->DeclaredClips()) audio->Prepare(*clip);
+    if (!runtime->Start()) return false;  // a refusal is logged by the runtime
+    if (audio) {
+      // Every clip the asset files declare is made on a worker while the
+      // loading card shows, so that none is synthesised mid-game and start-up
+      // waits for none.
+      audio->SetContentRoot(runtime->content().root());
+      audio->PrepareInBackground(runtime->DeclaredClips());
+    }
+    return true;
   }
 
   std::unique_ptr<SdlWindow> window;
@@ -135,6 +141,8 @@ int RunWindow(const LaunchOptions& options) {
 
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
+  bool gameSceneShown = false;
+  bool warm = false;
   InputRecorder recorder;
   FramePacer pacer(kFrameSeconds);
   FixedFrames recordedFrames(recorder.dt(), kMaxStepsPerLoop);
@@ -162,13 +170,25 @@ int RunWindow(const LaunchOptions& options) {
       if (result == FrameDriver::Result::Refused) return 1;
       presented = result == FrameDriver::Result::Presented;
     }
-    if (presented && driver.framesPresented() == 1) {
+    const bool loading = runtime.world().activeSceneIndex() != game::AutoLoadScene::kGameSceneIndex;
+    if (loading && !warm) {
+      // While the loading card shows, the renderer makes what the game
+      // scene's first frames and first shop openings would otherwise stop
+      // for. What is left when the game scene comes is made on first sight.
+      warm = session.renderer.Warm(runtime.content().assets(), kWarmSecondsPerFrame);
+      if (warm)
+        engine::log::Info("Renderer ready for the game scene {:.0f} ms after launch",
+                          Seconds(Clock::now() - options.launched) * 1000.0);
+    }
+    if (presented && !gameSceneShown && !loading) {
+      // What a player waits for: the lobby, after the loading card's delay.
+      engine::log::Info("Game scene's first frame presented {:.0f} ms after launch",
+                        Seconds(Clock::now() - options.launched) * 1000.0);
+      gameSceneShown = true;
+    }
+    if (presented && driver.framesPresented() == 1)
       engine::log::Info("First frame presented {:.0f} ms after launch",
                         Seconds(Clock::now() - options.launched) * 1000.0);
-      // Synthesising every clip takes a moment; do it once the window shows
-      // something rather than before. Clips played earlier are made on demand.
-      session.PrepareSounds();
-    }
     const Clock::time_point due = pacer.Advance();
     if (runtime.world().applicationPaused()) {
       // Minimised or in the background: the game's logic need not run at

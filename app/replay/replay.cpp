@@ -316,12 +316,12 @@ glm::vec2 AimTarget(engine::World& world, const ReplayTarget& t) {
     case ReplayTarget::Kind::Pixel:
       return t.pixel;
     case ReplayTarget::Kind::Tray:
-      return ScriptedInput::AimAt(world, game::touch::Tray(*Trays(world)[static_cast<size_t>(t.index - 1)]));
+      return game::touch::AimAt(world, game::touch::Tray(*Trays(world)[static_cast<size_t>(t.index - 1)]));
     case ReplayTarget::Kind::Basket:
     case ReplayTarget::Kind::Cell: {
       const game::Basket& b = *Baskets(world)[static_cast<size_t>(t.index - 1)];
-      return ScriptedInput::AimAt(world, t.kind == ReplayTarget::Kind::Cell ? game::touch::CellTop(b, t.cell)
-                                                                            : game::touch::Opening(b));
+      return game::touch::AimAt(world, t.kind == ReplayTarget::Kind::Cell ? game::touch::CellTop(b, t.cell)
+                                                                          : game::touch::Opening(b));
     }
   }
   return {0.f, 0.f};

@@ -18,8 +18,8 @@
 
 #include <glm/glm.hpp>
 
-#include "backends/headless/scripted_services.h"
 #include "backends/local/local_services.h"
+#include "backends/local/recording_url_opener.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/content/content_loader.h"
@@ -88,7 +88,7 @@ class GameRuntime {
   std::filesystem::path dataFolder_;
   engine::SaveStore save_;
   engine::PreferenceStore prefs_;
-  backends::headless::RecordingUrlOpener recordedLinks_;
+  backends::local::RecordingUrlOpener recordedLinks_;
   game::Platform platform_;
   // The loader outlives the world: the world's build list calls into it.
   engine::ContentLoader content_;

@@ -10,6 +10,7 @@
   const fill = document.getElementById('fill');
   const status = document.getElementById('status');
   const turn = document.getElementById('turn');
+  const stage = document.getElementById('stage');
 
   // The game is laid out for portrait phones, from 9:21 to 9:16. A screen in
   // that range is filled; a wider one (a tablet, a desktop, a turned phone)
@@ -18,8 +19,10 @@
   const TALLEST = 9 / 21;
   const WIDEST = 9 / 16;
   function layout() {
-    const w = window.innerWidth;
-    const h = window.innerHeight;
+    // The stage's padding is the screen's safe-area insets.
+    const pad = getComputedStyle(stage);
+    const w = window.innerWidth - parseFloat(pad.paddingLeft) - parseFloat(pad.paddingRight);
+    const h = window.innerHeight - parseFloat(pad.paddingTop) - parseFloat(pad.paddingBottom);
     const aspect = Math.min(Math.max(w / h, TALLEST), WIDEST);
     const width = w / h > aspect ? h * aspect : w;
     const height = w / h > aspect ? h : w / aspect;
@@ -31,6 +34,24 @@
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);
   layout();
+
+  // The page is the game's screen: no pinch zoom, no double-tap zoom, no
+  // pull-to-refresh (overscroll-behavior in the page's style) and no
+  // long-press menu or text selection anywhere on it.
+  const block = (e) => e.preventDefault();
+  document.addEventListener('gesturestart', block);
+  document.addEventListener('dblclick', block);
+  document.addEventListener('contextmenu', block);
+  document.addEventListener('selectstart', block);
+  document.addEventListener('touchmove', (e) => { if (e.touches.length > 1) e.preventDefault(); }, { passive: false });
+
+  // Installed to a home screen, the game starts with no network: the service
+  // worker keeps this build's files (a secure page only: https or localhost).
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch((e) => {
+      console.error('[error] the service worker did not register: ' + e.message);
+    });
+  }
 
   function fail(text) {
     loading.classList.remove('hidden');

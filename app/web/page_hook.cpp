@@ -10,6 +10,7 @@
 #include "app/replay/replay.h"
 #include "app/runtime/frame_driver.h"
 #include "app/runtime/game_runtime.h"
+#include "backends/web/web_audio.h"
 #include "backends/web/web_haptics.h"
 #include "backends/web/web_input.h"
 #include "engine/ui/button.h"
@@ -127,6 +128,8 @@ EMSCRIPTEN_KEEPALIVE const char* tidyshelf_state() {
   out["haptics"] = {{"available", backends::web::WebHaptics::Available()},
                     {"requests", v.haptics->requests()},
                     {"pulses", v.haptics->pulses()}};
+  out["applicationPaused"] = world.applicationPaused();
+  out["soundSuspended"] = v.audio ? json(v.audio->suspended()) : json(nullptr);
   return Reply(out);
 }
 

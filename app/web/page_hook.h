@@ -3,7 +3,9 @@
 //
 //   Module.ccall('tidyshelf_state', 'string')   the puzzle as a replay prints it
 //       (app/replay/replay.h), with the stored coins and level counters, the
-//       screen size, frames stepped and drawn, touches seen and haptic pulses
+//       screen size, frames stepped and drawn, touches seen, haptic pulses,
+//       and whether the game is in its application pause and its sound
+//       suspended
 //   Module.ccall('tidyshelf_aim', 'string', ['number', 'number', 'number', 'number'], [kind, index, x, z])
 //       where a finger sees basket `index`'s opening (kind 0), its cell [x, z]
 //       (kind 1) or tray `index` (kind 2): {"pixel": [x, y]} in drawing-buffer
@@ -28,6 +30,7 @@ class FrameDriver;
 class GameRuntime;
 }  // namespace app
 namespace backends::web {
+class WebAudio;
 class WebHaptics;
 class WebInput;
 }  // namespace backends::web
@@ -66,6 +69,7 @@ struct PageView {
   const FrameClock* clock = nullptr;
   const backends::web::WebHaptics* haptics = nullptr;
   const backends::web::WebInput* input = nullptr;
+  const backends::web::WebAudio* audio = nullptr;  // null without sound
   const FrameDriver* driver = nullptr;
 };
 

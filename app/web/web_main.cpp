@@ -8,6 +8,7 @@
 // frame times.
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "backends/web/web_storage.h"
 #include "backends/web/web_url_opener.h"
 #include "engine/log/log.h"
+#include "game/flow/auto_load_scene.h"
 
 namespace {
 
@@ -48,7 +50,10 @@ struct WebGame {
   std::optional<app::FrameDriver> driver;
   std::optional<backends::web::WebInput> input;
   app::web::FrameClock clock;
-  bool soundsPrepared = false;
+  bool warm = false;  // the renderer has made what the game scene needs
+  // Clips still to make, one a frame, so that none is made mid-game and no
+  // frame makes them all.
+  std::vector<std::shared_ptr<const engine::AudioClip>> clipsToMake;
   // At rest the animation frames stop (each costs the browser a little even
   // when nothing is drawn): the loop sleeps until the next timed event, at
   // most kRestTickMs, or until input wakes it.
@@ -56,6 +61,9 @@ struct WebGame {
   long restTimer = 0;
 };
 
+// Of each loading-card frame, the time the renderer may spend preparing the
+// game scene.
+constexpr double kWarmSecondsPerFrame = 0.012;
 constexpr double kRestTickMs = 50.0;
 
 // The page's one game: emscripten's main loop calls a plain function.
@@ -138,23 +146,46 @@ void Frame() {
     TidyshelfPageEvent("onStartFailed");
     return;
   }
-  if (result == app::FrameDriver::Result::Still)
-    Rest(runtime);
-  else
-    Wake();
   app::web::FollowCompletion();
   const double end = emscripten_get_now();
   g.clock.Record(start, end);
   if (g.clock.frames() == 1) {
     engine::log::Info("First frame drawn {:.0f} ms after the page started", end);
     TidyshelfPageEvent("onFirstFrame");
-  } else if (!g.soundsPrepared && g.audio) {
-    // Synthesising every clip takes a moment; do it once the page shows
-    // something rather than before. Clips played earlier are made on demand.
-    g.audio->SetContentRoot(runtime.content().root());
-    for (const auto& clip : runtime.DeclaredClips()) g.audio->Prepare(*clip);
-    g.soundsPrepared = true;
+  } else {
+    // While the loading card shows, the renderer makes what the game scene's
+    // first frames and first shop openings would otherwise stop for.
+    if (!g.warm && runtime.world().activeSceneIndex() != game::AutoLoadScene::kGameSceneIndex)
+      g.warm = g.renderer.Warm(runtime.content().assets(), kWarmSecondsPerFrame);
+    // Clips played before their turn are made on demand.
+    if (g.audio && !g.clipsToMake.empty()) {
+      g.audio->Prepare(*g.clipsToMake.back());
+      g.clipsToMake.pop_back();
+    }
   }
+  // Start-up work left for later frames keeps them coming at full rate.
+  const bool preparing =
+      (!g.warm && runtime.world().activeSceneIndex() != game::AutoLoadScene::kGameSceneIndex) ||
+      (g.audio && !g.clipsToMake.empty());
+  if (result == app::FrameDriver::Result::Still && !preparing)
+    Rest(runtime);
+  else
+    Wake();
+}
+
+// A hidden page (another tab, the home screen, a locked phone, a closing tab)
+// is the game's application pause, as a phone app's background is: the
+// welcome-back moment is stored, preferences reach storage now (no frame
+// comes while hidden), and the sound stops mixing. Showing it again resumes.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  WebGame& g = *Game();
+  if (!g.runtime) return EM_FALSE;
+  const bool hidden = e->hidden != 0;
+  // The frame driver writes the preferences as the pause begins.
+  g.runtime->world().SetApplicationPaused(hidden);
+  if (g.audio) g.audio->SetSuspended(hidden);
+  Wake();
+  return EM_FALSE;
 }
 
 void Start(const std::string& storageError) {
@@ -190,13 +221,18 @@ void Start(const std::string& storageError) {
     TidyshelfPageEvent("onStartFailed");
     return;
   }
+  if (g.audio) {
+    g.audio->SetContentRoot(g.runtime->content().root());
+    g.clipsToMake = g.runtime->DeclaredClips();
+  }
   // Preferences are kept in memory until flushed; in a tab that may close at
   // any moment, each change goes to storage by the end of its frame, and at
   // once when the tab is hidden (no frame may follow).
   g.driver.emplace(*g.runtime, app::FrameDriver::Options{}, [&g] { g.renderer.Render(g.runtime->world()); });
   g.input.emplace(g.runtime->world(), g.runtime->input(), *g.canvas);
   g.input->SetOnEvent(Wake);
-  app::web::InstallPageHook({&*g.runtime, &g.clock, &g.haptics, &*g.input, &*g.driver});
+  app::web::InstallPageHook({&*g.runtime, &g.clock, &g.haptics, &*g.input, g.audio.get(), &*g.driver});
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
   // At the browser's animation frames; the hidden tab's are paused by the browser.
   emscripten_set_main_loop(Frame, 0, false);
 }

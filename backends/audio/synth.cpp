@@ -13,10 +13,20 @@ namespace {
 constexpr float kTwoPi = 2.f * std::numbers::pi_v<float>;
 constexpr float kAttack = 0.006f;  // seconds; long enough that no onset clicks
 
+enum class WaveKind { Sine, Triangle, Square };
+
+// The wave to draw for a description's name, read once per clip rather than
+// per sample (noise has a generator of its own; its chords are sines).
+WaveKind KindOf(const std::string& wave) {
+  if (wave == "triangle") return WaveKind::Triangle;
+  if (wave == "square") return WaveKind::Square;
+  return WaveKind::Sine;
+}
+
 // One period of a wave at phase p in [0, 1).
-float Wave(const std::string& wave, float p) {
-  if (wave == "triangle") return 1.f - 4.f * std::abs(p - 0.5f);
-  if (wave == "square") {
+float Wave(WaveKind wave, float p) {
+  if (wave == WaveKind::Triangle) return 1.f - 4.f * std::abs(p - 0.5f);
+  if (wave == WaveKind::Square) {
     // The first three odd harmonics: square-ish, but round rather than buzzy.
     const float x = kTwoPi * p;
     return (std::sin(x) + std::sin(3.f * x) / 3.f + std::sin(5.f * x) / 5.f) * 0.9f;
@@ -47,8 +57,7 @@ float Pitch(float from, float to, float t, float duration) {
   return from * std::pow(to / from, u);
 }
 
-void Tone(std::vector<float>& out, int rate, const std::string& wave, float from, float to, float start,
-          float decay) {
+void Tone(std::vector<float>& out, int rate, WaveKind wave, float from, float to, float start, float decay) {
   float phase = 0.f;
   const size_t first = static_cast<size_t>(std::max(0.f, start) * static_cast<float>(rate));
   for (size_t i = first; i < out.size(); ++i) {
@@ -87,6 +96,7 @@ void Pad(std::vector<float>& out, int rate, const SynthDescription& s) {
   const int steps = std::max(1, static_cast<int>(length / step));
   const float noteLength = step * 1.5f;
   const size_t n = out.size();
+  const WaveKind wave = KindOf(s.wave);
   for (int k = 0; k < steps; ++k) {
     const float f = s.notes[static_cast<size_t>(k) % s.notes.size()];
     const size_t start = static_cast<size_t>(static_cast<float>(k) * step * static_cast<float>(rate));
@@ -94,7 +104,7 @@ void Pad(std::vector<float>& out, int rate, const SynthDescription& s) {
     for (size_t j = 0; j < count; ++j) {
       const float t = static_cast<float>(j) / static_cast<float>(rate);
       const float env = Swell(t, noteLength);
-      auto at = [&](float hz) { return Wave(s.wave, std::fmod(hz * t, 1.f)); };
+      auto at = [&](float hz) { return Wave(wave, std::fmod(hz * t, 1.f)); };
       out[(start + j) % n] += env * (0.5f * at(f * 0.997f) + 0.5f * at(f * 1.003f) + 0.4f * at(f * 0.5f));
     }
   }
@@ -152,13 +162,12 @@ std::vector<int16_t> Synthesise(const SynthDescription& s, float lengthSeconds, 
       // A chord rolled upwards, each note ringing to the end.
       for (size_t k = 0; k < s.notes.size(); ++k) {
         const float start = 0.07f * static_cast<float>(k);
-        Tone(mono, sampleRate, s.wave == "noise" ? "sine" : s.wave, s.notes[k], 0.f, start,
-             std::max(decay - start, 0.05f));
+        Tone(mono, sampleRate, KindOf(s.wave), s.notes[k], 0.f, start, std::max(decay - start, 0.05f));
       }
     } else if (s.wave == "noise") {
       Noise(mono, sampleRate, s.frequency, s.sweep, decay);
     } else {
-      Tone(mono, sampleRate, s.wave, s.frequency, s.sweep, 0.f, decay);
+      Tone(mono, sampleRate, KindOf(s.wave), s.frequency, s.sweep, 0.f, decay);
     }
   }
   // Scale to the requested peak, so every sound's loudness is what its

@@ -1,13 +1,18 @@
 #include "backends/gl/gl_renderer.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <stb/stb_image_write.h>
 
 #include "backends/gl/gl_api.h"
 #include "backends/gl/model_icons.h"
 #include "backends/gl/scene_pass.h"
 #include "backends/gl/ui_pass.h"
+#include "engine/content/asset_catalogue.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
+#include "engine/ui/sprite.h"
 
 namespace backends::gl {
 
@@ -44,6 +49,26 @@ void GlRenderer::Render(const engine::World& world) {
   const glm::ivec2 size = world.screenSize();
   scene_->Draw(world, size, stats_);
   ui_->Draw(world, size, stats_);
+}
+
+bool GlRenderer::Warm(const engine::AssetCatalogue& assets, double budgetSeconds) {
+  if (!ready_) return true;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(budgetSeconds));
+  if (!warmListed_) {
+    toWarm_ = assets.AllOf<engine::Sprite>();
+    std::reverse(toWarm_.begin(), toWarm_.end());  // taken from the back, in name order
+    warmListed_ = true;
+  }
+  // One piece of work at least, so that every call gets on.
+  do {
+    if (scene_->WarmNextVariant()) continue;
+    if (toWarm_.empty()) return true;
+    ui_->Warm(toWarm_.back());
+    toWarm_.pop_back();
+  } while (Clock::now() < until);
+  return false;
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {

@@ -18,6 +18,11 @@
 #include "backends/gl/render_stats.h"
 #include "engine/render/render_backend.h"
 
+namespace engine {
+class AssetCatalogue;
+class Sprite;
+}  // namespace engine
+
 namespace backends::gl {
 
 class ModelIcons;
@@ -38,6 +43,12 @@ class GlRenderer : public engine::RenderBackend {
   bool ready() const { return ready_; }
 
   void Render(const engine::World& world) override;
+  // Does what a first sight of something would otherwise do mid-game, for
+  // about `budgetSeconds` (one piece of work at least): compiles the shader variants the scenes may
+  // need and pictures every sprite of `assets` (the shops' model pictures
+  // among them) at the scale of the interface drawn last. Call it between
+  // frames, while a loading screen shows; true once nothing is left to do.
+  bool Warm(const engine::AssetCatalogue& assets, double budgetSeconds);
   // The content folder whose templates sprites of models are pictured from
   // (the engine's default one unless set).
   void SetContentRoot(std::string root);
@@ -54,6 +65,9 @@ class GlRenderer : public engine::RenderBackend {
   std::unique_ptr<UiPass> ui_;
   RenderStats stats_;
   bool ready_ = false;
+  // What Warm has still to picture; built on its first call.
+  std::vector<std::shared_ptr<const engine::Sprite>> toWarm_;
+  bool warmListed_ = false;
 };
 
 }  // namespace backends::gl

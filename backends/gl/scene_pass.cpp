@@ -324,6 +324,17 @@ glm::vec3 ScenePass::BackgroundAt(const engine::Color& background, float t) {
   return glm::mix(bottom, top, std::clamp(t, 0.f, 1.f));
 }
 
+bool ScenePass::WarmNextVariant() {
+  constexpr int kPatterns = static_cast<int>(engine::SurfacePattern::Planks) + 1;
+  for (int pattern = 0; pattern < kPatterns; ++pattern)
+    for (const bool backdrop : {false, true})
+      if (!lit_.contains(pattern * 2 + (backdrop ? 1 : 0))) {
+        Lit(pattern, backdrop);
+        return true;
+      }
+  return false;
+}
+
 ScenePass::LitVariant* ScenePass::Lit(int pattern, bool backdrop) {
   const int key = pattern * 2 + (backdrop ? 1 : 0);
   auto it = lit_.find(key);

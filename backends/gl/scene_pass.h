@@ -46,6 +46,8 @@ class ScenePass {
   // Draws into the current framebuffer's `size` viewport; without a main
   // camera only the background is cleared (to the camera default colour).
   void Draw(const engine::World& world, glm::ivec2 size, RenderStats& stats);
+  // Compiles the next lit variant not yet made; false once all are.
+  bool WarmNextVariant();
 
   // The background colour at height `t` of the screen (0 bottom, 1 top):
   // the camera colour a little deeper below, paler towards the top.

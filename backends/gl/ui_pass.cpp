@@ -135,10 +135,20 @@ bool UiPass::Init() {
   return FontFor(nullptr) != nullptr;
 }
 
-GLuint UiPass::SpriteTexture(const std::shared_ptr<const engine::Sprite>& sprite, float pixelsPerUnit) {
+int UiPass::ResolutionOf(const engine::Sprite& sprite, float pixelsPerUnit) {
   // Files are what they are; generated pictures follow the screen, in steps.
-  const bool generated = sprite->file().empty();
-  const int resolution = !generated ? 1 : pixelsPerUnit > 2.25f ? 3 : pixelsPerUnit > 1.25f ? 2 : 1;
+  const bool generated = sprite.file().empty();
+  return !generated ? 1 : pixelsPerUnit > 2.25f ? 3 : pixelsPerUnit > 1.25f ? 2 : 1;
+}
+
+bool UiPass::Warm(const std::shared_ptr<const engine::Sprite>& sprite) {
+  if (!sprite || sprites_.contains({sprite.get(), ResolutionOf(*sprite, lastPixelsPerUnit_)})) return false;
+  SpriteTexture(sprite, lastPixelsPerUnit_);
+  return true;
+}
+
+GLuint UiPass::SpriteTexture(const std::shared_ptr<const engine::Sprite>& sprite, float pixelsPerUnit) {
+  const int resolution = ResolutionOf(*sprite, pixelsPerUnit);
   auto it = sprites_.find({sprite.get(), resolution});
   if (it != sprites_.end()) return it->second.second;
   GLuint texture = 0;
@@ -178,6 +188,7 @@ GLuint UiPass::SpriteTexture(const std::shared_ptr<const engine::Sprite>& sprite
     texture = UploadTexture(b.width, b.height, b.rgba.data());
   }
   sprites_.emplace(SpriteKey{sprite.get(), resolution}, std::make_pair(sprite, texture));
+  if (stats_) ++stats_->picturesMade;
   return texture;
 }
 
@@ -246,6 +257,7 @@ void UiPass::DrawImage(const engine::Image& image) {
   if (r.width == 0.f || r.height == 0.f) return;
   // Screen pixels per canvas unit (one sprite pixel), as scaled and turned.
   const float pixelsPerUnit = std::sqrt(std::abs(glm::determinant(frame.toScreen.linear)));
+  lastPixelsPerUnit_ = pixelsPerUnit;
   const GLuint texture = image.sprite ? SpriteTexture(image.sprite, pixelsPerUnit) : white_;
   const glm::vec4 color = Rgba(image.color);
   const auto place = [&](glm::vec2 local) { return frame.toScreen(local); };

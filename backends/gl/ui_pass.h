@@ -45,6 +45,10 @@ class UiPass {
   void Draw(const engine::World& world, glm::ivec2 size, RenderStats& stats);
   // Where sprites of models get their pictures; without it they are drawn by name.
   void SetModelIcons(ModelIcons* icons) { icons_ = icons; }
+  // Makes `sprite`'s texture now, at the scale of the interface drawn last
+  // (screens share their canvases' scale), so that a screen shown later
+  // draws it without making it. False when it was made already.
+  bool Warm(const std::shared_ptr<const engine::Sprite>& sprite);
 
  private:
   struct Vertex {
@@ -66,6 +70,7 @@ class UiPass {
   void Flush();
   // The sprite's texture for `pixelsPerUnit` screen pixels per sprite pixel.
   GLuint SpriteTexture(const std::shared_ptr<const engine::Sprite>& sprite, float pixelsPerUnit);
+  static int ResolutionOf(const engine::Sprite& sprite, float pixelsPerUnit);
   // Sets the GL state the interface draws with (after a model picture changed it).
   void BeginDrawing();
   FontTexture* FontFor(const engine::Font* font);
@@ -86,8 +91,10 @@ class UiPass {
       return std::hash<const void*>()(k.sprite) ^ (static_cast<size_t>(k.resolution) << 1);
     }
   };
-  std::unordered_map<SpriteKey, std::pair<std::shared_ptr<const engine::Sprite>, GLuint>, SpriteKeyHash> sprites_;
+  std::unordered_map<SpriteKey, std::pair<std::shared_ptr<const engine::Sprite>, GLuint>, SpriteKeyHash>
+      sprites_;
   ModelIcons* icons_ = nullptr;
+  float lastPixelsPerUnit_ = 1.f;  // of the last image drawn
   glm::ivec2 screen_{0};
   std::unordered_map<std::string, std::unique_ptr<FontTexture>> fonts_;
 };

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/log/log.h"
-#include "engine/render/camera.h"
-
 namespace backends::headless {
 
 void ScriptedInput::Push(bool pressed, glm::vec2 position) {
@@ -49,13 +46,6 @@ ScriptedInput& ScriptedInput::Press(engine::Key key) {
   Push(lastPressed_, lastPosition_);
   frames_.back().key = key;
   return *this;
-}
-
-glm::vec2 ScriptedInput::AimAt(const engine::World& world, const glm::vec3& worldPoint) {
-  if (const engine::Camera* camera = engine::Camera::main(world))
-    return glm::vec2(camera->WorldToScreenPoint(worldPoint));
-  engine::log::Error("ScriptedInput: no main camera to aim through");
-  return glm::vec2(world.screenSize()) * 0.5f;
 }
 
 bool ScriptedInput::Step(engine::World& world, float dt) {

@@ -41,10 +41,6 @@ class ScriptedInput {
   // A key press in the next frame, the pointer unchanged.
   ScriptedInput& Press(engine::Key key);
 
-  // The pixel where a world point appears through the main camera. Logs an
-  // error and gives the screen's centre when the world has no main camera.
-  static glm::vec2 AimAt(const engine::World& world, const glm::vec3& worldPoint);
-
   // Feeds the next scripted frame (if any) to the input, then runs one world
   // frame of `dt` seconds. Returns false when the script had already ended;
   // the world still steps, with the pointer left as last scripted.

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/local/recording_url_opener.h"
 #include "engine/storage/date_time.h"
 #include "game/platform/ad_service.h"
 #include "game/platform/analytics.h"
@@ -30,7 +31,6 @@
 #include "game/platform/social.h"
 #include "game/platform/time_zone.h"
 #include "game/platform/toast.h"
-#include "game/platform/url_opener.h"
 
 namespace backends::headless {
 
@@ -71,16 +71,6 @@ class FixedReachability : public game::Reachability {
  public:
   game::NetworkReachability Current() const override { return state; }
   game::NetworkReachability state = game::NetworkReachability::ReachableViaLocalAreaNetwork;
-};
-
-class RecordingUrlOpener : public game::UrlOpener {
- public:
-  bool Open(const std::string& url) override {
-    opened.push_back(url);
-    return result;
-  }
-  std::vector<std::string> opened;
-  bool result = true;
 };
 
 // Records every call as a line ("LoadInterstitial <unit>", "ShowRewardedAd
@@ -300,7 +290,7 @@ struct ScriptedServices {
   ScriptedRemoteConfig remoteConfig;
   ScriptedDependencies dependencies;
   ScriptedSocial social;
-  RecordingUrlOpener urlOpener;
+  backends::local::RecordingUrlOpener urlOpener;
   ScriptedNotifications notifications;
   game::DeploymentSettings deployment;
 };

@@ -117,10 +117,15 @@ const Mix_Chunk* SdlAudio::Prepare(const engine::AudioClip& clip) {
   Sound& sound = *(it->second ? it->second : (it->second = std::make_unique<Sound>()));
   if (!fresh) return sound.chunk;
   if (!clip.synth.empty()) {
-    std::string problem;
-    const audio::SynthDescription d = audio::ParseSynth(clip.synth, &problem);
-    if (!problem.empty()) engine::log::Error("Audio clip {}: {}", clip.name(), problem);
-    const std::vector<int16_t> pcm = audio::Synthesise(d, clip.length, rate_, channels_);
+    std::optional<BackgroundSynth::Result> made;
+    if (background_) made = background_->Take(clip.name());
+    if (!made) {
+      made.emplace();
+      const audio::SynthDescription d = audio::ParseSynth(clip.synth, &made->problem);
+      made->pcm = audio::Synthesise(d, clip.length, rate_, channels_);
+    }
+    if (!made->problem.empty()) engine::log::Error("Audio clip {}: {}", clip.name(), made->problem);
+    const std::vector<int16_t>& pcm = made->pcm;
     if (pcm.empty()) return nullptr;
     // In the mixer's own format; the chunk borrows the samples, which live as
     // long as the sound.
@@ -136,6 +141,14 @@ const Mix_Chunk* SdlAudio::Prepare(const engine::AudioClip& clip) {
       engine::log::Error("Audio clip {}: cannot read {}: {}", clip.name(), path, Mix_GetError());
   }
   return sound.chunk;
+}
+
+void SdlAudio::PrepareInBackground(const std::vector<std::shared_ptr<const engine::AudioClip>>& clips) {
+  std::vector<BackgroundSynth::Job> jobs;
+  for (const auto& clip : clips)
+    if (clip && !clip->synth.empty() && !sounds_.contains(clip->name()))
+      jobs.push_back({clip->name(), clip->synth, clip->length});
+  background_ = std::make_unique<BackgroundSynth>(std::move(jobs), rate_, channels_);
 }
 
 int SdlAudio::Start(engine::ObjectHandle owner, const engine::AudioClip& clip, int loops, float volume) {

@@ -22,6 +22,7 @@
 
 #include <SDL_mixer.h>
 
+#include "backends/sdl/background_synth.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/object.h"
@@ -54,6 +55,9 @@ class SdlAudio : public engine::AudioBackend {
   // Makes the clip's chunk now, so that nothing is synthesised mid-game.
   // Returns null when the clip cannot be made (logged once).
   const Mix_Chunk* Prepare(const engine::AudioClip& clip);
+  // Synthesises `clips` on a worker thread from now on, so that a clip is
+  // ready by the time it first plays without start-up waiting for any.
+  void PrepareInBackground(const std::vector<std::shared_ptr<const engine::AudioClip>>& clips);
 
   // Largest sample the limiter lets through (-1 dBFS).
   static constexpr float kLimit = 0.89f;
@@ -93,6 +97,7 @@ class SdlAudio : public engine::AudioBackend {
   int channels_ = 0;
   // Keyed by clip name: assets are unique by name in the catalogue.
   std::map<std::string, std::unique_ptr<Sound>> sounds_;
+  std::unique_ptr<BackgroundSynth> background_;     // clips being made on a worker
   std::vector<engine::ObjectHandle> channelOwner_;  // per mixer channel, the source that last started it
   std::vector<bool> channelMain_;  // whether that start was the source's main clip (not a one-shot)
   // Audio thread only: the limiter's gain, 1 when nothing is too loud.

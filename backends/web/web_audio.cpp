@@ -101,6 +101,20 @@ std::unique_ptr<WebAudio> WebAudio::Open(std::string* error) {
   return a;
 }
 
+// Emscripten's OpenAL has the device pause of ALC_SOFT_pause_device under
+// these names, without a declaration in its headers.
+extern "C" void emscripten_alcDevicePauseSOFT(ALCdevice* device);
+extern "C" void emscripten_alcDeviceResumeSOFT(ALCdevice* device);
+
+void WebAudio::SetSuspended(bool suspended) {
+  if (suspended == suspended_) return;
+  suspended_ = suspended;
+  if (suspended)
+    emscripten_alcDevicePauseSOFT(device_);
+  else
+    emscripten_alcDeviceResumeSOFT(device_);
+}
+
 WebAudio::~WebAudio() {
   for (Voice& v : voices_) {
     alSourceStop(v.source);

@@ -45,6 +45,11 @@ class WebAudio : public engine::AudioBackend {
   void Stop(engine::AudioSource& source) override;
   bool IsPlaying(const engine::AudioSource& source) const override;
 
+  // Suspends the whole device (a hidden page plays nothing and spends nothing
+  // on mixing) or resumes it; sounds pick up where they stood.
+  void SetSuspended(bool suspended);
+  bool suspended() const { return suspended_; }
+
  private:
   struct Voice {
     ALuint source = 0;
@@ -62,6 +67,7 @@ class WebAudio : public engine::AudioBackend {
   std::string contentRoot_;
   std::map<std::string, ALuint> buffers_;  // by clip name; 0 for a clip that cannot be made
   std::vector<Voice> voices_;
+  bool suspended_ = false;
 };
 
 }  // namespace backends::web

@@ -27,7 +27,9 @@ std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector, std::s
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
-  attributes.antialias = EM_TRUE;
+  // At a pixel ratio of 2 or more, multisampling shows little and costs about
+  // a third of a software-rendered frame; below it, edges need it.
+  attributes.antialias = emscripten_get_device_pixel_ratio() < 2.0 ? EM_TRUE : EM_FALSE;
   // No desktop-only extensions: the renderer keeps to WebGL 2 itself.
   attributes.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =

@@ -77,6 +77,16 @@ class AssetCatalogue {
   }
   std::shared_ptr<const Asset> FindAsset(std::type_index type, const std::string& name);
 
+  // Every asset of T in the catalogue (lazy ones only once loaded), by name.
+  template <typename T>
+  std::vector<std::shared_ptr<const T>> AllOf() const {
+    std::vector<std::shared_ptr<const T>> out;
+    for (const auto& [key, asset] : assets_)
+      if (key.first == std::type_index(typeid(T)))
+        if (auto a = std::dynamic_pointer_cast<const T>(asset)) out.push_back(std::move(a));
+    return out;
+  }
+
   // The asset; throws ContentError when it is missing or refused.
   std::shared_ptr<const Asset> Require(std::type_index type, const std::string& name);
 

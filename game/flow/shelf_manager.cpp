@@ -1,10 +1,9 @@
 #include "game/flow/shelf_manager.h"
 
 #include "engine/log/log.h"
+#include "game/flow/flow_links.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
-#include "game/shops/ui_claim_fridge.h"
-#include "game/shops/ui_shop_fridge.h"
 
 namespace game {
 
@@ -13,7 +12,7 @@ void ShelfManager::Reflect(engine::TypeBuilder<ShelfManager>& t) {
 }
 
 void ShelfManager::OnEnable() {
-  whileEnabled_ += UIShopFridge::onSelectFridge.Connect(this, &ShelfManager::ActiveShelf);
+  whileEnabled_ += links::ConnectSelectFridge(this);
 }
 
 void ShelfManager::OnDisable() {
@@ -42,10 +41,10 @@ void ShelfManager::Start() {
   GameManager* gm = GameManager::Instance();
   ActiveShelf(gm ? gm->GetFridgeUsing() : 0);
 
-  if (UIClaimFridge::indexFridgeUsingTemp > 0) {
-    engine::log::Info("UIClaimFridge.indexFridgeUsingTemp {}", UIClaimFridge::indexFridgeUsingTemp);
-    ActiveShelf(UIClaimFridge::indexFridgeUsingTemp);
-    UIClaimFridge::indexFridgeUsingTemp = -1;
+  if (const int claimed = links::ClaimedFridge(); claimed > 0) {
+    engine::log::Info("UIClaimFridge.indexFridgeUsingTemp {}", claimed);
+    ActiveShelf(claimed);
+    links::ClearClaimedFridge();
   }
 }
 

@@ -13,10 +13,6 @@
 
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
-#include "game/flow/camera_move.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/level_manager.h"
-#include "game/screens/ui_manager.h"
 
 namespace game {
 
@@ -26,11 +22,6 @@ constexpr float kToWorkingPositionSeconds = 0.5f;
 constexpr float kBackToShelfSeconds = 0.3f;
 
 using BackOnShelf = void (ObjectRaycaster::*)();
-
-GameManager::GameState CycleState() {
-  const GameManager* gm = GameManager::Instance();
-  return gm ? gm->GetGameState() : GameManager::GameState::None;
-}
 }  // namespace
 
 void ObjectRaycaster::Reflect(engine::TypeBuilder<ObjectRaycaster>& t) {
@@ -45,30 +36,26 @@ void ObjectRaycaster::Reflect(engine::TypeBuilder<ObjectRaycaster>& t) {
 }
 
 void ObjectRaycaster::Awake() {
-  const auto backOnShelf = static_cast<BackOnShelf>(&ObjectRaycaster::SetCurrentBasketBackOnShelf);
-  connections += GameManager::onValidateBasketButtonClicked.Connect(this, backOnShelf);
-  connections +=
-      GameManager::onRemovePlaceableObjectButtonClicked.Connect(this, &ObjectRaycaster::SwitchPlacingState);
+  connections += links::ConnectValidateBasket(this);
+  connections += links::ConnectRemoveButton(this);
   connections += PlaceableObjectsBasketsParent::onPlaceableObjectsBasketSelected.Connect(
       this, &ObjectRaycaster::PlaceableObjectsBasketSelectedCallback);
   connections += PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected.Connect(
       this, &ObjectRaycaster::PlaceableObjectsBasketDeSelectedCallback);
-  connections += CameraMove::OnCameraMove.Connect(this, backOnShelf);
+  connections += links::ConnectCameraMove(this);
 }
 
 void ObjectRaycaster::Start() {
   mainCamera = engine::Camera::main(world());
   SetFillingState();
-  if (LevelManager* lm = LevelManager::Instance())
-    connections += lm->onNextLevel.Connect(this, &ObjectRaycaster::OnNextLevel);
+  connections += links::ConnectNextLevel(this);
 }
 
 // --- per-frame dispatch ---
 
 void ObjectRaycaster::Update() {
   // Touches steer the puzzle only on the game screen of an unfinished level.
-  if (!UIManager::instance() || !UIManager::IsGame()) return;
-  if (const LevelManager* lm = LevelManager::Instance(); lm && lm->isComplete) return;
+  if (!links::OnGameScreen() || links::IsLevelComplete()) return;
   ManageState();
 }
 
@@ -85,7 +72,7 @@ void ObjectRaycaster::ManageFillingState() {
 }
 
 void ObjectRaycaster::ManageRemovingState() {
-  if (CycleState() == GameManager::GameState::FillingBasket) ManageRemovingRaycasting();
+  if (links::IsFillingBasket()) ManageRemovingRaycasting();
 }
 
 void ObjectRaycaster::ManageRaycasting() {
@@ -96,16 +83,11 @@ void ObjectRaycaster::ManageRaycasting() {
     ManageFillingRaycasting();
     return;
   }
-  switch (CycleState()) {
-    case GameManager::GameState::FillingBasket:
-      ManageFillingRaycasting();
-      break;
-    case GameManager::GameState::WaitingForBasket:
-      ManageChooseBasketRaycasting();
-      break;
-    case GameManager::GameState::None:
-    case GameManager::GameState::BasketMoving:
-      break;
+  // A basket on its way to or from the shelf takes no touch.
+  if (links::IsFillingBasket()) {
+    ManageFillingRaycasting();
+  } else if (links::IsWaitingForBasket()) {
+    ManageChooseBasketRaycasting();
   }
 }
 

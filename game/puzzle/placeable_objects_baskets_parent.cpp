@@ -10,10 +10,9 @@
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
-#include "game/flow/level_manager.h"
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_objects_basket.h"
-#include "game/screens/ui_manager.h"
+#include "game/puzzle/puzzle_links.h"
 
 namespace game {
 
@@ -77,7 +76,7 @@ void PlaceableObjectsBasketsParent::UpdateCompletionPercent() {
   }
   const auto percent = static_cast<float>(static_cast<double>(num) /
                                           static_cast<double>(den * static_cast<std::int64_t>(count)));
-  if (LevelManager* level = LevelManager::Instance()) level->OnPercentCompleteChange(percent);
+  links::ReportPercentComplete(percent);
 }
 
 void PlaceableObjectsBasketsParent::FollowSelectedTray() {
@@ -93,7 +92,7 @@ void PlaceableObjectsBasketsParent::FollowSelectedTray() {
 
 void PlaceableObjectsBasketsParent::Update() {
   // The lobby, the complete screen and popups freeze the row where it is.
-  if (!UIManager::instance() || !UIManager::IsGame() || !canScroll) return;
+  if (!links::OnGameScreen() || !canScroll) return;
   Scroll();
   engine::Transform& row = transform();
   row.setPosition(glm::mix(row.position(), targetPosition, kApproach));

@@ -8,14 +8,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/event_system.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/level_manager.h"
 #include "game/puzzle/basket.h"
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
 #include "game/puzzle/puzzle_links.h"
-#include "game/screens/ui_manager.h"
 
 namespace game {
 
@@ -38,8 +35,7 @@ void PlacementGhost::Reflect(engine::TypeBuilder<PlacementGhost>& t) {
 bool PlacementGhost::FindAim(Aim& aim) {
   ObjectRaycaster* rc = controller.get();
   const engine::Input* input = engine::Input::Of(world());
-  if (!rc || !input || !UIManager::instance() || !UIManager::IsGame()) return false;
-  if (const LevelManager* lm = LevelManager::Instance(); lm && lm->isComplete) return false;
+  if (!rc || !input || !links::OnGameScreen() || links::IsLevelComplete()) return false;
   if (rc->placingState != PlacingState::Filling || !rc->currentPlaceableObjectsBasket) return false;
   aim.item = rc->currentPlaceableObjectsBasket->GetPlaceableObject();
   if (!aim.item) return false;
@@ -56,8 +52,7 @@ bool PlacementGhost::FindAim(Aim& aim) {
     aim.basket = hit->collider->gameObject().GetComponent<Basket>();
   } else {
     // As the controller places: any basket collider aims into the basket in use.
-    const GameManager* gm = GameManager::Instance();
-    if (!gm || gm->GetGameState() != GameManager::GameState::FillingBasket) return false;
+    if (!links::IsFillingBasket()) return false;
     aim.basket = rc->currentBasket.get();
   }
   if (!aim.basket) return false;

@@ -1,10 +1,13 @@
 #include "game/puzzle/puzzle_links.h"
 
+#include "game/flow/camera_move.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/tutorial.h"
+#include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/screens/ui_ingame.h"
+#include "game/screens/ui_manager.h"
 #include "game/services/ads_controller.h"
 #include "game/services/audio_controller.h"
 
@@ -70,6 +73,53 @@ void RemovePlaceableObjectButtonCallback() {
 
 void ShowRewardVideo(std::function<void()> callback, std::string position) {
   AdsController::ShowRewardVideo(std::move(callback), std::move(position));
+}
+
+bool OnGameScreen() {
+  return UIManager::instance() && UIManager::IsGame();
+}
+bool IsLevelComplete() {
+  const LevelManager* lm = LevelManager::Instance();
+  return lm && lm->isComplete;
+}
+
+namespace {
+GameManager::GameState BasketCycle() {
+  const GameManager* gm = GameManager::Instance();
+  return gm ? gm->GetGameState() : GameManager::GameState::None;
+}
+}  // namespace
+
+bool IsFillingBasket() {
+  return BasketCycle() == GameManager::GameState::FillingBasket;
+}
+bool IsWaitingForBasket() {
+  return BasketCycle() == GameManager::GameState::WaitingForBasket;
+}
+
+void ReportPercentComplete(float percent) {
+  if (LevelManager* level = LevelManager::Instance()) level->OnPercentCompleteChange(percent);
+}
+
+namespace {
+// The overload without the ignored argument.
+constexpr auto kToShelf =
+    static_cast<void (ObjectRaycaster::*)()>(&ObjectRaycaster::SetCurrentBasketBackOnShelf);
+}  // namespace
+
+engine::Connection ConnectValidateBasket(ObjectRaycaster* controller) {
+  return GameManager::onValidateBasketButtonClicked.Connect(controller, kToShelf);
+}
+engine::Connection ConnectRemoveButton(ObjectRaycaster* controller) {
+  return GameManager::onRemovePlaceableObjectButtonClicked.Connect(controller,
+                                                                   &ObjectRaycaster::SwitchPlacingState);
+}
+engine::Connection ConnectCameraMove(ObjectRaycaster* controller) {
+  return CameraMove::OnCameraMove.Connect(controller, kToShelf);
+}
+engine::Connection ConnectNextLevel(ObjectRaycaster* controller) {
+  LevelManager* lm = LevelManager::Instance();
+  return lm ? lm->onNextLevel.Connect(controller, &ObjectRaycaster::OnNextLevel) : engine::Connection{};
 }
 
 }  // namespace game::links

@@ -10,8 +10,9 @@
 #include "engine/scene/event.h"
 
 namespace game {
+class ObjectRaycaster;
 class PlaceableObject;
-}
+}  // namespace game
 
 namespace game::links {
 
@@ -34,5 +35,24 @@ void ActiveValidateBtn(bool active);
 void OnRemove();
 void RemovePlaceableObjectButtonCallback();
 void ShowRewardVideo(std::function<void()> callback, std::string position);
+
+// Touches steer the puzzle only on the game screen (false without a screen
+// manager) of a level not yet complete (a scene without a level manager never
+// is).
+bool OnGameScreen();
+bool IsLevelComplete();
+// The game manager's basket cycle (false without one).
+bool IsFillingBasket();
+bool IsWaitingForBasket();
+// The share of the level filled, for the level manager to judge completion.
+void ReportPercentComplete(float percent);
+// The controller follows the validate and remove buttons, the camera's win
+// move (each sending the basket in use back to the shelf, or switching the
+// placing mode) and the live level manager's next level (an empty connection
+// without one).
+engine::Connection ConnectValidateBasket(ObjectRaycaster* controller);
+engine::Connection ConnectRemoveButton(ObjectRaycaster* controller);
+engine::Connection ConnectCameraMove(ObjectRaycaster* controller);
+engine::Connection ConnectNextLevel(ObjectRaycaster* controller);
 
 }  // namespace game::links

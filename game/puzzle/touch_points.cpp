@@ -1,5 +1,9 @@
 #include "game/puzzle/touch_points.h"
 
+#include "engine/log/log.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
+
 #include "game/puzzle/basket.h"
 #include "game/puzzle/placeable_objects_basket.h"
 
@@ -31,6 +35,13 @@ glm::vec3 Opening(const Basket& basket) {
 
 glm::vec3 Tray(const PlaceableObjectsBasket& tray) {
   return tray.transform().position() + tray.transform().up() * 0.2f;
+}
+
+glm::vec2 AimAt(const engine::World& world, const glm::vec3& worldPoint) {
+  if (const engine::Camera* camera = engine::Camera::main(world))
+    return glm::vec2(camera->WorldToScreenPoint(worldPoint));
+  engine::log::Error("touch::AimAt: no main camera to aim through");
+  return glm::vec2(world.screenSize()) * 0.5f;
 }
 
 }  // namespace game::touch

@@ -3,11 +3,14 @@
 // tool, the tests and the benchmarks all aim here, so that a scripted touch
 // lands where a player's would.
 //
-//   const glm::vec3 p = game::touch::CellTop(basket, {1, 0});
-//   const glm::vec3 px = engine::Camera::main(world)->WorldToScreenPoint(p);
+//   const glm::vec2 px = game::touch::AimAt(world, game::touch::CellTop(basket, {1, 0}));
 #pragma once
 
 #include <glm/glm.hpp>
+
+namespace engine {
+class World;
+}
 
 namespace game {
 
@@ -34,6 +37,10 @@ glm::vec3 Opening(const Basket& basket);
 
 // A little above the middle of a tray: where a touch selects it.
 glm::vec3 Tray(const PlaceableObjectsBasket& tray);
+
+// The pixel where a world point appears through the main camera. Logs an
+// error and gives the screen's centre when the world has no main camera.
+glm::vec2 AimAt(const engine::World& world, const glm::vec3& worldPoint);
 
 }  // namespace touch
 }  // namespace game

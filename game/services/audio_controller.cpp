@@ -5,23 +5,9 @@
 
 #include "engine/input/input.h"
 #include "engine/log/log.h"
-#include "game/flow/callback_manager.h"
-#include "game/flow/game_manager.h"
+#include "game/services/services_links.h"
 
 namespace game {
-namespace {
-
-bool SoundOn() {
-  GameManager* gm = GameManager::Instance();
-  return !gm || gm->isSoundOn;
-}
-
-bool MusicOn() {
-  GameManager* gm = GameManager::Instance();
-  return !gm || gm->isMusicOn;
-}
-
-}  // namespace
 
 void Sound::Reflect(engine::RecordBuilder<Sound>& r) {
   r.Field("num", &Sound::num, engine::IntRange{0, kMaxSources}).Field("clip", &Sound::clip).Field("source", &Sound::source);
@@ -59,10 +45,10 @@ void AudioController::Awake() {
 
 void AudioController::Start() {
   // An empty list counts as unset: the player keeps the scene's clip.
-  if (MusicOn() && !bgMusics.empty())
+  if (links::MusicOn() && !bgMusics.empty())
     LoadMusic(static_cast<size_t>(world().random().Range(0, static_cast<int>(bgMusics.size()))));
-  OnSoundChange(SoundOn());
-  connections += CallbackManager::OnMusicChanged.Connect(this, &AudioController::OnMusicChangge);
+  OnSoundChange(links::SoundOn());
+  connections += links::ConnectMusicChanged(this);
 }
 
 void AudioController::Update() {
@@ -75,7 +61,7 @@ void AudioController::OnDestroy() {
 }
 
 void AudioController::PlaySound(SoundKind kind) {
-  if (!SoundOn()) return;
+  if (!links::SoundOn()) return;
   const auto k = static_cast<size_t>(kind);
   if (k >= listSounds.size()) {
     engine::log::Error("AudioController: no sound pool for kind {} ({} pools)", k, listSounds.size());
@@ -119,7 +105,7 @@ bool AudioController::LoadMusic(size_t i) {
 }
 
 void AudioController::PlayMenuMusic() {
-  if (!SoundOn() || bgMusics.empty()) return;
+  if (!links::SoundOn() || bgMusics.empty()) return;
   if (LoadMusic(static_cast<size_t>(world().random().Range(0, static_cast<int>(bgMusics.size())))))
     bgMusic->Play();
 }
@@ -135,11 +121,11 @@ void AudioController::StopMusic() {
 }
 
 void AudioController::PlayInGameMusic() {
-  if (SoundOn() && LoadMusic(1)) bgMusic->Play();
+  if (links::SoundOn() && LoadMusic(1)) bgMusic->Play();
 }
 
 void AudioController::StopInGameMusic() {
-  if (SoundOn() && LoadMusic(1)) bgMusic->Stop();
+  if (links::SoundOn() && LoadMusic(1)) bgMusic->Stop();
 }
 
 void AudioController::OnSoundChange(bool isOn) {

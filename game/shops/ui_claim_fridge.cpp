@@ -4,9 +4,9 @@
 #include "game/core/utils.h"
 #include "game/flow/level_manager.h"
 #include "game/platform/platform.h"
-#include "game/screens/ui_manager.h"
 #include "game/services/ads_controller.h"
 #include "game/shops/shop_support.h"
+#include "game/shops/shops_links.h"
 #include "game/shops/ui_glocery_shop.h"
 
 namespace game {
@@ -100,8 +100,7 @@ void UIClaimFridge::NoThanks_OnClick() {
 void UIClaimFridge::Finish(bool toGroceries) {
   if (!opening_.End()) return;
   gameObject().SetActive(false);
-  const UIManager* ui = UIManager::instance();
-  UIGloceryShop* shop = toGroceries && ui ? ui->UIGloceryShop() : nullptr;
+  UIGloceryShop* shop = toGroceries ? links::GloceryShop() : nullptr;
   if (shop && shop->IsCanShow()) {
     shop->gameObject().SetActive(true);
   } else {

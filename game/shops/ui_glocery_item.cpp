@@ -2,9 +2,9 @@
 
 #include "engine/log/log.h"
 #include "game/flow/game_manager.h"
-#include "game/screens/ui_manager.h"
 #include "game/services/ads_manager.h"
 #include "game/shops/shop_support.h"
+#include "game/shops/shops_links.h"
 #include "game/shops/ui_glocery_shop.h"
 
 namespace game {
@@ -12,8 +12,7 @@ namespace game {
 namespace {
 
 UIGloceryShop* Shop() {
-  const UIManager* ui = UIManager::instance();
-  return ui ? ui->UIGloceryShop() : nullptr;
+  return links::GloceryShop();
 }
 
 int Balance() {

@@ -18,6 +18,7 @@
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
 #include "game/puzzle/placeable_objects_basket.h"
+#include "game/puzzle/touch_points.h"
 #include "game/screens/ui_complete.h"
 #include "game/screens/ui_ingame.h"
 #include "game/screens/ui_lobby.h"
@@ -162,7 +163,7 @@ class Bot {
     const engine::EventSystem* events = engine::EventSystem::Of(world_);
     return OnScreen(px) && !(events && events->RaycastTopmost(px));
   }
-  glm::vec2 Pixel(const glm::vec3& p) const { return backends::headless::ScriptedInput::AimAt(world_, p); }
+  glm::vec2 Pixel(const glm::vec3& p) const { return game::touch::AimAt(world_, p); }
   // A button the player could press now: shown, interactable and on top.
   std::optional<glm::vec2> ButtonAt(const engine::Ref<engine::Button>& ref) const {
     const engine::Button* b = ref.get();

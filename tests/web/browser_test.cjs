@@ -8,7 +8,11 @@
 // place items, validates, fills the basket from the second tray, collects
 // the coins, takes the free first fridge offer and leaves the grocery shop. The puzzle is checked through the page's read-only hook
 // (window.tidyshelf). Then the page is reloaded and the coins and level
-// counter must still be there. Screenshots go to OUT_DIR; the figures (load to
+// counter must still be there. The page is also checked as a phone app: its
+// manifest as the browser reads it, the service worker and its cache, the
+// blocked page gestures, multisampling off at pixel ratio 2, hiding the page
+// as the game's pause; then the network goes away, the page is reloaded and a
+// stroke is played offline. Screenshots go to OUT_DIR; the figures (load to
 // first frame, frame times during a stroke) are printed.
 //
 // DEPS_DIR holds node_modules with playwright-core, which drives the
@@ -52,6 +56,8 @@ const TYPES = {
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
 function serve(root) {
@@ -212,6 +218,10 @@ async function main() {
     require_(s.screenSize[0] === 780 && s.screenSize[1] === 1688, 'the drawing buffer is the CSS size at pixel ratio 2', s.screenSize);
     const loading = await page.evaluate(() => document.getElementById('loading').classList.contains('hidden'));
     check(loading, 'the loading bar is gone once the game draws');
+    const antialias = await page.evaluate(
+      () => document.getElementById('canvas').getContext('webgl2').getContextAttributes().antialias,
+    );
+    check(antialias === false, 'no multisampling at pixel ratio 2', antialias);
     const fresh = s.stored;
 
     // Start by touch.
@@ -326,10 +336,93 @@ async function main() {
     check(s.trays.every((t) => t.free.length > 0), 'the next level is laid out, every tray full', s.trays);
     await page.screenshot({ path: path.join(outDir, 'browser_reload.png') });
 
-    const errors = consoleLines.filter((l) => /\[error\]|page error|abort/i.test(l));
+    // --- the page as a phone app ---
+    // The manifest as the browser parses it, with no error, and its icons.
+    const manifest = await cdp.send('Page.getAppManifest');
+    check(manifest.url.endsWith('/manifest.webmanifest'), 'the page links its manifest', manifest.url);
+    check((manifest.errors || []).length === 0, 'the browser reads the manifest without an error', manifest.errors);
+    const app = JSON.parse(manifest.data || '{}');
+    check(app.display === 'standalone' && app.orientation === 'portrait' && app.short_name && app.theme_color,
+      'the manifest asks for a standalone portrait app with a name and theme colour', app);
+    const icons = await page.evaluate(async (list) => {
+      const out = [];
+      for (const icon of list) {
+        const blob = await (await fetch(icon.src)).blob();
+        const bitmap = await createImageBitmap(blob);
+        out.push({ sizes: icon.sizes, purpose: icon.purpose, drawn: `${bitmap.width}x${bitmap.height}` });
+      }
+      return out;
+    }, app.icons || []);
+    check(['192x192', '512x512'].every((size) => icons.some((i) => i.sizes === size && i.drawn === size)),
+      'icons of 192 and 512 pixels, each the size it claims', icons);
+    check(icons.some((i) => i.purpose === 'maskable' && i.drawn === i.sizes), 'a maskable icon', icons);
+    // The service worker is active and keeps every file of the build.
+    const worker = await page.evaluate(async () => {
+      // ready never settles without a registration: give it ten seconds.
+      const registration = await Promise.race([
+        navigator.serviceWorker.ready,
+        new Promise((resolve) => setTimeout(() => resolve(null), 10000)),
+      ]);
+      const names = await caches.keys();
+      const kept = [];
+      for (const name of names) for (const r of await (await caches.open(name)).keys()) kept.push(new URL(r.url).pathname);
+      return { state: registration && registration.active && registration.active.state, caches: names, kept };
+    });
+    check(worker.state === 'activated', 'the service worker is active', worker.state);
+    check(worker.caches.length === 1 && /^tidyshelf-[0-9a-f]{16}$/.test(worker.caches[0]),
+      "one cache, named by the build's content hash", worker.caches);
+    check(['/', '/tidyshelf.wasm', '/tidyshelf.data', '/tidyshelf.js', '/page.js'].every((f) => worker.kept.includes(f)),
+      'the cache keeps the page, the game and its data', worker.kept);
+    // Zoom, pull-to-refresh and the long-press menu stay off the game.
+    const gestures = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      canvas.dispatchEvent(menu);
+      const style = getComputedStyle(document.body);
+      return { menuBlocked: menu.defaultPrevented, overscroll: style.overscrollBehaviorY, touchAction: style.touchAction };
+    });
+    check(gestures.menuBlocked && gestures.overscroll === 'none' && gestures.touchAction === 'none',
+      'no long-press menu, pull-to-refresh or pinch zoom on the page', gestures);
+    // Hiding the page pauses the game and its sound; showing it resumes.
+    const setHidden = (hidden) =>
+      page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+        Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    await setHidden(true);
+    s = await state();
+    check(s.applicationPaused === true && s.soundSuspended !== false, 'a hidden page is the game paused, its sound suspended',
+      { applicationPaused: s.applicationPaused, soundSuspended: s.soundSuspended });
+    await setHidden(false);
+    s = await state();
+    check(s.applicationPaused === false && s.soundSuspended !== true, 'shown again, the game and its sound resume',
+      { applicationPaused: s.applicationPaused, soundSuspended: s.soundSuspended });
+
+    // With the network gone, the page starts from the service worker's cache
+    // and plays.
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.tidyshelfFirstFrameMs !== undefined, null, { timeout: 60000 });
+    s = await waitFor('the lobby offline', (x) => x.ready && x.screen === 'MENU' && x.baskets.length > 0);
+    check(s.stored.level === saved.level, 'offline, the saved level counter is there', s.stored);
+    await tap(await control('Lobby/Start'));
+    await waitFor('the game screen offline', (x) => x.screen === 'GAME');
+    await tap(await aim({ basket: 1 }), 3);
+    await waitFor('the basket at the working position offline', (x) => x.gameState === 'FillingBasket');
+    const before = (await state()).baskets[0].items.length;
+    await drag(await pickTrayAndAim(1, [[0, 0], [1, 0], [2, 0]]));
+    s = await state();
+    check(s.baskets[0].items.length > before, 'a stroke offline places items', s.baskets[0].items.length);
+    await page.screenshot({ path: path.join(outDir, 'browser_offline.png') });
+    await context.setOffline(false);
+
+    const errors = consoleLines.filter(
+      (l) => /\[error\]|page error|abort/i.test(l) || (/manifest|service ?worker/i.test(l) && /error|fail/i.test(l)),
+    );
     check(errors.length === 0, 'no error in the page console', errors);
     console.log(`  figures: first frame ${Math.round(firstFrameMs)} ms; stroke ${JSON.stringify(strokeFigures)}`);
-    console.log(`  screenshots: ${path.join(outDir, 'browser_play.png')}, browser_complete.png, browser_reload.png`);
+    console.log(`  screenshots: ${path.join(outDir, 'browser_play.png')}, browser_complete.png, browser_reload.png, browser_offline.png`);
   } catch (e) {
     if (!(e instanceof Stop)) check(false, 'the test ran to its end', e.stack || String(e));
     console.log('  page console (last lines):\n    ' + consoleLines.slice(-20).join('\n    '));

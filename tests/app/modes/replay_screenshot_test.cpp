@@ -8,7 +8,6 @@
 
 #include "app/modes/game_modes.h"
 #include "app/replay/replay.h"
-#include "backends/headless/scripted_input.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/puzzle/basket.h"
 #include "game/puzzle/placeable_object.h"
@@ -43,7 +42,7 @@ TEST_F(ReplayScreenshot, PictureShowsTheItemsTheReplayPlaced) {
     // The top of what fills the first basket's middle cell at the back.
     const game::Basket& b = *rt.world().FindObjectsOfType<game::Basket>(true)[0];
     const glm::ivec2 back{1, b.depth - 1};
-    cell = backends::headless::ScriptedInput::AimAt(rt.world(), game::touch::StackTop(b, back));
+    cell = game::touch::AimAt(rt.world(), game::touch::StackTop(b, back));
     const game::Grid& g = b.GetGrid(back.x, back.y);
     if (g.height == 0) return 2;
     // The main colour of the item that fills that cell, as its model is drawn.

@@ -10,7 +10,6 @@
 
 #include "app/modes/game_modes.h"
 #include "app/replay/replay.h"
-#include "backends/headless/scripted_input.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/log/log.h"
 #include "game/flow/game_manager.h"
@@ -158,11 +157,11 @@ struct Live {
 
   game::Basket& Basket(size_t i) { return *runtime.world().FindObjectsOfType<game::Basket>(true)[i]; }
   glm::vec2 CellPixel(game::Basket& b, int x, int z) {
-    return backends::headless::ScriptedInput::AimAt(runtime.world(), game::touch::CellTop(b, {x, z}));
+    return game::touch::AimAt(runtime.world(), game::touch::CellTop(b, {x, z}));
   }
   glm::vec2 TrayPixel(size_t i) {
     const auto* tray = runtime.world().FindObjectsOfType<game::PlaceableObjectsBasket>(true)[i];
-    return backends::headless::ScriptedInput::AimAt(runtime.world(), game::touch::Tray(*tray));
+    return game::touch::AimAt(runtime.world(), game::touch::Tray(*tray));
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "backends/headless/scripted_services.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "game/flow/level_manager.h"

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/asset_catalogue.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "tests/backends/gl/gl_fixture.h"
 
@@ -196,6 +198,61 @@ TEST_F(UiPassTest, LaterSiblingsAndHigherCanvasesAreOnTop) {
   EXPECT_GT(Share({90.f, 210.f, 30.f, 30.f}, magenta), 0.95f);
   EXPECT_GT(Share({160.f, 180.f, 40.f, 40.f}, yellow), 0.95f);
   Save("ui_order");
+}
+
+// What the loading card's frames warm is not made again when a screen first
+// shows it; without the warm-up the first frame that shows it makes it.
+TEST(UiPassWarmTest, WarmedSpritesCostTheirFirstFrameNothing) {
+  struct Run {
+    const char* name;
+    bool warm;
+    int expectedMade;
+  };
+  if (!GlContext::Get().ok()) GTEST_SKIP() << GlContext::Get().why();
+  for (const Run run : {Run{"warmed", true, 0}, Run{"cold", false, 1}}) {
+    SCOPED_TRACE(run.name);
+    GlRenderer renderer;
+    ASSERT_TRUE(renderer.Init());
+    engine::AssetCatalogue assets;
+    const auto plate = std::make_shared<const engine::Sprite>("sprites/plate", glm::vec2(120.f, 60.f));
+    const auto coin = std::make_shared<const engine::Sprite>("sprites/icon_coin", glm::vec2(48.f, 48.f));
+    assets.Add<engine::Sprite>(plate);
+    assets.Add<engine::Sprite>(coin);
+    if (run.warm) {
+      EXPECT_TRUE(renderer.Warm(assets, 10.0));
+    }
+
+    engine::World world;
+    world.setScreenSize({GlContext::kWidth, GlContext::kHeight});
+    engine::GameObject* root = world.CreateObject("Canvas");
+    root->AddComponent<engine::Canvas>()->referenceResolution = {static_cast<float>(GlContext::kWidth),
+                                                                 static_cast<float>(GlContext::kHeight)};
+    engine::GameObject* o = world.CreateObject("Coin", &root->transform());
+    auto* rt = o->AddComponent<engine::RectTransform>();
+    rt->sizeDelta = {48.f, 48.f};
+    o->AddComponent<engine::Image>()->sprite = coin;
+    world.Step(1.f / 60.f);
+    renderer.Render(world);
+    EXPECT_EQ(renderer.stats().picturesMade, run.expectedMade);
+    renderer.Render(world);
+    EXPECT_EQ(renderer.stats().picturesMade, 0) << "a picture is made once";
+  }
+}
+
+TEST(UiPassWarmTest, WarmStopsAtItsBudgetAndGoesOnNextTime) {
+  if (!GlContext::Get().ok()) GTEST_SKIP() << GlContext::Get().why();
+  GlRenderer renderer;
+  ASSERT_TRUE(renderer.Init());
+  engine::AssetCatalogue assets;
+  for (int i = 0; i < 6; ++i)
+    assets.Add<engine::Sprite>(std::make_shared<const engine::Sprite>("sprites/plate_" + std::to_string(i),
+                                                                      glm::vec2(400.f, 200.f)));
+  int calls = 1;
+  while (!renderer.Warm(assets, 0.0)) ++calls;
+  // No budget still does one piece of work per call: the shader variants and
+  // the six pictures, each in a call of its own, then done.
+  EXPECT_GT(calls, 6);
+  EXPECT_TRUE(renderer.Warm(assets, 0.0));
 }
 
 }  // namespace

@@ -6,9 +6,6 @@
 
 #include <vector>
 
-#include "engine/log/log.h"
-#include "engine/render/camera.h"
-
 namespace backends::headless {
 namespace {
 
@@ -93,26 +90,6 @@ TEST_F(ScriptedInputTest, KeyPressLastsOneFrameWithoutTouchingThePointer) {
   EXPECT_TRUE(probe->frames[1].held);
   EXPECT_FALSE(probe->frames[1].down);
   EXPECT_FALSE(probe->frames[2].escape);
-}
-
-TEST_F(ScriptedInputTest, AimAtGivesThePixelOfAWorldPoint) {
-  world.setScreenSize({1080, 1920});
-  engine::GameObject* camObject = world.CreateObject("Camera");
-  camObject->transform().setPosition({0, 5, -10});
-  camObject->transform().setEulerAngles({20, 0, 0});
-  engine::Camera* camera = camObject->AddComponent<engine::Camera>();
-  const glm::vec3 target{1.5f, 0.5f, 2};
-  const glm::vec2 pixel = ScriptedInput::AimAt(world, target);
-  const engine::Ray ray = camera->ScreenPointToRay(pixel);
-  const glm::vec3 v = target - ray.origin;
-  EXPECT_LT(glm::length(v - ray.direction * glm::dot(v, ray.direction)), 1e-3f);
-}
-
-TEST_F(ScriptedInputTest, AimAtWithoutCameraLogsAndGivesCentre) {
-  engine::LogCapture capture;
-  world.setScreenSize({100, 200});
-  EXPECT_EQ(ScriptedInput::AimAt(world, {0, 0, 0}), glm::vec2(50, 100));
-  EXPECT_EQ(capture.errors().size(), 1u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/headless/scripted_services.h"
+#include "backends/local/recording_url_opener.h"
 #include "engine/ui/image.h"
 #include "game/core/utils.h"
 #include "game/platform/deployment_settings.h"
@@ -39,7 +40,7 @@ class LobbyPopupsTest : public TouchPlayer {
   }
 
   backends::headless::SteppableClock clock;
-  backends::headless::RecordingUrlOpener links;
+  backends::local::RecordingUrlOpener links;
   DeploymentSettings deployment;
 };
 
