@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: play test deps bench format levels level-pictures fuzz soak web web-test-deps web-icons serve-web
+.PHONY: play test deps bench format levels level-pack level-pictures fuzz soak web web-test-deps web-icons serve-web
 
 deps:
 	@bash scripts/deps.sh
@@ -62,6 +62,15 @@ levels: deps
 	/usr/bin/python3 tools/make_levels.py
 	./build/release/app/tidyshelf --check-levels
 	./build/release/app/tidyshelf --solve-levels --proofs content/levels/proofs
+	./build/release/app/tidyshelf --check-levels --pack 1
+	./build/release/app/tidyshelf --solve-levels --pack 1 --proofs content/levels/pack/proofs
+
+# Searches the generated pack anew (the solver in the loop, several minutes):
+# the accepted attempts go to tools/level_pack.json, the levels to content/levels/pack/.
+level-pack: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tidyshelf
+	/usr/bin/python3 tools/make_pack.py build/release/app/tidyshelf
 
 # The contact sheet, the difficulty chart and the measures in docs/levels/.
 level-pictures: deps
@@ -74,7 +83,7 @@ level-pictures: deps
 # its committed seeds; what they find goes to build/fuzz/corpus, crashes to
 # build/fuzz/artifacts. Files live on /dev/shm, where syncing costs nothing.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= content replay save_store preferences font
+FUZZ_TARGETS ?= content replay save_store preferences font notifications meshes
 SYMBOLIZER ?= $(shell command -v llvm-symbolizer-16 || command -v llvm-symbolizer)
 fuzz:
 	@bash scripts/deps.sh fuzz

@@ -5,6 +5,7 @@
 // options.
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/modes/game_modes.h"
 #include "app/replay/replay_mode.h"
 #include "backends/local/local_ads.h"
+#include "engine/time/time.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
       app.add_option("--frames", shot.frames,
                      "With --screenshot: frames of 1/60 s rendered before the picture (default 60)")
           ->option_text("N")
-          ->check(CLI::PositiveNumber)
+          ->check(CLI::Range(1, app::ScreenshotOptions::kMaxFrames))
           ->needs(shotOption);
   std::string replay;
   app.add_option("--replay", replay,
@@ -88,6 +90,11 @@ int main(int argc, char** argv) {
   app.add_option("--measures", levelTool.measuresFile,
                  "With --solve-levels: write the measures to this JSON file")
       ->needs(solve);
+  app.add_option("--pack", levelTool.packEvery,
+                 "With --check-levels or --solve-levels and no files: the generated pack's levels instead "
+                 "of the designed ones, every Nth (1: all)")
+      ->option_text("N")
+      ->check(CLI::PositiveNumber);
   app.add_option("levels", levelTool.files, "Level files for --check-levels or --solve-levels");
   std::string ads;
   app.add_option("--ads", ads,
@@ -104,6 +111,12 @@ int main(int argc, char** argv) {
   std::string deployment;
   app.add_option("--deployment", deployment,
                  "Deployment settings file (default: $TIDYSHELF_DEPLOYMENT, else content/deployment.json)");
+  std::optional<uint32_t> seed;
+  app.add_option("--seed", seed,
+                 "Seed of the game's random picks (default: a fresh one each launch in the window, the fixed "
+                 "one otherwise; a replay names its own)")
+      ->option_text("N")
+      ->excludes("--replay");
   std::string contactSheet;
   app.add_option("--contact-sheet", contactSheet,
                  "Render every grocery, toy and shelf-unit model side by side into this PNG and exit")
@@ -120,8 +133,19 @@ int main(int argc, char** argv) {
       ->excludes("--record")
       ->excludes("--contact-sheet")
       ->excludes(shotOption);
-  CLI11_PARSE(app, argc, argv);
-  if (!levelTool.files.empty() && !checkLevels && !solveLevels) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // One line and status 1 like every other refusal, not the parser's own
+    // codes (105 for a bad value, 114 for a repeated option).
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
+  if ((!levelTool.files.empty() || levelTool.packEvery > 0) && !checkLevels && !solveLevels) {
     std::cerr << "level files are given only with --check-levels or --solve-levels\n";
     return 2;
   }
@@ -136,6 +160,11 @@ int main(int argc, char** argv) {
   const bool window = replay.empty() && shot.file.empty() && contactSheet.empty() && appIcons.empty();
   if (ads.empty()) ads = window ? "test" : "none";
   launch.runtime.ads = *backends::local::ParseAdsMode(ads);
+  // Likewise only the window's picks differ from launch to launch.
+  if (seed)
+    launch.runtime.seed = *seed;
+  else if (window)
+    launch.runtime.seed = engine::Random::EntropySeed();
 
   if (!contactSheet.empty()) return app::RunContactSheet(launch, contactSheet);
   if (!appIcons.empty()) return app::RunAppIcons(launch, appIcons);

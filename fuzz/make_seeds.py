@@ -176,8 +176,58 @@ def font_seed():
     write("font", "bad-garbage.ttf", bytes((i * 37 + 11) % 256 for i in range(600)))
 
 
+def notification_seeds():
+    def note(i, when):
+        return {"id": i, "title": "Come back", "body": "Your shelf waits", "group": "reminders",
+                "deliveryTime": when, "smallIcon": "icon_small", "largeIcon": "icon_large"}
+    queue = {"nextId": 3, "channels": [{"id": "reminders", "name": "Reminders", "description": "Daily"}],
+             "pending": [note(1, "2026-07-30T12:00:00.0000000+02:00")],
+             "displayed": [dict(note(2, "2026-07-29T21:00:00.0000000+02:00"), badgeNumber=1)]}
+    write("notifications", "queue", json.dumps(queue, indent=1))
+    write("notifications", "empty", json.dumps({"nextId": 1, "channels": [], "pending": [], "displayed": []}))
+    write("notifications", "bad-next-id-max", json.dumps(dict(queue, nextId=2147483647)))
+    write("notifications", "bad-next-id-taken", json.dumps(dict(queue, nextId=1)))
+    write("notifications", "bad-id-wrap", json.dumps(dict(queue, pending=[note(18446744073709551615, "x")])))
+    write("notifications", "bad-badge", json.dumps(dict(queue, displayed=[dict(note(2, "x"), badgeNumber=1.5)])))
+
+
+def mesh_seeds():
+    shipped = {}
+    for name in ("meshes.json", "models.json"):
+        with open(os.path.join(ROOT, "content", "assets", name)) as f:
+            shipped.update(json.load(f).get("meshes", {}))
+    # The shipped meshes a few at a time, so that each seed stays small.
+    names = sorted(shipped)
+    for start in range(0, len(names), 12):
+        group = {n: shipped[n] for n in names[start:start + 12]}
+        write("meshes", "shipped-%02d" % (start // 12), json.dumps({"meshes": group}))
+    every = {
+        "box": {"shape": "Box", "min": [0, 0, 0], "max": [1, 1, 1]},
+        "wall": {"shape": "Box", "min": [0, 0, 0], "max": [1, 1, 0]},
+        "basket": {"shape": "Basket", "min": [-1, 0, -1], "max": [1, 1, 1], "wall": 0.1},
+        "tray": {"shape": "Tray", "wall": 0.05},
+        "frame": {"shape": "ShelfFrame", "wall": 0.05},
+        "ball": {"shape": "Sphere"},
+        "can": {"shape": "Cylinder"},
+        "round": {"shape": "RoundedBox", "radius": 0.2},
+        "ring": {"shape": "Torus", "radius": 0.1, "arc": 270},
+        "vase": {"shape": "Lathe", "profile": [[0, 0], [1, 0.2], [1, 0.2], [0.5, 1]], "pattern": "Stripes"},
+        "toy": {"shape": "Composite", "parts": [
+            {"shape": "Tube", "path": [[0, 0, 0, 0.1], [0, 1, 0, 0.2], [1, 1, 0, 0]], "materialSlot": 1},
+            {"shape": "Sphere", "min": [0, 0, 0], "max": [2, 2, 2], "rotation": [10, 20, 30]}]},
+    }
+    write("meshes", "every-shape", json.dumps({"meshes": every}))
+    write("meshes", "bad-many-parts", json.dumps({"meshes": {"m": {"shape": "Composite",
+                                                                   "parts": [{"shape": "Box"}] * 257}}}))
+    write("meshes", "bad-path-infinity", '{"meshes": {"m": {"shape": "Tube", "path": [[1e39, 0, 0, 1], [0, 0, 0, 1]]}}}')
+    write("meshes", "bad-long-path", json.dumps({"meshes": {"m": {"shape": "Tube",
+                                                                  "path": [[i, 0, 0, 1] for i in range(300)]}}}))
+
+
 if __name__ == "__main__":
     content_seeds()
     replay_seeds()
     store_seeds()
     font_seed()
+    notification_seeds()
+    mesh_seeds()

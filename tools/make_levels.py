@@ -140,11 +140,15 @@ def item(root, tray_path, index, size, pick, slot, position):
     inset = 0.92
     toy = slot % len(TOYS)
     # The grocery fills the item's cells; the toy (made for one cell) grows
-    # until a side of it touches the item's.
+    # until a side of it touches the item's, and stands on a plate of the
+    # item's footprint, so that a toy shows which cells its item takes.
     normal = {"instance": f"templates/grocery_{grocery(size, pick)}", "name": "Normal"}
     scale, at = toy_fit(toy, size)
-    special = {"instance": f"templates/toy_{toy}", "name": "Special", "active": False, "position": at,
-               "scale": [scale] * 3}
+    special = obj("Special", [], [
+        {"instance": f"templates/toy_{toy}", "name": "Toy", "position": at, "scale": [scale] * 3},
+        dict(obj("Base", [{"type": "MeshRenderer", "mesh": "meshes/toy_base", "materials": ["materials/toy_base"]}]),
+             scale=[sx * inset, 1, sz * inset]),
+    ], active=False)
     it = obj(name, [
         {"type": "BoxCollider", "center": [0, sy * 0.5, 0], "size": [sx * inset, sy * inset, sz * inset]},
         {"type": "PlaceableObject", "id": toy, "size": [sx, sy, sz], "normalModel": f"{path}/Normal", "specialModel": f"{path}/Special"},
@@ -295,12 +299,35 @@ def dumps(data):
                   lambda m: "[" + ", ".join(g for g in m.groups() if g is not None) + "]", text)
 
 
+PACK = os.path.join(ROOT, "pack")
+PACK_ATTEMPTS = os.path.join(os.path.dirname(__file__), "level_pack.json")
+
+
+def write_level(folder, design):
+    kind, name, baskets, trays = design
+    with open(os.path.join(folder, f"{name}.json"), "w") as f:
+        f.write(dumps(level(kind, name, baskets, trays)) + "\n")
+
+
+def write_pack():
+    """The generated levels from the attempt numbers that tools/make_pack.py
+    accepted (no solver needed)."""
+    from level_generator import PACK_SIZE, design
+    with open(PACK_ATTEMPTS) as f:
+        attempts = json.load(f)["attempts"]
+    os.makedirs(PACK, exist_ok=True)
+    for index in range(1, PACK_SIZE + 1):
+        write_level(PACK, design(index, attempts[index - 1]))
+    return PACK_SIZE
+
+
 def main():
     os.makedirs(ROOT, exist_ok=True)
-    for kind, name, baskets, trays in LEVELS:
-        with open(os.path.join(ROOT, f"{name}.json"), "w") as f:
-            f.write(dumps(level(kind, name, baskets, trays)) + "\n")
+    for d in LEVELS:
+        write_level(ROOT, d)
     print(f"wrote {len(LEVELS)} levels to {os.path.normpath(ROOT)}")
+    if os.path.exists(PACK_ATTEMPTS):
+        print(f"wrote {write_pack()} pack levels to {os.path.normpath(PACK)}")
 
 
 if __name__ == "__main__":

@@ -37,6 +37,8 @@ FRONT = 1
 
 MATERIALS = {
     # groceries
+    # The plate a toy stands on, the size of its item's cells.
+    "toy_base": {"color": "#B7ABE8", "gloss": 0.1},
     "apple_red": {"color": "#F2605C", "gloss": 0.55},
     "orange_peel": {"color": "#FFA33F", "gloss": 0.3},
     "leaf_green": {"color": "#7CCB6B", "gloss": 0.25},
@@ -736,13 +738,21 @@ def box_of(parts):
     return lo, hi
 
 
+# Thick enough to stand clear of a basket's floor board (up to 0.09 in the
+# tallest baskets) and of a tray's.
+TOY_BASE_HEIGHT = 0.14
+
+
 def toy_fit(number, size):
     """The uniform scale at which toy `number` fills as much of an item of
-    `size` (cells) as it can, a side of it touching the item's, and where it
-    then stands so that it is centred on the item's cells."""
+    `size` (cells) as it can above the item's base plate, a side of it
+    touching the item's, and where it then stands so that it is centred on the
+    item's cells, on the plate."""
     lo, hi = box_of(facing(TOYS[number][1]()[0]))
-    k = min(size[i] / max(hi[i] - lo[i], 1e-3) for i in range(3)) * 0.98
-    return round(k, 3), [round(-(lo[0] + hi[0]) * 0.5 * k, 3), round(-lo[1] * k, 3), round(-(lo[2] + hi[2]) * 0.5 * k, 3)]
+    room = [size[0], size[1] - TOY_BASE_HEIGHT, size[2]]
+    k = min(room[i] / max(hi[i] - lo[i], 1e-3) for i in range(3)) * 0.98
+    return round(k, 3), [round(-(lo[0] + hi[0]) * 0.5 * k, 3), round(TOY_BASE_HEIGHT - lo[1] * k, 3),
+                         round(-(lo[2] + hi[2]) * 0.5 * k, 3)]
 
 
 # --- shelf units (10 x 9 x 4, bottom board's top at y = 0) ----------------
@@ -1106,6 +1116,10 @@ def main():
         used.update(mats)
     for length in CHAIN_LENGTHS:
         meshes[f"chain_{length}"] = composite(chain(length))
+    # A toy stands on its item's footprint: a thin plate one cell square, that
+    # the levels stretch to the item's cells (TOY_BASE_HEIGHT high).
+    meshes["toy_base"] = composite([rbox([-0.5, 0, -0.5], [0.5, TOY_BASE_HEIGHT, 0.5], 0.04)])
+    used.add("toy_base")
     meshes["padlock"] = composite(facing(padlock_body()))
     meshes["padlock_shackle"] = composite(facing(padlock_shackle()))
     used.update(["chain_steel", "padlock_gold", "keyhole_dark"])

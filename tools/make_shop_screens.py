@@ -75,11 +75,31 @@ def call(target, component, method):
 
 
 def canvas(order):
-    return {"type": "Canvas", "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5, "sortingOrder": order}
+    # Fitted whole to any screen: a shop's rows of cells and buttons take the
+    # reference height, which a wide screen's blended scale would overflow.
+    return {"type": "Canvas", "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5, "fitInside": True,
+            "sortingOrder": order}
 
 
 def dim():
     return widget("Dim", components=[rect(stretch=((0, 0), (1, 1)), size=(0, 0)), image("sprites/white", "#3A2A1E80")])
+
+
+def gold(root):
+    """The coin counter, at the top left as in the lobby: the balance a price is
+    weighed against."""
+    return widget("Gold", (16, -18), [rect((0, 1), (126, 60), (0, 1)),
+                                      image("sprites/plate", "#FFFFFFF2", raycast=False, imageType="Sliced"),
+                                      {"type": "UIGold", "txtGold": f"{root}/Gold/Amount"}], [
+        widget("Coin", (30, 0), [rect((0, 0.5), (44, 44)), image("sprites/icon_coin", raycast=False)]),
+        widget("Amount", (-14, 0), [rect((1, 0.5), (72, 50), (1, 0.5)), text("0", 30, BROWN, "MiddleRight")]),
+    ])
+
+
+def price_state(path, price):
+    """Greys a coin button while the balance is short and names the missing
+    amount on it; a tap then shakes it."""
+    return {"type": "PriceTag", "price": price, "face": path, "shortLabel": f"{path}/Short"}
 
 
 def cell_position(n):
@@ -87,12 +107,14 @@ def cell_position(n):
     return (-148 + 148 * (n % 3), 145 - 145 * (n // 3))
 
 
-def unlock_buttons(price):
+def unlock_buttons(root, price):
     """The coin and the video unlock buttons under the grid."""
     # Above the strip a banner advertisement covers along the bottom edge.
     coin = button("Buy", (-120, 115), (220, 84), GOLD, [
         widget("Coin", (-62, 0), [rect(size=(44, 44)), image("sprites/icon_coin", raycast=False)]),
-        label("Price", str(price), 34, position=(22, 0), box=(110, 60))], anchor=(0.5, 0))
+        label("Price", str(price), 34, position=(22, 10), box=(110, 44)),
+        label("Short", "", 18, BROWN, position=(22, -22), box=(140, 24))], anchor=(0.5, 0))
+    coin["components"].append(price_state(f"{root}/Buy", price))
     video = button("WatchAds", (120, 115), (220, 84), GREEN, [
         widget("Icon", (-62, 0), [rect(size=(52, 52)), image("sprites/icon_video", raycast=False)]),
         label("Caption", "Free", 34, position=(22, 0), box=(110, 60))], anchor=(0.5, 0))
@@ -123,7 +145,7 @@ def shop_panel(root, title, component, sprites, preview_type, preview_field, per
         cells.append(f"{root}/Grid/Cell{n}")
         previews.append(widget(f"Model{n}", (0, 0), [rect(size=(220, 220)), image(sprites[n], raycast=False)],
                                active=n == 0))
-    coin, video = unlock_buttons(300)
+    coin, video = unlock_buttons(root, 300)
     fields = {
         "type": component,
         "btnWatchAds": f"{root}/WatchAds",
@@ -138,7 +160,8 @@ def shop_panel(root, title, component, sprites, preview_type, preview_field, per
     }
     children = [
         widget("Back", components=[rect(stretch=((0, 0), (1, 1)), size=(0, 0)), image("sprites/white", CREAM)]),
-        widget("Title", (0, -60), [rect((0.5, 1), (360, 80)), text(title, 48, BROWN)]),
+        # Between the coin counter and the close button.
+        widget("Title", (0, -60), [rect((0.5, 1), (200, 80)), text(title, 48, BROWN)]),
         button("Close", (-16, -16), (76, 76), GREY, [
             widget("Icon", (0, 0), [rect(size=(44, 44)), image("sprites/icon_close", raycast=False)])],
                anchor=(1, 1), pivot=(1, 1), sprite="sprites/button_round"),
@@ -148,6 +171,7 @@ def shop_panel(root, title, component, sprites, preview_type, preview_field, per
                previews),
         widget("Grid", (0, -95), [rect(size=(450, 440))], grid_children),
         coin, video,
+        gold(root),
     ]
     return {"template": {"name": root, "layer": "UI", "active": False, "components": [canvas(10), fields],
                          "children": children}}
@@ -156,8 +180,8 @@ def shop_panel(root, title, component, sprites, preview_type, preview_field, per
 def claim_fridge():
     root = "ClaimFridge"
     card = widget("Card", components=[rect(size=(460, 620)), image("sprites/card")], children=[
-        widget("Title", (0, -60), [rect((0.5, 1), (420, 70)), text("New fridge!", 46, BROWN)]),
-        widget("Caption", (0, -110), [rect((0.5, 1), (420, 40)), text("for your next level", 26, BROWN)]),
+        widget("Title", (0, -56), [rect((0.5, 1), (420, 64)), text("New fridge!", 46, BROWN)]),
+        widget("Caption", (0, -124), [rect((0.5, 1), (420, 60)), text("for your next level", 24, BROWN)]),
         widget("Picture", (0, 20), [rect(size=(260, 260)), image(FRIDGE_SPRITES[1], raycast=False)]),
         button("Claim", (0, 150), (280, 92), GREEN, [
             widget("Video", (-100, 0), [rect(size=(56, 56)), image("sprites/icon_video", raycast=False)], active=False),
@@ -169,8 +193,19 @@ def claim_fridge():
     return {"template": {"name": root, "layer": "UI", "active": False, "components": [
         canvas(6),
         {"type": "UIClaimFridge", "fridge": f"{root}/Card/Picture", "fridges": FRIDGE_SPRITES[1:],
-         "_btnNoThanks": f"{root}/Card/NoThanks", "_iconAds": f"{root}/Card/Claim/Video"}],
-        "children": [dim(), card]}}
+         "_btnNoThanks": f"{root}/Card/NoThanks", "_iconAds": f"{root}/Card/Claim/Video",
+         "_txtPromise": f"{root}/Card/Caption"}],
+        "children": [dim(), card, gold(root)]}}
+
+
+def price_button(path):
+    b = button("Buy", (0, 40), (120, 64), GOLD, [
+        widget("Coin", (-34, 0), [rect(size=(32, 32)), image("sprites/icon_coin", raycast=False)]),
+        label("Price", "500", 26, position=(14, 6), box=(70, 40)),
+        label("Short", "", 14, BROWN, position=(14, -18), box=(90, 20))],
+        anchor=(0.5, 0), calls=[call(path, "UIGloceryItem", "Buy_OnClick")])
+    b["components"].append(price_state(f"{path}/Buy", 500))
+    return b
 
 
 def glocery_shop():
@@ -184,18 +219,15 @@ def glocery_shop():
              "_btnBuy": f"{path}/Buy"}], [
             # The picture takes its sprite's size; the scale fits it to the entry.
             widget("Avatar", (0, 40), [rect(size=(112, 112)), image(TOY_SPRITES[1], raycast=False)], scale=0.44),
-            button("Buy", (0, 40), (120, 64), GOLD, [
-                widget("Coin", (-34, 0), [rect(size=(32, 32)), image("sprites/icon_coin", raycast=False)]),
-                label("Price", "500", 26, position=(14, 0), box=(70, 50))],
-                   anchor=(0.5, 0), calls=[call(path, "UIGloceryItem", "Buy_OnClick")]),
+            price_button(path),
             button("Claim", (0, 40), (120, 64), GREEN, [
                 widget("Icon", (-34, 0), [rect(size=(36, 36)), image("sprites/icon_video", raycast=False)]),
                 label("Label", "Free", 26, position=(14, 0), box=(70, 50))],
                    anchor=(0.5, 0), calls=[call(path, "UIGloceryItem", "Claim_OnClick")], active=False),
         ]))
     card = widget("Card", components=[rect(size=(480, 520)), image("sprites/card")], children=[
-        widget("Title", (0, -60), [rect((0.5, 1), (420, 70)), text("Grocery shop", 44, BROWN)]),
-        widget("Caption", (0, -110), [rect((0.5, 1), (420, 40)), text("a new toy for your shelves", 24, BROWN)]),
+        widget("Title", (0, -52), [rect((0.5, 1), (420, 64)), text("Grocery shop", 44, BROWN)]),
+        widget("Caption", (0, -104), [rect((0.5, 1), (420, 36)), text("a new toy for your shelves", 24, BROWN)]),
         *entries,
         button("Close", (0, 60), (220, 64), GREY, [label("Label", "Close", 28)], anchor=(0.5, 0),
                calls=[call(root, "UIGloceryShop", "Close_OnClick")]),
@@ -204,7 +236,7 @@ def glocery_shop():
         canvas(7),
         {"type": "UIGloceryShop", "_uIGloceryItems": [f"{root}/Card/Item{i}" for i in range(3)],
          "_sprites": TOY_SPRITES}],
-        "children": [dim(), card]}}
+        "children": [dim(), card, gold(root)]}}
 
 
 def dumps(data):

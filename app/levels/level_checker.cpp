@@ -330,7 +330,8 @@ class Checker {
       const glm::vec2 px = app::AimTarget(
           world,
           app::ReplayTarget{app::ReplayTarget::Kind::Basket, {0.f, 0.f}, static_cast<int>(i) + 1, {0, 0}});
-      const auto hit = engine::Physics::Raycast(world, cam->ScreenPointToRay(px), game::kRayLength, rc->basketMask);
+      const auto hit =
+          engine::Physics::Raycast(world, cam->ScreenPointToRay(px), game::kRayLength, rc->basketMask);
       const engine::Graphic* over = events && onScreen(px) ? events->RaycastTopmost(px) : nullptr;
       if (!onScreen(px) || over || !hit || hit->collider->gameObject().GetComponent<Basket>() != b)
         Refuse(&b->gameObject(), "Basket", "on the shelf a touch on the basket's middle does not pick it");
@@ -381,8 +382,8 @@ class Checker {
           } else if (const glm::ivec2 lands = b->GetPosClosestGridElement(hit->point);
                      lands != glm::ivec2(x, z)) {
             faults[fmt::format("a touch there lands on cell [{}, {}]", lands.x, lands.y)].push_back(cell);
-          } else if (row &&
-                     engine::Physics::Raycast(world, ray, game::kRayLength, row->placeableObjectsBasketMask)) {
+          } else if (row && engine::Physics::Raycast(world, ray, game::kRayLength,
+                                                     row->placeableObjectsBasketMask)) {
             faults["a touch there also taps the tray behind"].push_back(cell);
           }
         }

@@ -1,11 +1,10 @@
 #include "app/levels/level_library.h"
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/log/log.h"
+#include "engine/storage/json_file.h"
 #include "game/flow/auto_load_scene.h"
 #include "game/game_setup.h"
 #include "game/puzzle/object_raycaster.h"
@@ -13,14 +12,6 @@
 namespace levels {
 
 namespace {
-
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The kind of a level that no list holds, by its file name's first word.
 Kind KindFromName(const std::string& file) {
@@ -81,6 +72,7 @@ engine::Result<> LevelLibrary::Open() {
     const int k = static_cast<int>(kind);
     const auto& list = *lists[k];
     if (list.empty()) continue;
+    // The designed levels only: past them the pack's (see pack()).
     const auto& tpl = list[static_cast<size_t>(counters[k]++) % list.size()];
     if (!tpl || !met.insert(tpl.get()).second) continue;
     LevelEntry e;
@@ -91,8 +83,23 @@ engine::Result<> LevelLibrary::Open() {
     e.level = tpl;
     shipped_.push_back(std::move(e));
   }
+  packNames_ = lm->levelsPack;
   CloseGameScene();
   return {};
+}
+
+engine::Result<const std::vector<LevelEntry>*> LevelLibrary::pack() {
+  if (!pack_) {
+    std::vector<LevelEntry> out;
+    for (size_t i = 0; i < packNames_.size(); ++i) {
+      auto e = Load(packNames_[i]);
+      if (!e) return e.error();
+      e.value().packIndex = static_cast<int>(i);
+      out.push_back(std::move(e.value()));
+    }
+    pack_ = std::move(out);
+  }
+  return &*pack_;
 }
 
 engine::Result<> LevelLibrary::OpenGameScene() {
@@ -122,12 +129,18 @@ engine::Result<LevelEntry> LevelLibrary::Load(const std::string& fileOrName) {
   const fs::path asPath = fs::weakly_canonical(fs::path(fileOrName), ec);
   if (fileOrName.find(".json") == std::string::npos) {
     e.name = fileOrName;
-  } else if (asPath.parent_path() == levelsDir) {
-    e.name = "levels/" + asPath.stem().string();
+  } else if (const fs::path inside = asPath.lexically_relative(levelsDir);
+             !inside.empty() && *inside.begin() != "..") {
+    // A file of the content folder's levels/ or of a folder below it (the pack).
+    e.name = "levels/" + inside.parent_path().string() + (inside.has_parent_path() ? "/" : "") +
+             asPath.stem().string();
   }
   if (!e.name.empty()) {
     for (const LevelEntry& s : shipped_)
       if (s.name == e.name) return s;
+    if (pack_)
+      for (const LevelEntry& s : *pack_)
+        if (s.name == e.name) return s;
     e.file = content.DisplayOf(e.name);
     if (!fs::exists(content.PathOf(e.name)))
       return engine::ContentError(e.file, {}, {}, "no such level file");
@@ -139,10 +152,12 @@ engine::Result<LevelEntry> LevelLibrary::Load(const std::string& fileOrName) {
     e.level = parsed.value();
   } else {
     e.file = fileOrName;
-    const auto text = ReadFile(fileOrName);
-    if (!text) return engine::ContentError(e.file, {}, {}, "cannot be read");
+    // The game's bounded reader: a regular file within the content size limit
+    // (a pipe, a link to /dev/zero or a huge file is refused unread).
+    const engine::FileText text = engine::ReadFileText(fileOrName, engine::kContentJson.maxBytes);
+    if (!text.ok()) return engine::ContentError(e.file, {}, {}, text.error);
     engine::log::SetConsoleEnabled(false);
-    auto parsed = content.ParseTemplateText(*text, e.file);
+    auto parsed = content.ParseTemplateText(text.text, e.file);
     engine::log::SetConsoleEnabled(true);
     if (!parsed) return parsed.error();
     e.level = parsed.value();

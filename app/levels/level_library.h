@@ -28,6 +28,8 @@ struct LevelEntry {
   // Place in the order a new player meets the shipped levels (from 0); -1
   // for a level that no list of the game scene holds.
   int order = -1;
+  // Index in the generated pack (from 0), -1 for a designed level.
+  int packIndex = -1;
   std::shared_ptr<const engine::Template> level;
 };
 
@@ -42,8 +44,11 @@ class LevelLibrary {
   // game scene's level lists.
   engine::Result<> Open();
 
-  // Every shipped level once, in the order a fresh start first meets it.
+  // Every designed level once, in the order a fresh start first meets it.
   const std::vector<LevelEntry>& shipped() const { return shipped_; }
+  // The generated pack's levels in pack order, read on the first call (the
+  // pack is large: tools that do not need it do not read it).
+  engine::Result<const std::vector<LevelEntry>*> pack();
   // A file path or a level name; the loader's one-line error when refused.
   engine::Result<LevelEntry> Load(const std::string& fileOrName);
 
@@ -73,6 +78,8 @@ class LevelLibrary {
   glm::ivec2 screen_;
   std::unique_ptr<Runtime> main_;
   std::vector<LevelEntry> shipped_;
+  std::vector<std::string> packNames_;
+  std::optional<std::vector<LevelEntry>> pack_;
   engine::LayerMask basketMask_, itemMask_;
 };
 

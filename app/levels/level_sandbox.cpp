@@ -10,7 +10,7 @@ int Volume(const glm::ivec3& size) {
   return size.x * size.y * size.z;
 }
 
-LevelSandbox::LevelSandbox(const engine::Template& level) {
+LevelSandbox::LevelSandbox(const engine::Template& level, bool unlocked) {
   engine::GameObject* root = level.Instantiate(world_);
   rc_ = world_.CreateObject("Controller")->AddComponent<game::ObjectRaycaster>();
   // Before the first frame the grids are built and the trays count their items.
@@ -25,7 +25,7 @@ LevelSandbox::LevelSandbox(const engine::Template& level) {
     auto& index = cellIndex_.emplace_back();
     for (int x = 0; x < b->width; ++x)
       for (int z = 0; z < b->depth; ++z) index[b->GetGridPtr(x, z).get()] = {x, z};
-    if (b->IsLock()) continue;
+    if (b->IsLock() && !unlocked) continue;
     open_.push_back(static_cast<int>(i));
     shapes[{b->width, b->depth, b->height}].push_back(static_cast<int>(i));
   }

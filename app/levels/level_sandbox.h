@@ -28,7 +28,9 @@ namespace levels {
 
 class LevelSandbox {
  public:
-  explicit LevelSandbox(const engine::Template& level);
+  // `unlocked`: locked baskets count as open, as after the player unlocked
+  // them (their items stay where the game would put them).
+  explicit LevelSandbox(const engine::Template& level, bool unlocked = false);
   ~LevelSandbox();
   LevelSandbox(const LevelSandbox&) = delete;
   LevelSandbox& operator=(const LevelSandbox&) = delete;

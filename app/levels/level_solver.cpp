@@ -69,8 +69,8 @@ enum class Order { Greedy, LargestFirst, Shuffled };
 
 class Search {
  public:
-  Search(LevelSandbox& box, const SolveOptions& options, SolveReport& report)
-      : box_(box), options_(options), report_(report), rng_(options.seed) {}
+  Search(LevelSandbox& box, const SolveOptions& options, SolveReport& report, BudgetClock& budget)
+      : box_(box), options_(options), report_(report), budget_(budget), rng_(options.seed) {}
 
   // Restarts with other move orders and growing budgets; positions found
   // hopeless stay hopeless whatever the order, so every run builds on the
@@ -86,6 +86,10 @@ class Search {
       }
       aborted_ = false;
       if (Run()) return true;
+      if (budget_.Spent()) {
+        report_.gaveUp = true;
+        return false;
+      }
       // Searched to the end without running out: nothing solves it.
       if (!aborted_) return false;
       if (run % 3 == 2) budget *= 2;
@@ -95,7 +99,7 @@ class Search {
  private:
   bool Run() {
     if (box_.Finished()) return true;
-    if (runLeft_ == 0) {
+    if (runLeft_ == 0 || budget_.Spent()) {
       aborted_ = true;
       return false;
     }
@@ -155,6 +159,7 @@ class Search {
   LevelSandbox& box_;
   const SolveOptions& options_;
   SolveReport& report_;
+  BudgetClock& budget_;
   std::unordered_set<std::string> dead_;
   std::vector<Move> path_;
   std::mt19937 rng_;
@@ -165,13 +170,14 @@ class Search {
 
 // Random touches that place something until the level is done or nothing
 // fits; the share of plays that finish.
-double RandomFinish(LevelSandbox& box, int plays, uint32_t seed) {
+double RandomFinish(LevelSandbox& box, int plays, uint32_t seed, BudgetClock& budget) {
   if (plays <= 0) return 0.0;
   std::mt19937 rng(seed);
   int finished = 0;
   std::vector<std::tuple<int, int, glm::ivec2>> touches;
   for (int p = 0; p < plays; ++p) {
     for (;;) {
+      if (budget.Spent()) return 0.0;
       if (box.Finished()) {
         ++finished;
         break;
@@ -230,12 +236,13 @@ size_t CountIn(const LevelSandbox& box, int basket) {
                     [basket](const LevelSandbox::Placed& p) { return p.basket == basket; }));
 }
 
-int GreedyTokens(LevelSandbox& box, int maxTokens) {
+int GreedyTokens(LevelSandbox& box, int maxTokens, BudgetClock& budget) {
   int tokens = 0;
   // Positions right after each repair: a repair that only swaps an item for
   // one of its shape leads back to one of them and is no repair.
   std::unordered_set<std::string> repaired;
   for (;;) {
+    if (budget.Spent()) return -1;
     if (box.Finished()) return tokens;
     bool placed = false;
     for (int t = 0; t < static_cast<int>(box.trays().size()) && !placed; ++t)
@@ -282,6 +289,7 @@ int GreedyTokens(LevelSandbox& box, int maxTokens) {
 SolveReport Solve(const engine::Template& level, const SolveOptions& options) {
   const auto started = std::chrono::steady_clock::now();
   SolveReport report;
+  BudgetClock budget(options.budget);
   if (game::LevelManager::Instance() || game::GameManager::Instance()) {
     report.error = "a game scene is loaded: its managers would take the solver's moves";
     return report;
@@ -299,16 +307,17 @@ SolveReport Solve(const engine::Template& level, const SolveOptions& options) {
           tray->placeableObjectsContainer ? tray->placeableObjectsContainer->transform().childCount() : 0;
     }
     if (!box.open().empty() && !box.trays().empty()) {
-      Search search(box, options, report);
+      Search search(box, options, report, budget);
       report.solved = search.Prove();
     }
   }
   if (report.solved) {
     LevelSandbox random(level);
-    report.randomFinish = RandomFinish(random, options.randomPlays, options.seed);
+    report.randomFinish = RandomFinish(random, options.randomPlays, options.seed, budget);
     LevelSandbox greedy(level);
-    report.greedyTokens = GreedyTokens(greedy, options.maxTokens);
+    report.greedyTokens = GreedyTokens(greedy, options.maxTokens, budget);
   }
+  report.budgetSpent = budget.spent();
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return report;
 }

@@ -25,6 +25,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/levels/solve_budget.h"
 #include "engine/content/template.h"
 
 namespace levels {
@@ -47,6 +48,8 @@ struct SolveOptions {
   // A greedy player that needs more tokens than this never finishes.
   int maxTokens = 40;
   uint32_t seed = 1;
+  // Time and memory for the whole of one level: proof and measures.
+  SolveBudget budget;
 };
 
 struct SolveReport {
@@ -63,6 +66,9 @@ struct SolveReport {
   // -1: the greedy player does not finish within maxTokens.
   int greedyTokens = -1;
   double seconds = 0.0;
+  // What ran out ("30 s", "512 MB of memory") when the budget was spent;
+  // the level then counts as unproven and its measures as unknown.
+  std::string budgetSpent;
   // Set when the solver could not run at all (see Solve).
   std::string error;
 };

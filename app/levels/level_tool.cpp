@@ -10,6 +10,7 @@
 
 #include "app/levels/level_checker.h"
 #include "app/levels/level_library.h"
+#include "app/levels/level_players.h"
 #include "app/levels/level_solver.h"
 #include "app/levels/proof_writer.h"
 #include "engine/log/log.h"
@@ -25,6 +26,16 @@ bool Levels(LevelLibrary& library, const ToolOptions& options, std::vector<Level
   if (auto opened = library.Open(); !opened) {
     std::cerr << opened.message() << "\n";
     return false;
+  }
+  if (options.files.empty() && options.packEvery > 0) {
+    auto pack = library.pack();
+    if (!pack) {
+      std::cerr << pack.message() << "\n";
+      return false;
+    }
+    for (size_t i = 0; i < pack.value()->size(); i += static_cast<size_t>(options.packEvery))
+      out.push_back((*pack.value())[i]);
+    return true;
   }
   if (options.files.empty()) {
     out = library.shipped();
@@ -73,9 +84,10 @@ int RunSolveLevels(const ToolOptions& options) {
   SolveOptions solve;
   solve.maxStates = options.maxStates;
   nlohmann::json measures = nlohmann::json::array();
-  std::cout << fmt::format("{:<4} {:<14} {:<8} {:>5} {:>6} {:>5} {:>7} {:>7} {:>6} {:>6} {:>8}\n", "#",
-                           "level", "kind", "items", "moves", "slack", "slack%", "states", "random", "greedy",
-                           "seconds");
+  std::cout << fmt::format(
+      "{:<4} {:<14} {:<8} {:>5} {:>6} {:>5} {:>7} {:>7} {:>6} {:>6} {:>7} {:>8} {:>6} {:>8}\n", "#", "level",
+      "kind", "items", "moves", "slack", "slack%", "states", "random", "greedy", "players", "packings",
+      "fatal", "seconds");
   double total = 0.0;
   for (const LevelEntry& e : levels) {
     // Random plays differ per level but not per run.
@@ -83,6 +95,13 @@ int RunSolveLevels(const ToolOptions& options) {
     const SolveReport r = Solve(*e.level, solve);
     if (!r.error.empty()) {
       std::cerr << e.file << ": " << r.error << "\n";
+      ++failures;
+      continue;
+    }
+    if (!r.budgetSpent.empty()) {
+      std::cerr << fmt::format(
+          "{}: the solver's budget of {} for one level is spent ({} positions searched)\n", e.file,
+          r.budgetSpent, r.states);
       ++failures;
       continue;
     }
@@ -106,15 +125,27 @@ int RunSolveLevels(const ToolOptions& options) {
         }
       }
     }
+    PlayerReport p;
+    if (r.solved) p = MeasurePlayers(*e.level);
+    // Which players finish, first fit / biggest first / lookahead, each with
+    // the row's order of trays and then with the tray in view first.
+    std::string players;
+    for (const bool* finishes : {p.firstFit, p.biggestFirst, p.lookahead})
+      players += std::string(finishes[0] ? "+" : "-") + (finishes[1] ? "+" : "-");
     const double slackShare = r.capacity ? 100.0 * r.slack() / r.capacity : 0.0;
     std::cout << fmt::format(
-        "{:<4} {:<14} {:<8} {:>5} {:>6} {:>5} {:>6.1f}% {:>7} {:>5.0f}% {:>6} {:>8.3f}{}\n",
-        e.order >= 0 ? std::to_string(e.order + 1) : "-", Short(e), KindName(e.kind), r.items,
-        r.solved ? std::to_string(r.solution.size()) : "-", r.slack(), slackShare, r.states,
-        100.0 * r.randomFinish, r.greedyTokens >= 0 ? std::to_string(r.greedyTokens) : "none", r.seconds,
+        "{:<4} {:<14} {:<8} {:>5} {:>6} {:>5} {:>6.1f}% {:>7} {:>5.0f}% {:>6} {:>7} {:>8} {:>6} {:>8.3f}{}\n",
+        e.order >= 0 ? std::to_string(e.order + 1)
+                     : (e.packIndex >= 0 ? "p" + std::to_string(e.packIndex + 1) : "-"),
+        Short(e), KindName(e.kind), r.items, r.solved ? std::to_string(r.solution.size()) : "-", r.slack(),
+        slackShare, r.states, 100.0 * r.randomFinish,
+        r.greedyTokens >= 0 ? std::to_string(r.greedyTokens) : "none", players,
+        std::to_string(p.packings) + (p.packingsCapped ? "+" : ""),
+        fmt::format("{}/{}", p.fatalFirstMoves, p.firstMoves), r.seconds,
         r.solved ? "" : (r.gaveUp ? "  UNPROVEN (search budget spent)" : "  UNSOLVABLE"));
     if (!r.solved) ++failures;
     measures.push_back({{"order", e.order},
+                        {"packIndex", e.packIndex},
                         {"level", Short(e)},
                         {"kind", KindName(e.kind)},
                         {"solved", r.solved},
@@ -125,7 +156,17 @@ int RunSolveLevels(const ToolOptions& options) {
                         {"slack", r.slack()},
                         {"states", r.states},
                         {"randomFinish", r.randomFinish},
-                        {"greedyTokens", r.greedyTokens}});
+                        {"greedyTokens", r.greedyTokens},
+                        {"firstFit", {p.firstFit[0], p.firstFit[1]}},
+                        {"biggestFirst", {p.biggestFirst[0], p.biggestFirst[1]}},
+                        {"lookahead", {p.lookahead[0], p.lookahead[1]}},
+                        {"hasLock", p.hasLock},
+                        {"firstFitUnlocked", p.firstFitUnlocked},
+                        {"packings", p.packings},
+                        {"packingsCapped", p.packingsCapped},
+                        {"firstMoves", p.firstMoves},
+                        {"fatalFirstMoves", p.fatalFirstMoves},
+                        {"unknownFirstMoves", p.unknownFirstMoves}});
   }
   std::cout << fmt::format("{} level{} in {:.2f} s\n", levels.size(), levels.size() == 1 ? "" : "s", total);
   if (!options.measuresFile.empty()) {

@@ -3,7 +3,8 @@
 //   tidyshelf --check-levels [FILES...]   refuses what the game cannot play well
 //   tidyshelf --solve-levels [FILES...]   proves each level and measures it
 //
-// With no files both take every shipped level, in play order. Each prints a
+// With no files both take every designed level, in play order; with
+// --pack N every Nth level of the generated pack instead. Each prints a
 // table (or one line per refusal) and returns the process's exit code:
 // 0 when every level passed, 1 otherwise.
 #pragma once
@@ -24,6 +25,9 @@ struct ToolOptions {
   std::string proofDir;
   std::string measuresFile;
   size_t maxStates = 200000;
+  // Above 0, with no files: every Nth level of the generated pack (from its
+  // first) instead of the designed ones.
+  int packEvery = 0;
 };
 
 int RunCheckLevels(const ToolOptions& options);

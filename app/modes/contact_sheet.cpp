@@ -20,6 +20,7 @@
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -111,6 +112,20 @@ bool RenderTile(engine::ContentLoader& content, backends::gl::GlRenderer& render
   world.setScreenSize({kTile, kTile});
   engine::GameObject* model = parsed.value()->Instantiate(world);
   if (entry.shelfUnit) model->transform().setLocalScale({0.8f, 0.5f, 1.2f});
+  if (entry.templateName.find("toy_") != std::string::npos) {
+    // As the levels show a toy: on the plate of its item's cells, one here.
+    const auto mesh = content.assets().Find<engine::Mesh>("meshes/toy_base");
+    const auto material = content.assets().Find<engine::Material>("materials/toy_base");
+    if (mesh && material) {
+      engine::GameObject* plate = world.CreateObject("Base", &model->transform());
+      auto* r = plate->AddComponent<engine::MeshRenderer>();
+      r->mesh = mesh;
+      r->materials = {material};
+      // Under the toy's foot, a little inside its one cell.
+      plate->transform().setLocalScale({0.92f, 1.f, 0.92f});
+      plate->transform().setLocalPosition({0.f, -0.14f, 0.f});
+    }
+  }
   engine::GameObject* sun = world.CreateObject("Light");
   sun->transform().setEulerAngles({45.f, 155.f, 0.f});  // as the game scene lights its models
   auto* light = sun->AddComponent<engine::Light>();

@@ -11,6 +11,7 @@
 #include "app/modes/frame_pacer.h"
 #include "app/replay/input_recorder.h"
 #include "app/runtime/frame_driver.h"
+#include "backends/gl/gl_api.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/sdl/desktop_notifier.h"
 #include "backends/sdl/sdl_audio.h"
@@ -143,7 +144,9 @@ int RunWindow(const LaunchOptions& options) {
   Uint64 last = SDL_GetPerformanceCounter();
   bool gameSceneShown = false;
   bool warm = false;
-  InputRecorder recorder;
+  // A session that a player may report is replayed on the seed it ran with.
+  engine::log::Info("Random seed {}", runtimeOptions.seed);
+  InputRecorder recorder(1.f / 60.f, runtimeOptions.seed);
   FramePacer pacer(kFrameSeconds);
   FixedFrames recordedFrames(recorder.dt(), kMaxStepsPerLoop);
   FrameDriver driver(runtime, {}, [&] {
@@ -231,9 +234,13 @@ int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, F
   FrameTimes measured;
   const Clock::time_point loopStart = Clock::now();
   bool written = false;
-  InputRecorder recorder;
+  InputRecorder recorder(1.f / 60.f, options.runtime.seed);
   for (int i = 0; i < frames; ++i) {
-    window.PumpEvents(runtime.world(), runtime.input());
+    // A quit request (SIGTERM, SIGINT) ends the run without a picture.
+    if (!window.PumpEvents(runtime.world(), runtime.input())) {
+      engine::log::Error("Screenshot: asked to quit after {} of {} frames; no picture written", i, frames);
+      return 1;
+    }
     // The window may not be resized by a screenshot run; keep the asked size.
     runtime.world().setScreenSize(size);
     if (!play) {
@@ -246,6 +253,10 @@ int RunScreenshot(const LaunchOptions& options, const ScreenshotOptions& shot, F
     // buffer's contents are undefined.
     if (i == frames - 1) written = session.renderer.WritePng(shot.file, size.x, size.y);
     window.Swap();
+    // Offscreen, the swap does not wait for the frame: without this the
+    // software driver keeps every frame's buffers queued (2.3 GB by 2,400
+    // frames where the window stays at 160 MB).
+    glFinish();
     if (i == 0) measured.startupSeconds = Seconds(Clock::now() - options.launched);
   }
   measured.meanFrameSeconds = Seconds(Clock::now() - loopStart) / frames;

@@ -33,6 +33,8 @@ int RunWindow(const LaunchOptions& options);
 struct ScreenshotOptions {
   std::string file;  // .png
   int frames = 60;   // frames of 1/60 s before the picture is taken
+  // Ten minutes of play, as long as the longest wait a replay may hold.
+  static constexpr int kMaxFrames = 36000;
 };
 
 struct FrameTimes {

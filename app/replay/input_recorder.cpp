@@ -121,7 +121,7 @@ json InputRecorder::Actions(const std::vector<Sample>& samples, glm::ivec2 scree
 }
 
 json InputRecorder::ToReplay() const {
-  return {{"level", level_}, {"dt", dt_}, {"actions", Actions(samples_, screen_)}};
+  return {{"level", level_}, {"dt", dt_}, {"seed", seed_}, {"actions", Actions(samples_, screen_)}};
 }
 
 bool InputRecorder::Write(const std::filesystem::path& file) const {
@@ -132,8 +132,8 @@ bool InputRecorder::Write(const std::filesystem::path& file) const {
   }
   // One action per line: long sessions stay readable and diff well.
   const json doc = ToReplay();
-  std::string text =
-      "{\n  \"level\": " + doc["level"].dump() + ",\n  \"dt\": " + doc["dt"].dump() + ",\n  \"actions\": [";
+  std::string text = "{\n  \"level\": " + doc["level"].dump() + ",\n  \"dt\": " + doc["dt"].dump() +
+                     ",\n  \"seed\": " + doc["seed"].dump() + ",\n  \"actions\": [";
   const json& actions = doc["actions"];
   for (size_t i = 0; i < actions.size(); ++i) text += (i ? ",\n    " : "\n    ") + actions[i].dump();
   text += actions.empty() ? "]\n}\n" : "\n  ]\n}\n";

@@ -1,7 +1,7 @@
 // Records what a player did in the game scene as a replay file, so that a
 // session in the window can be played again headless with --replay.
 //
-//   app::InputRecorder recorder(1.f / 60.f);
+//   app::InputRecorder recorder(1.f / 60.f, seed);  // the seed the runtime was given
 //   while (...) { pump events; world.Step(recorder.dt()); recorder.AfterFrame(world, input); }
 //   recorder.Write("session.json");
 //
@@ -10,9 +10,10 @@
 // game saw it, becomes part of a stroke or of a wait: a stroke that never
 // moved is a touch, any other a drag over the pixels it visited, one per
 // frame. The replay steps by one fixed delta, so a recorded session must be
-// stepped by dt() too.
+// stepped by dt() too; it draws the game's random picks from the same seed.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
+#include "engine/time/time.h"
 
 namespace app {
 
@@ -34,9 +36,11 @@ class InputRecorder {
     bool started = false;     // the game screen was entered before this frame, not by the pointer
   };
 
-  explicit InputRecorder(float dt = 1.f / 60.f) : dt_(dt) {}
+  explicit InputRecorder(float dt = 1.f / 60.f, uint32_t seed = engine::Random::kDefaultSeed)
+      : dt_(dt), seed_(seed) {}
 
   float dt() const { return dt_; }
+  uint32_t seed() const { return seed_; }
   // Call after every world frame.
   void AfterFrame(engine::World& world, const engine::Input& input);
 
@@ -58,6 +62,7 @@ class InputRecorder {
 
  private:
   float dt_;
+  uint32_t seed_;
   bool begun_ = false;
   int settling_ = 0;  // frames of the game scene before the first recorded one
   bool wasGame_ = false;

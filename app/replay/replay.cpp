@@ -1,6 +1,7 @@
 #include "app/replay/replay.h"
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 #include <fmt/format.h>
@@ -29,7 +30,6 @@ namespace {
 using json = nlohmann::json;
 using Error = engine::ContentError;
 using backends::headless::ScriptedInput;
-
 
 const char* ActionName(ReplayAction::Kind kind) {
   switch (kind) {
@@ -239,14 +239,11 @@ bool ChooseCounters(game::LevelManager& lm, const game::LevelManager::LevelTempl
   if (n == 0) return false;
   for (int total = 0; total < 4 * n * n; ++total) {
     const Kind kind = game::LevelManager::KindAt(total % n);
-    const auto& list = kind == Kind::Bonus     ? lm.levelsBonus
-                       : kind == Kind::Special ? lm.levelSpecials
-                                               : lm.levels;
-    if (list.empty()) continue;
-    const int size = static_cast<int>(list.size());
     // The kind's own counter picks the template; the other two fill up the total.
     for (int own = 0; own <= total; ++own) {
-      if (list[static_cast<size_t>(own % size)] != wanted) continue;
+      const auto& tpl = lm.TemplateFor(kind, own);
+      if (!tpl) break;
+      if (tpl != wanted) continue;
       lm.level = kind == Kind::Nomal ? own : 0;
       lm.levelBonus = kind == Kind::Bonus ? own : 0;
       lm.levelSpecial = kind == Kind::Special ? own : 0;
@@ -356,8 +353,8 @@ engine::Result<ReplayScript> ParseReplay(const json& doc, const std::string& fil
   if (!doc.is_object())
     return Error(file, {}, {}, "a replay is a JSON object with \"level\" and \"actions\"");
   for (const auto& [key, value] : doc.items())
-    if (key != "level" && key != "dt" && key != "actions")
-      return Error(file, key, {}, "unknown key (expected level, dt, actions)");
+    if (key != "level" && key != "dt" && key != "seed" && key != "actions")
+      return Error(file, key, {}, "unknown key (expected level, dt, seed, actions)");
   ReplayScript s;
   s.file = file;
   if (!doc.contains("level") || !doc["level"].is_string() || doc["level"].get<std::string>().empty())
@@ -369,6 +366,15 @@ engine::Result<ReplayScript> ParseReplay(const json& doc, const std::string& fil
       return Error(file, "dt", {},
                    "must be a frame length in seconds above 0 and at most 1, got " + engine::ShortJson(dt));
     s.dt = dt.get<float>();
+  }
+  if (doc.contains("seed")) {
+    const json& seed = doc["seed"];
+    const bool whole = seed.is_number_unsigned() || (seed.is_number_integer() && seed.get<long long>() >= 0);
+    if (!whole || seed.get<unsigned long long>() > UINT32_MAX)
+      return Error(file, "seed", {},
+                   "must be a whole number from 0 to " + std::to_string(UINT32_MAX) + ", got " +
+                       engine::ShortJson(seed));
+    s.seed = static_cast<uint32_t>(seed.get<unsigned long long>());
   }
   if (!doc.contains("actions") || !doc["actions"].is_array())
     return Error(file, "actions", {}, "must be a list of actions");
@@ -432,6 +438,8 @@ engine::Result<> ReplaySession::Open(const ReplayScript& script) {
     return Error(script.file, {}, {}, "the build list has no game scene (index 1)");
   // A refused scene is this tool's one line too: what the load logs is held
   // back, and written out only when the scene loads.
+  // The game scene draws its random picks from the script's seed.
+  world_.random().Seed(script.seed);
   std::vector<engine::LogEntry> held;
   {
     engine::LogCapture capture;

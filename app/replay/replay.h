@@ -11,6 +11,7 @@
 // and action) and the reason. The format is described in the README.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/event.h"
 #include "engine/scene/world.h"
+#include "engine/time/time.h"
 
 namespace app {
 
@@ -63,6 +65,8 @@ struct ReplayScript {
   std::string file;  // shown in error lines
   std::string level;
   float dt = kReplayFrameSeconds;
+  // The game's random picks; a recording names the seed its session ran with.
+  uint32_t seed = engine::Random::kDefaultSeed;
   std::vector<ReplayAction> actions;
 };
 

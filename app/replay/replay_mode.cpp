@@ -27,6 +27,7 @@ int RunReplayMode(const RuntimeOptions& options, const std::string& file, const 
   RuntimeOptions runtimeOptions = options;
   if (runtimeOptions.dataDir) scratch.CopyFrom(*runtimeOptions.dataDir, engine::kPreferenceJson.maxBytes);
   runtimeOptions.dataDir = scratch.path();
+  runtimeOptions.seed = script.value().seed;
   const bool printState = !picture;
   auto play = [&script, printState](GameRuntime& runtime) {
     auto state = RunReplay(script.value(), runtime.world(), runtime.input(), runtime.content());

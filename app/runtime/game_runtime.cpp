@@ -6,8 +6,8 @@
 
 #include "engine/content/engine_assets.h"
 #include "engine/log/log.h"
-#include "engine/storage/json_file.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/json_file.h"
 #include "game/game_setup.h"
 
 namespace app {
@@ -32,7 +32,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
   platform_.save = &save_;
   platform_.prefs = &prefs_;
   platform_.haptics = options.haptics;
+  world_.random().Seed(options.seed);
   world_.SetService<game::Platform>(&platform_);
+  // The level manager reads the generated pack's levels when they are played.
+  world_.SetService<engine::ContentLoader>(&content_);
   if (options.audio) world_.SetService<engine::AudioBackend>(options.audio);
   world_.setScreenSize(options.screenSize);
   services_ = std::make_unique<backends::local::LocalServices>(

@@ -9,6 +9,7 @@
 //   runtime.world().Step(1.f / 60.f);
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "engine/scene/world.h"
 #include "engine/storage/preference_store.h"
 #include "engine/storage/save_store.h"
+#include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/physics_2d.h"
@@ -56,6 +58,11 @@ struct RuntimeOptions {
   game::UrlOpener* urlOpener = nullptr;  // optional; must outlive the runtime
   // --from-notification: the game starts as if opened from a reminder.
   bool fromNotification = false;
+  // The seed of the world's random numbers (the first toy, the first fridge,
+  // the badge's fridge, the background...). Tests, replays and tools keep the
+  // fixed default so that they play out the same every time; the window and
+  // the browser draw a fresh one from the system's entropy at start-up.
+  uint32_t seed = engine::Random::kDefaultSeed;
 };
 
 class GameRuntime {

@@ -1,7 +1,10 @@
 // The page around the game: lays the canvas out for a portrait phone screen,
 // shows the loading bar while the game and its data download, and offers the
 // game's read-only hook as window.tidyshelf (for the browser test and the
-// console).
+// console). The hook is all the page puts on window: the game's module (its
+// file system, memory and exports) stays inside this function, so no other
+// script of the page, nor the console, can write the player's files or call
+// into the game.
 'use strict';
 
 (function () {
@@ -59,7 +62,7 @@
     status.textContent = text;
   }
 
-  window.Module = {
+  const game = {
     canvas: canvas,
     // The file packager reports "Downloading data... (loaded/total)".
     setStatus(text) {
@@ -77,16 +80,18 @@
       fill.style.width = '100%';
       loading.classList.add('hidden');
       // Milliseconds from the page's navigation start.
-      window.tidyshelfFirstFrameMs = performance.now();
+      firstFrameMs = performance.now();
     },
     onNoWebGL() { fail('This browser cannot show the game: it needs WebGL 2.'); },
     onStartFailed() { fail('The game could not start; the browser console says why.'); },
     onAbort(what) { fail('The game stopped: ' + what); },
   };
 
+  let firstFrameMs = null;
+
   const KINDS = { basket: 0, cell: 1, tray: 2 };
   function call(name, types, args) {
-    return JSON.parse(window.Module.ccall(name, 'string', types, args));
+    return JSON.parse(game.ccall(name, 'string', types, args));
   }
   // Drawing-buffer pixels from the bottom-left to client coordinates.
   function toClient(reply) {
@@ -97,11 +102,14 @@
       y: box.top + ((canvas.height - reply.pixel[1]) * box.height) / canvas.height,
     };
   }
-  window.tidyshelf = {
+  const hook = {
+    // Milliseconds from the page's navigation start to the first frame, or
+    // null before it.
+    get firstFrameMs() { return firstFrameMs; },
     // The puzzle, stored counters and page figures (see app/web/page_hook.h).
     state() {
       const s = call('tidyshelf_state', [], []);
-      s.storage = window.Module.tidyshelfStorage || null;
+      s.storage = game.tidyshelfStorage || null;
       if (s.storage) s.storage = { ...s.storage, sync: undefined };
       return s;
     },
@@ -122,4 +130,19 @@
     // Frame times after frame `since` (milliseconds).
     frames(since) { return call('tidyshelf_frames', ['number'], [since || 0]); },
   };
+  // Read-only: a script cannot swap its functions for others.
+  Object.defineProperty(window, 'tidyshelf', { value: Object.freeze(hook), enumerable: true });
+
+  // The game's script defines one factory; it is taken off window once it
+  // has made the game, which keeps its module to itself.
+  const script = document.createElement('script');
+  script.src = 'tidyshelf.js';
+  script.async = true;
+  script.onload = () => {
+    const create = window.createTidyshelf;
+    window.createTidyshelf = undefined;
+    create(game);
+  };
+  script.onerror = () => fail('The game could not be downloaded.');
+  document.body.appendChild(script);
 })();

@@ -27,6 +27,7 @@
 #include "backends/web/web_storage.h"
 #include "backends/web/web_url_opener.h"
 #include "engine/log/log.h"
+#include "engine/time/time.h"
 #include "game/flow/auto_load_scene.h"
 
 namespace {
@@ -77,7 +78,8 @@ EM_JS(void, TidyshelfPageEvent, (const char* name), {
   const f = Module[UTF8ToString(name)];
   if (typeof f === "function") f();
 });
-// The page address's ?ads= (test, none or fail), malloc'ed, or null.
+#ifdef TIDYSHELF_TEST_PAGE
+// The test page's address's ?ads= (test, none or fail), malloc'ed, or null.
 EM_JS(char*, TidyshelfAdsParameter, (), {
   const v = new URLSearchParams(location.search).get("ads");
   if (!v) return 0;
@@ -86,18 +88,22 @@ EM_JS(char*, TidyshelfAdsParameter, (), {
   stringToUTF8(v, p, n);
   return p;
 });
+#endif
 // clang-format on
 
-// As in the desktop window, players see the on-screen test ads; the page's
-// address may choose another mode (the browser test plays with none, as
-// replays do, so that it plays out the same every time).
+// As in the desktop window, players see the on-screen test ads. Only the
+// test page (the browser test plays with none, as replays do, so that it
+// plays out the same every time) lets its address choose another mode: on
+// the shipped page anyone could turn advertising off by editing the address.
 backends::local::AdsMode AdsMode() {
+#ifdef TIDYSHELF_TEST_PAGE
   char* text = TidyshelfAdsParameter();
   if (!text) return backends::local::AdsMode::Test;
   const std::string name = text;
   std::free(text);
   if (auto mode = backends::local::ParseAdsMode(name)) return *mode;
   engine::log::Error("Unknown ads mode \"{}\" in the page address; showing test ads", name);
+#endif
   return backends::local::AdsMode::Test;
 }
 
@@ -210,6 +216,8 @@ void Start(const std::string& storageError) {
   options.urlOpener = &g.urlOpener;
   options.ads = AdsMode();
   options.audio = g.audio.get();
+  // Every player's picks differ, as in the window.
+  options.seed = engine::Random::EntropySeed();
   g.runtime.emplace(options);
   if (!g.renderer.Init()) {
     TidyshelfPageEvent("onNoWebGL");

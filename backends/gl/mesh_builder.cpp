@@ -562,7 +562,7 @@ MeshData BuildMesh(const engine::Mesh& mesh, MeshDetail detail) {
     // Models (groceries, toys, units) darken towards their foot.
     if (!onlyBackdrops) BakeFootOcclusion(b, 0, mesh.boundsMin.y, mesh.boundsMax.y - mesh.boundsMin.y);
     MeshData data = b.Finish();
-    data.castsShadow = !onlyWalls;
+    data.castsShadow = mesh.castsShadows && !onlyWalls;
     return data;
   }
   engine::MeshPart whole;
@@ -571,7 +571,7 @@ MeshData BuildMesh(const engine::Mesh& mesh, MeshDetail detail) {
   whole.max = mesh.boundsMax;
   Part(b, whole, mesh.wall);
   MeshData data = b.Finish();
-  data.castsShadow = !IsWall(whole);
+  data.castsShadow = mesh.castsShadows && !IsWall(whole);
   return data;
 }
 

@@ -12,8 +12,10 @@
 #include "engine/content/content_loader.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
+#include "engine/storage/json_file.h"
 #include "engine/ui/draw_order.h"
 #include "engine/ui/image.h"
+#include "engine/ui/image_check.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -156,7 +158,16 @@ GLuint UiPass::SpriteTexture(const std::shared_ptr<const engine::Sprite>& sprite
     std::string path = sprite->file();
     if (!std::filesystem::exists(path)) path = engine::ContentLoader::DefaultRoot() + "/" + sprite->file();
     int w = 0, h = 0, n = 0;
-    if (stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4)) {
+    // The loader checked the file; it is read again through the bounded
+    // reader (a regular file) and its dimensions checked before decoding.
+    const engine::FileText file = engine::ReadFileText(path, engine::kMaxImageBytes);
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(file.text.data());
+    const int length = static_cast<int>(file.text.size());
+    stbi_uc* data = nullptr;
+    if (file.ok() && stbi_info_from_memory(bytes, length, &w, &h, &n) && w > 0 && h > 0 &&
+        w <= engine::kMaxImageSide && h <= engine::kMaxImageSide)
+      data = stbi_load_from_memory(bytes, length, &w, &h, &n, 4);
+    if (data) {
       std::vector<uint8_t> rows(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
       const size_t stride = static_cast<size_t>(w) * 4;
       for (int y = 0; y < h; ++y) {  // bottom row first, alpha premultiplied

@@ -42,12 +42,13 @@ std::string Text(const ordered_json& j, const char* key) {
   return Member(j, key, &ordered_json::is_string).get<std::string>();
 }
 
+// A 32-bit integer; anything else (a fraction, a number past the range, one
+// that would wrap through a 64-bit read) is refused.
 int Int(const ordered_json& j, const char* key) {
   const ordered_json& v = Member(j, key, &ordered_json::is_number_integer);
-  const auto n = v.get<std::int64_t>();
-  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-    throw std::runtime_error(std::string("\"") + key + "\" out of range");
-  return static_cast<int>(n);
+  const auto n = engine::JsonInt(v);
+  if (!n) throw std::runtime_error(std::string("\"") + key + "\" out of range");
+  return *n;
 }
 
 LocalNotifications::Entry EntryFrom(const ordered_json& j) {
@@ -138,8 +139,19 @@ void LocalNotifications::Initialize(const std::vector<game::NotificationChannel>
   dirty_ = true;
 }
 
+bool LocalNotifications::InUse(int id) const {
+  const auto same = [id](const Entry& e) { return e.id == id; };
+  return std::any_of(pending_.begin(), pending_.end(), same) ||
+         std::any_of(displayed_.begin(), displayed_.end(), same);
+}
+
 int LocalNotifications::Schedule(const game::LocalNotification& notification) {
-  const int id = nextId_++;
+  // Ids are positive 32-bit numbers. The counter never overflows: past the
+  // largest it starts again at 1, skipping ids still queued (the queue is
+  // bounded by its file's size, so a free one is near).
+  int id = nextId_;
+  while (InUse(id)) id = id == std::numeric_limits<int>::max() ? 1 : id + 1;
+  nextId_ = id == std::numeric_limits<int>::max() ? 1 : id + 1;
   pending_.push_back({id, notification});
   dirty_ = true;
   return id;

@@ -66,6 +66,7 @@ class LocalNotifications : public game::NotificationService, public engine::Fram
 
  private:
   void Load();
+  bool InUse(int id) const;
 
   engine::World& world_;
   const game::WallClock& clock_;

@@ -1,5 +1,8 @@
 #include "backends/local/local_toast.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "backends/local/overlay_ui.h"
 #include "engine/log/log.h"
 
@@ -16,6 +19,22 @@ LocalToast::~LocalToast() {
 
 void LocalToast::Show(const std::string& message) {
   engine::log::Info("Toast: {}", message);
+  const std::string current = shown();
+  if (current.empty()) {
+    Display(message);
+    return;
+  }
+  if (std::find(waiting_.begin(), waiting_.end(), message) != waiting_.end()) return;
+  if (message == current) {
+    // Asked again while on screen: it stays its full time from now, unless
+    // others wait for their turn.
+    if (waiting_.empty()) hideAt_ = world_.time().unscaledTime() + kSeconds;
+    return;
+  }
+  if (waiting_.size() < kMaxWaiting) waiting_.push_back(message);
+}
+
+void LocalToast::Display(const std::string& message) {
   if (!root_) {
     // Above the game and the test ad card.
     engine::GameObject* root = ui::Canvas(world_, "Toast", 1100);
@@ -39,7 +58,14 @@ std::string LocalToast::shown() const {
 void LocalToast::OnFramePhase(engine::FramePhase phase) {
   if (phase != engine::FramePhase::Input) return;
   engine::GameObject* r = root_.get();
-  if (r && r->activeSelf() && world_.time().unscaledTime() >= hideAt_) r->SetActive(false);
+  if (!r || !r->activeSelf() || world_.time().unscaledTime() < hideAt_) return;
+  if (waiting_.empty()) {
+    r->SetActive(false);
+    return;
+  }
+  const std::string next = std::move(waiting_.front());
+  waiting_.pop_front();
+  Display(next);
 }
 
 }  // namespace backends::local

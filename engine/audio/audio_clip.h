@@ -3,6 +3,7 @@
 // or a synthesiser description for generated effects).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/scene/types.h"
@@ -14,6 +15,15 @@ class AudioClip : public Asset {
   // Longest clip content may declare, in seconds: a mixer holds a clip's
   // samples whole.
   static constexpr float kMaxLength = 300.f;
+  // All the clips of a content folder (the shipped ones last 85 s).
+  static constexpr unsigned kMaxFolderSeconds = 900;
+  // A synthesised clip's description: pitches within hearing, a playable
+  // beat, and a bounded amount of work (a chord's notes each ring to the end).
+  static constexpr float kMaxFrequency = 20000.f;
+  static constexpr float kMinTempo = 10.f;
+  static constexpr float kMaxTempo = 1000.f;
+  static constexpr std::size_t kMaxNotes = 16;
+  static constexpr float kMaxChordNoteSeconds = 60.f;
 
   explicit AudioClip(std::string name, float length = 0.f, std::string file = {}, std::string synth = {})
       : Asset(std::move(name)), length(length), file(std::move(file)), synth(std::move(synth)) {}

@@ -60,11 +60,19 @@ Result<> AssetCatalogue::LoadText(const std::string& text, const std::string& di
   }
 }
 
+bool AssetCatalogue::Spend(const std::string& budget, std::uint64_t amount, std::uint64_t limit) {
+  std::uint64_t& total = spent_[budget];
+  if (amount > limit || total > limit - amount) return false;
+  total += amount;
+  return true;
+}
+
 void AssetCatalogue::LoadJson(const nlohmann::json& doc, const std::string& displayName) {
   if (!doc.is_object()) throw ContentError(displayName, {}, {}, "expected an object of asset sections");
   // Entries are added as they are made, so that one may use an earlier one
   // (a mesh its material); a refused file takes them all back out.
   std::vector<Key> added;
+  const auto spent = spent_;
   try {
     for (const auto& [section, entries] : doc.items()) {
       auto kind = sections_.find(section);
@@ -95,6 +103,7 @@ void AssetCatalogue::LoadJson(const nlohmann::json& doc, const std::string& disp
     }
   } catch (...) {
     for (const Key& key : added) assets_.erase(key);
+    spent_ = spent;
     throw;
   }
 }

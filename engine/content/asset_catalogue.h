@@ -13,6 +13,7 @@
 // "materials/basket_wood", or loads its assets lazily by name (templates).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -101,6 +102,11 @@ class AssetCatalogue {
   void SetContentRoot(std::string root) { contentRoot_ = std::move(root); }
   const std::string& contentRoot() const { return contentRoot_; }
 
+  // A running total over the catalogue's assets (the vertices of all its
+  // meshes) kept within `limit`: false, with nothing added, when `amount`
+  // would pass it. A refused file gives back what its entries took.
+  bool Spend(const std::string& budget, std::uint64_t amount, std::uint64_t limit);
+
   // The name of T's kind for messages ("materials"), or "asset".
   std::string KindName(std::type_index type) const;
   size_t size() const { return assets_.size(); }
@@ -120,6 +126,7 @@ class AssetCatalogue {
   std::map<std::string, std::type_index, std::less<>> sections_;
   std::map<Key, std::shared_ptr<const Asset>> assets_;
   std::string contentRoot_;
+  std::map<std::string, std::uint64_t> spent_;
 };
 
 }  // namespace engine

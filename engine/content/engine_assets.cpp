@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/storage/json_file.h"
 #include "engine/ui/font.h"
 #include "engine/ui/font_check.h"
+#include "engine/ui/image_check.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_types.h"
 
@@ -162,17 +164,25 @@ class Props {
 // content reach any file of the machine.
 std::string ContentFile(const Props& p, const char* key, const AssetCatalogue& catalogue) {
   const std::string file = p.NonEmptyString(key);
-  bool inside = file.front() != '/' && file.find('\\') == std::string::npos &&
-                file.find('\0') == std::string::npos;
+  bool inside =
+      file.front() != '/' && file.find('\\') == std::string::npos && file.find('\0') == std::string::npos;
   for (size_t start = 0; inside && start <= file.size();) {
     const size_t slash = std::min(file.find('/', start), file.size());
     inside = file.compare(start, slash - start, "..") != 0;
     start = slash + 1;
   }
   if (!inside)
-    p.Fail(key, "expected a file inside the content folder (no absolute path, no \"..\"), got " +
-                    Got(json(file)));
+    p.Fail(key,
+           "expected a file inside the content folder (no absolute path, no \"..\"), got " + Got(json(file)));
   return catalogue.contentRoot().empty() ? file : catalogue.contentRoot() + "/" + file;
+}
+
+// An image file inside the content folder, checked now (a regular file, a
+// PNG or JPEG of bounded dimensions) rather than when it is first drawn.
+std::string ImageFile(const Props& p, const char* key, const AssetCatalogue& catalogue) {
+  const std::string file = ContentFile(p, key, catalogue);
+  if (const std::string why = CheckImageFile(file); !why.empty()) p.Fail(key, file + " " + why);
+  return file;
 }
 
 std::string Index(const std::string& where, size_t i) {
@@ -181,15 +191,17 @@ std::string Index(const std::string& where, size_t i) {
 
 // --- materials -----------------------------------------------------------
 
-std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& name, AssetCatalogue& catalogue) {
+std::shared_ptr<const Material> ReadMaterial(const json& j, const std::string& name,
+                                             AssetCatalogue& catalogue) {
   Props p(j, {"color", "texture", "secondColor", "gloss"});
   std::optional<Color> second;
   if (p.Has("secondColor")) second = p.ColorValue("secondColor");
-  const std::string texture = p.Has("texture") ? ContentFile(p, "texture", catalogue) : std::string();
+  const std::string texture = p.Has("texture") ? ImageFile(p, "texture", catalogue) : std::string();
   float gloss = Material::kDefaultGloss;
   if (p.Has("gloss")) {
     gloss = p.Number("gloss");
-    if (!(gloss >= 0.f && gloss <= 1.f)) p.Fail("gloss", "expected a number from 0 to 1, got " + Got(p.At("gloss")));
+    if (!(gloss >= 0.f && gloss <= 1.f))
+      p.Fail("gloss", "expected a number from 0 to 1, got " + Got(p.At("gloss")));
   }
   return std::make_shared<const Material>(name, p.ColorValue("color"), texture, second, gloss);
 }
@@ -228,9 +240,9 @@ MeshShape ReadShape(const Props& p) {
   const std::string s = p.String("shape");
   for (const ShapeName& n : kShapes)
     if (s == n.name) return n.shape;
-  p.Fail("shape",
-         "unknown shape \"" + s +
-             "\" (Box, Basket, Tray, ShelfFrame, Sphere, Cylinder, Composite, RoundedBox, Lathe, Torus or Tube)");
+  p.Fail("shape", "unknown shape \"" + s +
+                      "\" (Box, Basket, Tray, ShelfFrame, Sphere, Cylinder, Composite, RoundedBox, Lathe, "
+                      "Torus or Tube)");
 }
 
 // min and max, checked to enclose a box (a flat one is allowed: backgrounds).
@@ -246,10 +258,13 @@ template <int N>
 std::vector<glm::vec<N, float>> ReadPoints(const Props& p, const char* key, size_t least) {
   const json& list = p.List(key);
   if (list.size() < least) p.Fail(key, "expected at least " + std::to_string(least) + " points");
+  if (list.size() > Mesh::kMaxPoints)
+    p.Fail(key,
+           "at most " + std::to_string(Mesh::kMaxPoints) + " points, got " + std::to_string(list.size()));
   std::vector<glm::vec<N, float>> out;
   for (const json& e : list) {
-    if (!e.is_array() || e.size() != N ||
-        !std::all_of(e.begin(), e.end(), [](const json& v) { return v.is_number(); }))
+    // Numbers past a float's range would read as infinity.
+    if (!e.is_array() || e.size() != N || !std::all_of(e.begin(), e.end(), FitsFloat))
       p.Fail(key, "each point is a list of " + std::to_string(N) + " numbers, got " + Got(e));
     glm::vec<N, float> v;
     for (int i = 0; i < N; ++i) v[i] = e[static_cast<size_t>(i)].get<float>();
@@ -268,7 +283,8 @@ MeshPart ReadPart(const Props& p, MeshShape shape) {
   const auto only = [&](const char* key, bool allowed, const char* who) {
     if (p.Has(key) && !allowed) p.Fail(key, std::string("only ") + who);
   };
-  only("radius", shape == MeshShape::RoundedBox || shape == MeshShape::Torus, "a RoundedBox or a Torus has a radius");
+  only("radius", shape == MeshShape::RoundedBox || shape == MeshShape::Torus,
+       "a RoundedBox or a Torus has a radius");
   only("arc", shape == MeshShape::Torus, "a Torus has an arc");
   only("profile", shape == MeshShape::Lathe, "a Lathe has a profile");
   only("path", shape == MeshShape::Tube, "a Tube has a path");
@@ -324,8 +340,31 @@ bool IsPrimitive(MeshShape shape) {
          shape == MeshShape::Tube;
 }
 
-std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, AssetCatalogue&) {
-  Props p(j, {"shape", "min", "max", "wall", "parts", "rotation", "radius", "arc", "profile", "path", "pattern"});
+// Charges `mesh` to the bounds of one mesh and of the content folder.
+std::shared_ptr<const Mesh> Charged(const Props& p, const char* key, Mesh mesh, AssetCatalogue& catalogue) {
+  const MeshCost cost = mesh.Cost();
+  const auto over = [&](const char* what, std::uint64_t n, std::uint64_t most, const char* scope) {
+    p.Fail(key, "would take " + std::to_string(n) + " " + what + "; at most " + std::to_string(most) + " " +
+                    scope);
+  };
+  if (cost.vertices > Mesh::kMaxVertices) over("vertices", cost.vertices, Mesh::kMaxVertices, "a mesh");
+  if (cost.triangles > Mesh::kMaxTriangles) over("triangles", cost.triangles, Mesh::kMaxTriangles, "a mesh");
+  if (!catalogue.Spend("mesh vertices", cost.vertices, Mesh::kMaxFolderVertices))
+    over("more vertices", cost.vertices, Mesh::kMaxFolderVertices, "for all the meshes of a content folder");
+  if (!catalogue.Spend("mesh triangles", cost.triangles, Mesh::kMaxFolderTriangles))
+    over("more triangles", cost.triangles, Mesh::kMaxFolderTriangles,
+         "for all the meshes of a content folder");
+  return std::make_shared<const Mesh>(std::move(mesh));
+}
+
+std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, AssetCatalogue& catalogue) {
+  Props p(j, {"shape", "min", "max", "wall", "parts", "rotation", "radius", "arc", "profile", "path", "pattern",
+              "castsShadows"});
+  const bool casts = p.Flag("castsShadows", true);
+  const auto shadowed = [casts](Mesh mesh) {
+    mesh.castsShadows = casts;
+    return mesh;
+  };
   const MeshShape shape = ReadShape(p);
   if (shape == MeshShape::Composite) {
     // The bounds of a composite are those of its parts.
@@ -336,27 +375,32 @@ std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, Ass
       if (p.Has(key)) p.Fail(key, "a Composite's parts carry their own");
     const json& list = p.List("parts");
     if (list.empty()) p.Fail("parts", "a Composite needs at least one part");
+    if (list.size() > Mesh::kMaxParts)
+      p.Fail("parts",
+             "at most " + std::to_string(Mesh::kMaxParts) + " parts, got " + std::to_string(list.size()));
     std::vector<MeshPart> parts;
     for (size_t i = 0; i < list.size(); ++i) {
-      Props part(list[i], {"shape", "min", "max", "materialSlot", "rotation", "radius", "arc", "profile", "path",
-                           "pattern"},
-                 Index("parts", i));
+      Props part(
+          list[i],
+          {"shape", "min", "max", "materialSlot", "rotation", "radius", "arc", "profile", "path", "pattern"},
+          Index("parts", i));
       const MeshShape partShape = ReadShape(part);
       if (partShape == MeshShape::Composite) part.Fail("shape", "a part cannot be a Composite");
       MeshPart mp = ReadPart(part, partShape);
       mp.materialSlot = part.NonNegativeInt("materialSlot", 0);
       parts.push_back(std::move(mp));
     }
-    return std::make_shared<const Mesh>(Mesh::Composite(name, std::move(parts)));
+    return Charged(p, "parts", shadowed(Mesh::Composite(name, std::move(parts))), catalogue);
   }
   if (p.Has("parts")) p.Fail("parts", "only a Composite has parts");
   const bool open = shape == MeshShape::Basket || shape == MeshShape::Tray || shape == MeshShape::ShelfFrame;
-  const auto partKey = std::find_if(std::begin(kPartKeys), std::end(kPartKeys), [&](const char* k) { return p.Has(k); });
+  const auto partKey =
+      std::find_if(std::begin(kPartKeys), std::end(kPartKeys), [&](const char* k) { return p.Has(k); });
   if (IsPrimitive(shape) || partKey != std::end(kPartKeys)) {
     // One primitive on its own: a composite of that one part.
     if (open) p.Fail(*partKey, "a " + p.String("shape") + " draws its own surfaces");
     if (p.Has("wall")) p.Fail("wall", "only a Basket, a Tray or a ShelfFrame has a wall");
-    return std::make_shared<const Mesh>(Mesh::Composite(name, {ReadPart(p, shape)}));
+    return Charged(p, "shape", shadowed(Mesh::Composite(name, {ReadPart(p, shape)})), catalogue);
   }
   glm::vec3 min, max;
   ReadBounds(p, min, max);
@@ -368,7 +412,7 @@ std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, Ass
     if (open && (2.f * wall >= size.x || 2.f * wall >= size.z))
       p.Fail("wall", "two walls must fit inside the bounds across x and z");
   }
-  return std::make_shared<const Mesh>(name, shape, min, max, wall);
+  return Charged(p, "shape", shadowed(Mesh(name, shape, min, max, wall)), catalogue);
 }
 
 // --- sprites and fonts -----------------------------------------------------
@@ -378,7 +422,8 @@ std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name,
   const glm::vec2 size(p.Numbers("nativeSize", 2));
   if (!(size.x > 0.f && size.y > 0.f)) p.Fail("nativeSize", "width and height must be above 0");
   if (size.x > Sprite::kMaxSize || size.y > Sprite::kMaxSize)
-    p.Fail("nativeSize", "width and height are at most " + std::to_string(static_cast<int>(Sprite::kMaxSize)));
+    p.Fail("nativeSize",
+           "width and height are at most " + std::to_string(static_cast<int>(Sprite::kMaxSize)));
   glm::vec4 border(0.f);
   if (p.Has("border")) {
     border = p.Numbers("border", 4);
@@ -387,12 +432,14 @@ std::shared_ptr<const Sprite> ReadSprite(const json& j, const std::string& name,
     if (border.x + border.z > size.x || border.y + border.w > size.y)
       p.Fail("border", "left + right and bottom + top must fit in the native size");
   }
-  if (p.Has("file") && p.Has("model")) p.Fail("model", "a sprite comes from a file or from a model, not both");
-  if (p.Has("modelScale") && !p.Has("model")) p.Fail("modelScale", "only a sprite of a model has a modelScale");
+  if (p.Has("file") && p.Has("model"))
+    p.Fail("model", "a sprite comes from a file or from a model, not both");
+  if (p.Has("modelScale") && !p.Has("model"))
+    p.Fail("modelScale", "only a sprite of a model has a modelScale");
   const glm::vec3 modelScale = p.Vec3("modelScale", glm::vec3(1.f));
   if (!(modelScale.x > 0.f && modelScale.y > 0.f && modelScale.z > 0.f))
     p.Fail("modelScale", "each scale must be above 0");
-  const std::string file = p.Has("file") ? ContentFile(p, "file", catalogue) : std::string();
+  const std::string file = p.Has("file") ? ImageFile(p, "file", catalogue) : std::string();
   return std::make_shared<const Sprite>(name, size, border, file, p.OptionalString("model"), modelScale);
 }
 
@@ -406,7 +453,8 @@ std::shared_ptr<const Font> ReadFont(const json& j, const std::string& name, Ass
     key = "system";
     if (p.Has("file")) p.Fail("system", "give one of file and system");
     if (p.String("system") != Font::kSystemName)
-      p.Fail("system", std::string("the system font is \"") + Font::kSystemName + "\", got " + Got(p.At("system")));
+      p.Fail("system",
+             std::string("the system font is \"") + Font::kSystemName + "\", got " + Got(p.At("system")));
     file = Font::kSystemFile;
   } else {
     if (!p.Has("file"))
@@ -416,13 +464,59 @@ std::shared_ptr<const Font> ReadFont(const json& j, const std::string& name, Ass
   }
   const FileText data = ReadFileText(file, kMaxFontBytes);
   if (!data.ok()) p.Fail(key, file + " " + data.error);
-  const std::string why = CheckTrueType(
-      std::span(reinterpret_cast<const unsigned char*>(data.text.data()), data.text.size()));
+  const std::string why =
+      CheckTrueType(std::span(reinterpret_cast<const unsigned char*>(data.text.data()), data.text.size()));
   if (!why.empty()) p.Fail(key, file + " is not a usable font: " + why);
   return std::make_shared<const Font>(name, file);
 }
 
 // --- audio clips -----------------------------------------------------------
+
+constexpr const char* kWaves = "sine, triangle, square or noise";
+std::string SynthNumber(float f) {
+  std::ostringstream out;
+  out << f;
+  return out.str();
+}
+bool KnownWave(const std::string& w) {
+  return w == "sine" || w == "triangle" || w == "square" || w == "noise";
+}
+
+// A synthesiser's description, refused at load like any other field: the
+// synthesiser would play an unknown wave as a sine and a frequency it cannot
+// read as the default, and its work grows with notes times length.
+void CheckSynth(const Props& p, float length) {
+  if (p.Has("wave") && !KnownWave(p.String("wave")))
+    p.Fail("wave", "unknown wave " + Got(p.At("wave")) + " (" + kWaves + ")");
+  const auto within = [&](const char* key, float lo, float hi, bool above) {
+    if (!p.Has(key)) return;
+    const float v = p.Number(key);
+    if (!((above ? v > lo : v >= lo) && v <= hi))
+      p.Fail(key, std::string("expected a number ") + (above ? "above " : "from ") + SynthNumber(lo) +
+                      " to " + SynthNumber(hi) + ", got " + Got(p.At(key)));
+  };
+  within("frequency", 0.f, AudioClip::kMaxFrequency, true);
+  within("sweep", 0.f, AudioClip::kMaxFrequency, false);
+  within("decay", 0.f, AudioClip::kMaxLength, false);
+  within("tempo", AudioClip::kMinTempo, AudioClip::kMaxTempo, false);
+  within("volume", 0.f, 1.f, false);
+  if (p.Has("notes")) {
+    const json& notes = p.List("notes");
+    if (notes.empty() || notes.size() > AudioClip::kMaxNotes)
+      p.Fail("notes", "expected 1 to " + std::to_string(AudioClip::kMaxNotes) + " notes, got " +
+                          std::to_string(notes.size()));
+    for (const json& n : notes)
+      if (!FitsFloat(n) || !(n.get<float>() > 0.f && n.get<float>() <= AudioClip::kMaxFrequency))
+        p.Fail("notes", "each note is a frequency above 0 to " + SynthNumber(AudioClip::kMaxFrequency) +
+                            ", got " + Got(n));
+    // A chord's notes each ring to the clip's end; a pad (with a tempo)
+    // plays one at a time.
+    if (!p.Has("tempo") && static_cast<float>(notes.size()) * length > AudioClip::kMaxChordNoteSeconds)
+      p.Fail("notes", "a chord's notes times its length are at most " +
+                          SynthNumber(AudioClip::kMaxChordNoteSeconds) + " seconds, got " +
+                          std::to_string(notes.size()) + " x " + SynthNumber(length));
+  }
+}
 
 std::shared_ptr<const AudioClip> ReadClip(const json& j, const std::string& name, AssetCatalogue& catalogue) {
   Props p(j, {"length", "file", "synth"});
@@ -437,13 +531,22 @@ std::shared_ptr<const AudioClip> ReadClip(const json& j, const std::string& name
   } else {
     // The backend reads the description; an object is kept as its JSON text.
     const json& s = p.At("synth");
-    if (s.is_string() && !s.get<std::string>().empty())
+    if (s.is_string() && !s.get<std::string>().empty()) {
       synth = s.get<std::string>();
-    else if (s.is_object() && !s.empty())
+      if (!KnownWave(synth)) p.Fail("synth", "unknown wave " + Got(s) + " (" + kWaves + ")");
+    } else if (s.is_object() && !s.empty()) {
+      CheckSynth(Props(s, {"wave", "frequency", "sweep", "decay", "notes", "tempo", "volume"}, "synth."),
+                 length);
       synth = s.dump();
-    else
+    } else {
       p.Fail("synth", "expected a description (a string or an object), got " + content::Excerpt(s));
+    }
   }
+  // A mixer holds every clip's samples whole.
+  const auto centiseconds = static_cast<std::uint64_t>(std::ceil(length * 100.f));
+  if (!catalogue.Spend("clip centiseconds", centiseconds, AudioClip::kMaxFolderSeconds * 100))
+    p.Fail("length", "the clips of a content folder last at most " +
+                         std::to_string(AudioClip::kMaxFolderSeconds) + " seconds in all");
   return std::make_shared<const AudioClip>(name, length, std::move(file), std::move(synth));
 }
 

@@ -3,6 +3,8 @@
 // colliders and the picture always agree on the extent of an object.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,8 +65,31 @@ struct MeshPart {
   bool rotated() const { return rotation != glm::vec3(0.f); }
 };
 
+// At most how many vertices and triangles a renderer builds for a part or a
+// mesh: what content is charged for, so that a small file cannot ask for
+// gigabytes of geometry.
+struct MeshCost {
+  std::uint64_t vertices = 0;
+  std::uint64_t triangles = 0;
+  MeshCost& operator+=(const MeshCost& o) {
+    vertices += o.vertices;
+    triangles += o.triangles;
+    return *this;
+  }
+};
+
 class Mesh : public Asset {
  public:
+  // Bounds of one mesh and of all the meshes of a content folder. The shipped
+  // models stay under 40 parts, 16 points and 11,000 vertices each, 140,000
+  // vertices and 210,000 triangles in all.
+  static constexpr std::size_t kMaxParts = 256;
+  static constexpr std::size_t kMaxPoints = 256;  // of a Lathe's profile or a Tube's path
+  static constexpr std::uint64_t kMaxVertices = 1u << 16;
+  static constexpr std::uint64_t kMaxTriangles = 1u << 16;
+  static constexpr std::uint64_t kMaxFolderVertices = 1u << 21;
+  static constexpr std::uint64_t kMaxFolderTriangles = 1u << 21;
+
   Mesh(std::string name, MeshShape shape, glm::vec3 min = glm::vec3(-0.5f), glm::vec3 max = glm::vec3(0.5f),
        float wall = 0.05f)
       : Asset(std::move(name)), shape(shape), boundsMin(min), boundsMax(max), wall(wall) {}
@@ -76,12 +101,21 @@ class Mesh : public Asset {
   // The box a part occupies once turned by its rotation.
   static void PartBounds(const MeshPart& part, glm::vec3& min, glm::vec3& max);
 
+  // The most a renderer builds for `part` at full detail (the renderer's own
+  // counts stay within it; the mesh fuzz target checks that), and for this
+  // mesh (its parts, or its one shape).
+  static MeshCost PartCost(const MeshPart& part);
+  MeshCost Cost() const;
+
   MeshShape shape;
   glm::vec3 boundsMin;
   glm::vec3 boundsMax;
   // Wall, rim or frame thickness of the open shapes, in local units.
   float wall;
   std::vector<MeshPart> parts;  // Composite only
+  // False for a model whose own shadow would mislead: a basket's walls would
+  // shade a column of its own cells, which then reads as a disabled one.
+  bool castsShadows = true;
 
   glm::vec3 center() const { return (boundsMin + boundsMax) * 0.5f; }
   glm::vec3 size() const { return boundsMax - boundsMin; }

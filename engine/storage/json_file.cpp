@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -23,7 +24,29 @@ std::string Cut(std::string text, std::size_t max = kMaxMessage) {
   return text.substr(0, end) + "...";
 }
 
-struct TooDeep {};
+// The deepest nesting of arrays and objects in JSON text, brackets inside
+// strings left out; exact for valid JSON, and for any other text an amount the
+// parser refuses anyway.
+int NestingDepth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
 
 void AppendShort(const json& j, std::size_t budget, std::string& out) {
   const auto dump = [](const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); };
@@ -80,7 +103,8 @@ FileText ReadFileText(const std::filesystem::path& path, std::size_t maxBytes) {
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     r.error = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file";
   } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-    r.error = "too large (" + std::to_string(st.st_size) + " bytes; at most " + std::to_string(maxBytes) + ")";
+    r.error =
+        "too large (" + std::to_string(st.st_size) + " bytes; at most " + std::to_string(maxBytes) + ")";
   } else {
     // The size fstat gave and one byte more, to see a file that grew since;
     // a growing file is read on, up to one byte past the limit.
@@ -112,19 +136,17 @@ JsonRead ParseJson(std::string_view text, const JsonLimits& limits) {
     return r;
   }
   // The parser itself does not recurse; the depth limit protects every
-  // reader after it, which walks values recursively.
+  // reader after it, which walks values recursively. It is measured on the
+  // text before parsing: nlohmann's parser with a callback scans the whole
+  // parent at the end of every object, quadratic in a long list of them.
   const int maxDepth = limits.maxDepth;
-  const json::parser_callback_t depth = [maxDepth](int level, json::parse_event_t event, json&) {
-    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-        level >= maxDepth)
-      throw TooDeep{};
-    return true;
-  };
-  try {
-    r.value = json::parse(text.begin(), text.end(), depth);
-  } catch (const TooDeep&) {
+  if (NestingDepth(text) > maxDepth) {
     r.value = nullptr;
     r.error = "nested deeper than " + std::to_string(maxDepth) + " levels";
+    return r;
+  }
+  try {
+    r.value = json::parse(text.begin(), text.end());
   } catch (const json::exception& e) {
     // Parse errors, and numbers too large for a double (out_of_range).
     r.value = nullptr;

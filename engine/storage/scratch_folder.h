@@ -2,27 +2,23 @@
 // contents when the object goes: the data folder of a replay, a level tool or
 // a fuzz target, so that they never read or write the player's progress.
 // Made by mkdtemp, so the name is new and only this process uses it.
+//
+// The name carries the process id ("tidyshelf-replay-4242-Ab3xY9"): a
+// process killed before it could remove its folder leaves one behind, and
+// the next scratch folder made on the machine removes the folders of
+// processes that no longer run.
 #pragma once
-
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace engine {
 
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const std::string& prefix = "tidyshelf-scratch") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (ok()) std::filesystem::remove_all(path_, ec);
-  }
+  explicit ScratchFolder(const std::string& prefix = "tidyshelf-scratch");
+  ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
@@ -32,14 +28,12 @@ class ScratchFolder {
 
   // Copies the plain files of `from` no larger than `maxBytes` (links, folders
   // and devices are skipped).
-  void CopyFrom(const std::filesystem::path& from, std::uintmax_t maxBytes) const {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(from, ec)) {
-      std::error_code e;
-      if (!entry.is_regular_file(e) || entry.is_symlink(e) || entry.file_size(e) > maxBytes) continue;
-      std::filesystem::copy_file(entry.path(), path_ / entry.path().filename(), e);
-    }
-  }
+  void CopyFrom(const std::filesystem::path& from, std::uintmax_t maxBytes) const;
+
+  // Removes the scratch folders in `parent` whose process has ended; returns
+  // how many. Only folders named as this class names them, owned by this
+  // user, are touched.
+  static int RemoveAbandoned(const std::filesystem::path& parent);
 
  private:
   std::filesystem::path path_;

@@ -43,10 +43,16 @@ class Time {
   int64_t frames_ = 0;
 };
 
-// Uniform random numbers from a seeded generator.
+// Uniform random numbers from a seeded generator. A world starts on the fixed
+// seed, so that tests, replays and tools play out the same every time; a game
+// that a player plays is reseeded from EntropySeed() at start-up.
 class Random {
  public:
-  explicit Random(uint32_t seed = 12345u) : engine_(seed) {}
+  static constexpr uint32_t kDefaultSeed = 12345u;
+  // A seed from the system's entropy source: another one every launch.
+  static uint32_t EntropySeed() { return std::random_device{}(); }
+
+  explicit Random(uint32_t seed = kDefaultSeed) : engine_(seed) {}
   void Seed(uint32_t seed) { engine_.seed(seed); }
   // A float in [min, max].
   float Range(float min, float max) {

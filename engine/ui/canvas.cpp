@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/component_list.h"
@@ -10,6 +11,7 @@ namespace engine {
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
   t.Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("fitInside", &Canvas::fitInside)
       .Field("sortingOrder", &Canvas::sortingOrder);
 }
 
@@ -17,6 +19,7 @@ float Canvas::scaleFactor() const {
   const glm::vec2 screen(world().screenSize());
   if (screen.x <= 0.f || screen.y <= 0.f || referenceResolution.x <= 0.f || referenceResolution.y <= 0.f)
     return 1.f;
+  if (fitInside) return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   const float logWidth = std::log2(screen.x / referenceResolution.x);
   const float logHeight = std::log2(screen.y / referenceResolution.y);
   const float match = glm::clamp(matchWidthOrHeight, 0.f, 1.f);

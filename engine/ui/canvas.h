@@ -17,6 +17,10 @@ class Canvas : public Component {
   // logarithmically (so a screen twice as wide and half as tall keeps scale 1
   // at 0.5).
   float matchWidthOrHeight = 0.5f;
+  // True: instead of the blend, the reference resolution shrinks or grows to
+  // fit the screen whole (the smaller of the two ratios), for a layout that
+  // must show every part of it on any screen.
+  bool fitInside = false;
   // Canvases with a higher order are drawn, and hit, above lower ones.
   int sortingOrder = 0;
 
@@ -34,7 +38,12 @@ class Canvas : public Component {
   void OnEnable() override;
   void OnDisable() override;
   uint64_t VisualState() const override {
-    return StateHash().Add(referenceResolution).Add(matchWidthOrHeight).Add(sortingOrder).value();
+    return StateHash()
+        .Add(referenceResolution)
+        .Add(matchWidthOrHeight)
+        .Add(fitInside)
+        .Add(sortingOrder)
+        .value();
   }
 };
 

@@ -25,6 +25,10 @@ int SaveStore(const std::uint8_t* data, std::size_t size);
 int Preferences(const std::uint8_t* data, std::size_t size);
 // A font file, checked and, when accepted, baked into a glyph atlas.
 int Font(const std::uint8_t* data, std::size_t size);
+// The notification queue's file, read, scheduled into, written and read again.
+int NotificationQueue(const std::uint8_t* data, std::size_t size);
+// An asset file of meshes, read, and each mesh it keeps built by the renderer.
+int Meshes(const std::uint8_t* data, std::size_t size);
 
 using Entry = int (*)(const std::uint8_t*, std::size_t);
 struct Target {
@@ -32,8 +36,9 @@ struct Target {
   Entry entry;
 };
 inline constexpr Target kTargets[] = {
-    {"content", Content}, {"replay", Replay}, {"save_store", SaveStore}, {"preferences", Preferences},
-    {"font", Font},
+    {"content", Content},         {"replay", Replay}, {"save_store", SaveStore},
+    {"preferences", Preferences}, {"font", Font},     {"notifications", NotificationQueue},
+    {"meshes", Meshes},
 };
 
 }  // namespace fuzz

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/event.h"
 #include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
@@ -31,6 +32,11 @@ class CameraMove : public engine::Component {
   // Puts the camera at the pose for `levelType` at once and aims the win move
   // straight behind it.
   void InitCam(LevelManager::LevelType levelType);
+  // From the pose InitCam set, backs the camera away along its view until
+  // the world box `shelf` fits the screen's width, with a small margin, so
+  // that a wide level's shelf is not cut off at the edges; a shelf that fits
+  // leaves the pose as it is. The win move then starts from there.
+  void FitWidth(const engine::Bounds& shelf);
   // Raises OnCameraMove, then after 0.5 s moves to targetCamWin over 2.5 s;
   // `callback` (may be empty) runs when the move ends.
   void MoveToTarget(std::function<void()> callback);

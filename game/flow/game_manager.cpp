@@ -188,6 +188,8 @@ int GameManager::GetFridgeUsing() const {
 }
 
 void GameManager::Haptic() {
+  // The vibration switch silences every pulse, wherever it comes from.
+  if (!isHapticOn) return;
   Platform* p = Platform::Of(world());
   if (p && p->haptics) p->haptics->MediumImpact();
 }

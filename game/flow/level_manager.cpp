@@ -1,10 +1,14 @@
 #include "game/flow/level_manager.h"
 
+#include "engine/content/content_loader.h"
 #include "engine/content/template.h"
+#include "engine/log/log.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/storage/save_store.h"
 #include "game/core/stored_counter.h"
 #include "game/core/utils.h"
 #include "game/flow/camera_move.h"
+#include "game/flow/shelf_manager.h"
 #include "game/platform/platform.h"
 #include "game/puzzle/placeable_objects_baskets_parent.h"
 
@@ -26,6 +30,7 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
       .Field("levels", &LevelManager::levels)
       .Field("levelsBonus", &LevelManager::levelsBonus)
       .Field("levelSpecials", &LevelManager::levelSpecials)
+      .Field("levelsPack", &LevelManager::levelsPack)
       .Method("NextLevel", &LevelManager::NextLevel)
       .Method("ReLoadLevel", &LevelManager::ReLoadLevel)
       .Method("IncreaseLevelIndex", &LevelManager::IncreaseLevelIndex)
@@ -80,24 +85,56 @@ void LevelManager::GenerateLevel() {
   UpdateLevelType();
   if (engine::GameObject* holder = levelsParent.get()) Clear(holder->transform());
   if (CameraMove* cam = _cameraMove.get()) cam->InitCam(levelType);
-  const std::vector<LevelTemplate>* list = &levels;
-  int counter = level;
-  if (levelType == LevelType::Bonus) {
-    list = &levelsBonus;
-    counter = levelBonus;
-  } else if (levelType == LevelType::Special) {
-    list = &levelSpecials;
-    counter = levelSpecial;
+  const int counter = levelType == LevelType::Bonus     ? levelBonus
+                      : levelType == LevelType::Special ? levelSpecial
+                                                        : level;
+  Build(TemplateFor(levelType, counter));
+}
+
+int LevelManager::PackIndexFor(int counter) const {
+  if (levelsPack.empty() || (counter >= 0 && static_cast<size_t>(counter) < levels.size())) return -1;
+  // The designed levels once, then the pack over and over.
+  const long long past = static_cast<long long>(counter) - static_cast<long long>(levels.size());
+  const auto n = static_cast<long long>(levelsPack.size());
+  return static_cast<int>(((past % n) + n) % n);
+}
+
+LevelManager::LevelTemplate LevelManager::TemplateFor(LevelType kind, int counter) const {
+  const std::vector<LevelTemplate>& list = kind == LevelType::Bonus     ? levelsBonus
+                                           : kind == LevelType::Special ? levelSpecials
+                                                                        : levels;
+  if (const int pack = kind == LevelType::Nomal ? PackIndexFor(counter) : -1; pack >= 0) {
+    const std::string& name = levelsPack[static_cast<size_t>(pack)];
+    if (auto* content = world().service<engine::ContentLoader>()) {
+      auto parsed = content->ParseTemplate(name);
+      if (parsed) return parsed.value();
+      engine::log::Error("pack level {} cannot be played, a designed level stands in: {}", name,
+                         parsed.message());
+    }
   }
-  if (list->empty()) return;
-  Build((*list)[static_cast<size_t>(Wrap(counter, list->size()))]);
+  if (list.empty()) return nullptr;
+  return list[static_cast<size_t>(Wrap(counter, list.size()))];
 }
 
 void LevelManager::Build(const LevelTemplate& tpl) {
   engine::GameObject* holder = levelsParent.get();
   if (!holder || !tpl) return;
   built_ = tpl;
-  tpl->Instantiate(world(), &holder->transform());
+  engine::GameObject* root = tpl->Instantiate(world(), &holder->transform());
+  // A wide shelf must show whole, edges included.
+  CameraMove* cam = _cameraMove.get();
+  const ShelfManager* unit = root ? root->GetComponentInChildren<ShelfManager>() : nullptr;
+  if (!cam || !unit) return;
+  engine::Bounds box{glm::vec3(1e9f), glm::vec3(-1e9f)};
+  bool any = false;
+  for (const engine::MeshRenderer* r : unit->gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+    if (!r->gameObject().activeInHierarchy() || !r->mesh) continue;
+    const engine::Bounds b = r->worldBounds();
+    box.min = glm::min(box.min, b.min);
+    box.max = glm::max(box.max, b.max);
+    any = true;
+  }
+  if (any) cam->FitWidth(box);
 }
 
 void LevelManager::NextLevel() {
@@ -181,7 +218,7 @@ void LevelManager::Clear(engine::Transform& parent) {
 
 void LevelManager::GenerateLevel(int levelIndex) {
   if (engine::GameObject* holder = levelsParent.get()) Clear(holder->transform());
-  if (!levels.empty()) Build(levels[static_cast<size_t>(Wrap(levelIndex, levels.size()))]);
+  Build(TemplateFor(LevelType::Nomal, levelIndex));
 }
 
 void LevelManager::GenerateLevelBonus(int levelIndex) {
@@ -190,7 +227,8 @@ void LevelManager::GenerateLevelBonus(int levelIndex) {
 }
 
 void LevelManager::UpdatePos() {
-  const engine::TypeInfo* carousel = engine::TypeRegistry::Global().Find(typeid(PlaceableObjectsBasketsParent));
+  const engine::TypeInfo* carousel =
+      engine::TypeRegistry::Global().Find(typeid(PlaceableObjectsBasketsParent));
   for (std::vector<LevelTemplate>* list : {&levels, &levelsBonus}) {
     for (LevelTemplate& tpl : *list) {
       if (!tpl || carousel == nullptr) continue;

@@ -36,6 +36,15 @@ class LevelManager : public engine::Component {
   std::vector<LevelTemplate> levels;
   std::vector<LevelTemplate> levelsBonus;
   std::vector<LevelTemplate> levelSpecials;
+  // Generated normal levels by name ("levels/pack/pack_001"), played after
+  // the designed ones of `levels`: normal level i is levels[i] while i is
+  // below its length, then levelsPack[(i - levels length) mod levelsPack
+  // length]. Empty: `levels` repeats. The cycle of kinds runs over the three
+  // lists above only, so that bonus and special levels keep their share of
+  // play. A pack level is read when it is first played (the world's content
+  // loader service), so that the scene loads no faster or slower for the
+  // pack's size; one that cannot be read falls back to a designed level.
+  std::vector<std::string> levelsPack;
 
   // Raised before every new level is built (next or reloaded).
   engine::Event<> onNextLevel;
@@ -65,6 +74,11 @@ class LevelManager : public engine::Component {
   // 11, normal everywhere else.
   static LevelType KindAt(int r);
   void UpdateLevelType();
+  // The template that a kind's counter picks (null when its list is empty).
+  LevelTemplate TemplateFor(LevelType kind, int counter) const;
+  // The index into `levelsPack` that normal counter `counter` plays, or -1
+  // for a designed level.
+  int PackIndexFor(int counter) const;
 
   void GenerateLevel();
   void NextLevel();

@@ -5,7 +5,11 @@
 namespace game {
 
 void Tutorial::Reflect(engine::TypeBuilder<Tutorial>& t) {
-  t.Field("hands", &Tutorial::hands).Method("ComplteTutorial", &Tutorial::ComplteTutorial);
+  t.Field("hands", &Tutorial::hands)
+      .Field("_shownWith", &Tutorial::_shownWith)
+      .Field("_hiddenUnder", &Tutorial::_hiddenUnder)
+      .Field("_pointsAt", &Tutorial::_pointsAt)
+      .Method("ComplteTutorial", &Tutorial::ComplteTutorial);
 }
 
 void Tutorial::Awake() {
@@ -42,9 +46,32 @@ void Tutorial::ComplteTutorial() {
   ShowOnly(-1);
 }
 
+void Tutorial::Update() {
+  if (owner_ && hint_ >= 0) Apply();
+}
+
 void Tutorial::ShowOnly(int index) {
-  for (size_t i = 0; i < hands.size(); ++i)
-    if (engine::GameObject* h = hands[i].get()) h->SetActive(static_cast<int>(i) == index);
+  hint_ = index;
+  Apply();
+}
+
+bool Tutorial::HintInSight(int index) const {
+  if (const engine::GameObject* screen = _shownWith.get(); screen && !screen->activeInHierarchy())
+    return false;
+  for (const auto& popup : _hiddenUnder)
+    if (popup && popup->activeInHierarchy()) return false;
+  const size_t i = static_cast<size_t>(index);
+  const engine::GameObject* target = i < _pointsAt.size() ? _pointsAt[i].get() : nullptr;
+  return !target || target->activeInHierarchy();
+}
+
+void Tutorial::Apply() {
+  const bool inSight = hint_ >= 0 && HintInSight(hint_);
+  for (size_t i = 0; i < hands.size(); ++i) {
+    engine::GameObject* h = hands[i].get();
+    const bool on = inSight && static_cast<int>(i) == hint_;
+    if (h && h->activeSelf() != on) h->SetActive(on);
+  }
 }
 
 }  // namespace game

@@ -26,6 +26,7 @@ void PlaceableObject::Start() {
   initialParent = parent ? &parent->gameObject() : nullptr;
   initialLocalPosition = transform().localPosition();
   initialLocalRotation = transform().localRotation();
+  initialLocalScale = transform().localScale();
   if (normalModel) normalScale_ = normalModel->transform().localScale();
   if (specialModel) specialScale_ = specialModel->transform().localScale();
   UpdateModel();
@@ -73,10 +74,14 @@ void PlaceableObject::ScaleModels(const glm::vec3& factor) {
 
 void PlaceableObject::SetBack() {
   if (!isShaking) return;
+  // A pop-in still running would go on scaling the item in its tray.
+  engine::tween::Kill(transform());
   transform().SetParent(initialParent ? &initialParent->transform() : nullptr, true);
   transform().setLocalPosition(initialLocalPosition);
   transform().setLocalRotation(initialLocalRotation);
-  if (links::IsBonusLevel()) transform().setLocalScale(glm::vec3(1.f));
+  // Back in its slot at the tray's size: kept at the basket's world size it
+  // would overlap its neighbours wherever the basket is larger than the tray.
+  transform().setLocalScale(initialLocalScale);
   associatedGridElements.reset();
   if (squashFrom_ >= 0.0) ScaleModels(glm::vec3(1.f));
   squashFrom_ = -1.0;

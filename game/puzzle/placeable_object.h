@@ -33,6 +33,9 @@ class PlaceableObject : public engine::Component {
   std::optional<GridBlock> associatedGridElements;
   glm::vec3 initialLocalPosition{0.f};
   glm::quat initialLocalRotation{1.f, 0.f, 0.f, 0.f};
+  // Local scale in the tray before the first frame: a removed item comes back
+  // at the tray's size, whatever the basket's.
+  glm::vec3 initialLocalScale{1.f};
   glm::quat setRotation{1.f, 0.f, 0.f, 0.f};
   engine::Ref<engine::GameObject> initialParent;
   // Height of the item's top in the basket.

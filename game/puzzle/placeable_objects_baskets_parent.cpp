@@ -129,6 +129,7 @@ void PlaceableObjectsBasketsParent::TapSelection() {
   const engine::EventSystem* events = engine::EventSystem::Of(world());
   const bool overInterface = events && events->IsPointerOverGameObject();
   const double now = world().time().time();
+  if (input->GetMouseButtonDown()) pressOnTray_ = false;
   if (input->GetMouseButtonDown() && !overInterface) {
     engine::Camera* cam = mainCamera.get();
     if (!cam) return;
@@ -136,12 +137,18 @@ void PlaceableObjectsBasketsParent::TapSelection() {
                                               kRayLength, placeableObjectsBasketMask);
     if (!hit || !hit->collider) return;
     potentialSelectedBasket = hit->collider->gameObject().GetComponent<PlaceableObjectsBasket>();
+    pressOnTray_ = true;
     selectionTimer_ = now;
     basketSelectionTimer = static_cast<float>(selectionTimer_);
   } else if (input->GetMouseButtonUp() && potentialSelectedBasket) {
     selectionTimer_ = now - selectionTimer_;
     basketSelectionTimer = static_cast<float>(selectionTimer_);
-    if (basketSelectionTimer > clickDetectionThreshold) {
+    // The press length of a release after a tap, without a new press on a
+    // tray, is measured from the tap's press length, not from a press: in
+    // the first moments of a run it would pass for a tap and deselect.
+    const bool tap = pressOnTray_ && basketSelectionTimer <= clickDetectionThreshold;
+    pressOnTray_ = false;
+    if (!tap) {
       potentialSelectedBasket = nullptr;
       return;
     }

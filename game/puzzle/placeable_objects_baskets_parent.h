@@ -65,6 +65,10 @@ class PlaceableObjectsBasketsParent : public engine::Component {
   // basketSelectionTimer at full precision, so that press lengths at the
   // threshold are not decided by float rounding of the engine clock.
   double selectionTimer_ = 0.0;
+  // The pointer went down on a tray and has not been released since: only
+  // that press can end in a tap. A release whose press missed the trays (a
+  // stroke over a basket) clears the candidate however early in the run.
+  bool pressOnTray_ = false;
 };
 
 }  // namespace game

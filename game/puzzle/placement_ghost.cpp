@@ -60,6 +60,12 @@ bool PlacementGhost::FindAim(Aim& aim) {
   return true;
 }
 
+void PlacementGhost::Start() {
+  connections += ObjectRaycaster::onPlaceableObjectSet.Connect([self = engine::Ref<PlacementGhost>(this)] {
+    if (PlacementGhost* g = self.get()) g->placedFrame_ = g->world().time().frameCount();
+  });
+}
+
 void PlacementGhost::Update() {
   const engine::Input* input = engine::Input::Of(world());
   if (!input) return;
@@ -72,7 +78,8 @@ void PlacementGhost::Update() {
   }
   shakeLeft_ = std::max(0.f, shakeLeft_ - world().time().deltaTime());
   Aim aim;
-  if (!(input->GetMouseButton() || hovering_) || !FindAim(aim)) {
+  if (placedFrame_ == world().time().frameCount() || !(input->GetMouseButton() || hovering_) ||
+      !FindAim(aim)) {
     Hide();
     return;
   }
@@ -81,6 +88,7 @@ void PlacementGhost::Update() {
   const bool held = input->GetMouseButton();
   const std::optional<GridBlock> block = ObjectRaycaster::GetGirdsFilledByObj(size, aim.target, basket);
   bool fits = false;
+  Refusal why = Refusal::TooBig;
   glm::vec3 pivot;
   if (block) {
     // The finger resting on what this stroke has just filled is no refusal,
@@ -96,7 +104,10 @@ void PlacementGhost::Update() {
           }
     }
     const int base = (*block)[0][0]->height;
-    fits = ObjectRaycaster::IsGridsSameHeight(*block) && base + size.y <= basket.GetMaxHeight();
+    const bool flat = ObjectRaycaster::IsGridsSameHeight(*block);
+    const bool low = base + size.y <= basket.GetMaxHeight();
+    fits = flat && low;
+    why = fits ? Refusal::None : !flat ? Refusal::NotFlat : Refusal::TooHigh;
     const glm::vec3 first = basket.GetGridElementWorldPosition(*(*block)[0][0]);
     const glm::vec3 last = basket.GetGridElementWorldPosition(*(*block)[size.x - 1][size.z - 1]);
     pivot = (first + last) / 2.f + basket.transform().up() * static_cast<float>(base);
@@ -115,6 +126,7 @@ void PlacementGhost::Update() {
       refusedBasket_ = &basket;
       shakeLeft_ = kShakeSeconds;
       links::PlayRefuseSound();
+      links::ShowWarning(ReasonText(why));
     }
   }
   if (shakeLeft_ > 0.f) {
@@ -122,11 +134,27 @@ void PlacementGhost::Update() {
     pivot += basket.transform().right() *
              (kShakeAmplitude * (shakeLeft_ / kShakeSeconds) * std::sin(t * kShakeRate));
   }
+  refusal_ = fits ? Refusal::None : why;
   Show(aim, pivot, fits);
+}
+
+std::string PlacementGhost::ReasonText(Refusal why) {
+  switch (why) {
+    case Refusal::TooHigh:
+      return "Too high for this basket!";
+    case Refusal::NotFlat:
+      return "Not flat here: it needs cells of one height";
+    case Refusal::TooBig:
+      return "Too big for this basket!";
+    case Refusal::None:
+      break;
+  }
+  return {};
 }
 
 void PlacementGhost::Hide() {
   preview_ = Preview::None;
+  refusal_ = Refusal::None;
   if (engine::GameObject* g = ghost.get(); g && g->activeSelf()) g->SetActive(false);
 }
 
@@ -149,7 +177,8 @@ void PlacementGhost::Show(const Aim& aim, glm::vec3 pivot, bool fits) {
 std::shared_ptr<const engine::Material> PlacementGhost::PaleCopyOf(const PlaceableObject& item) {
   const engine::GameObject* model =
       item.specialModel && item.specialModel->activeSelf() ? item.specialModel.get() : item.normalModel.get();
-  const auto* renderer = model ? model->GetComponent<engine::MeshRenderer>() : nullptr;
+  // A toy stands on a plate under its model: its first renderer is the toy's.
+  const auto* renderer = model ? model->GetComponentInChildren<engine::MeshRenderer>() : nullptr;
   if (!renderer || renderer->materials.empty() || !renderer->materials[0]) return nullptr;
   const std::shared_ptr<const engine::Material>& colour = renderer->materials[0];
   for (const auto& [source, copy] : paleCopies_)

@@ -4,8 +4,8 @@
 // one height, the same pivot): a pale copy of the item where it fits, red
 // where it is refused. When a
 // touch is held over cells that refuse the item (too high, not flat, too
-// small a basket), the copy shakes and the refusal sound plays, once for each
-// target cell of a stroke.
+// small a basket), the copy shakes, the refusal sound plays and the HUD's
+// warning says why, once for each target cell of a stroke.
 //
 // The block shows while the pointer is down and while it hovers (a mouse
 // moving over the basket); a finger lifted off the screen leaves none behind.
@@ -13,7 +13,9 @@
 // It only watches: the controller places and refuses as before.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -45,8 +47,13 @@ class PlacementGhost : public engine::Component {
   // What the pointer would do now, as last worked out.
   enum class Preview { None, Fits, Refused };
   Preview preview() const { return preview_; }
+  // Why the block under the pointer is refused, as the warning says it.
+  enum class Refusal { None, TooHigh, NotFlat, TooBig };
+  Refusal refusal() const { return refusal_; }
+  static std::string ReasonText(Refusal why);
 
  protected:
+  void Start() override;
   void Update() override;
 
  private:
@@ -62,11 +69,16 @@ class PlacementGhost : public engine::Component {
   std::shared_ptr<const engine::Material> PaleCopyOf(const PlaceableObject& item);
 
   Preview preview_ = Preview::None;
+  Refusal refusal_ = Refusal::None;
   // The stroke's last refused target, so that one cell refuses once.
   bool refusedThisStroke_ = false;
   glm::ivec2 refusedTarget_{-1};
   engine::Ref<Basket> refusedBasket_;
   float shakeLeft_ = 0.f;
+  // The frame in which the controller last set an item: when it ran before
+  // this ghost in that frame, the cells under the finger were just filled,
+  // which is no refusal (a stroke's first cell included).
+  int64_t placedFrame_ = -1;
   // Where the pointer was let go; it hovers once it has moved from there.
   glm::vec2 releasedAt_{0.f};
   bool hovering_ = false;

@@ -54,6 +54,9 @@ void ComplteTutorial() {
   if (Tutorial* t = Tutorial::Instance()) t->ComplteTutorial();
 }
 
+void ShowWarning(const std::string& why) {
+  if (UIIngame* hud = UIIngame::instance()) hud->ShowWarning(why);
+}
 void ShowWarning() {
   if (UIIngame* hud = UIIngame::instance()) hud->ShowWarning();
 }

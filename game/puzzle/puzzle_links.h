@@ -30,6 +30,8 @@ engine::Connection ConnectSpecialModel(PlaceableObject* item);
 void ActiveTutorial(int step);
 void ComplteTutorial();
 void ShowWarning();
+// The HUD's warning, saying why a drop placed nothing.
+void ShowWarning(const std::string& why);
 void ActiveRemoveBtn(bool active);
 void ActiveValidateBtn(bool active);
 void OnRemove();

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "game/flow/callback_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/screens/ui_gold.h"
 
 namespace game {
 namespace {
@@ -36,21 +37,45 @@ void CoinFlight::Reflect(engine::TypeBuilder<CoinFlight>& t) {
 
 void CoinFlight::Start() {
   if (GameManager* gm = GameManager::Instance()) balance_ = gm->Money();
-  if (target) targetScale_ = target->transform().localScale();
+  if (target) {
+    targetScale_ = target->transform().localScale();
+    gold_ = target->gameObject().GetComponentInParent<UIGold>();
+  }
   connections += CallbackManager::OnMoneyChanged.Connect(this, &CoinFlight::OnMoneyChanged);
 }
 
 void CoinFlight::OnMoneyChanged(int money) {
   const bool grew = money > balance_;
+  const int previous = balance_;
   balance_ = money;
   if (!grew || !target || !gameObject().activeInHierarchy()) return;
   // From the touch that collected (the button under the finger).
   const engine::Input* input = engine::Input::Of(world());
   const glm::vec2 from = input ? input->mousePosition() : glm::vec2(world().screenSize()) * 0.5f;
-  if (TargetSeen())
-    Fly(from);
-  else
+  const int amount = money - previous;
+  if (coins <= 0) return;
+  if (UIGold* g = gold_.get()) g->Expect(amount);
+  if (TargetSeen()) {
+    Fly(from, amount);
+  } else {
     waiting_ = from;
+    waitingAmount_ += amount;
+  }
+}
+
+void CoinFlight::Arrive(int amount) {
+  if (UIGold* g = gold_.get()) g->Arrive(amount);
+}
+
+void CoinFlight::OnDisable() {
+  for (Coin& c : coins_) {
+    if (engine::GameObject* o = c.object.get()) world().Destroy(o);
+    Arrive(c.value);
+  }
+  coins_.clear();
+  Arrive(waitingAmount_);
+  waitingAmount_ = 0;
+  waiting_.reset();
 }
 
 bool CoinFlight::TargetSeen() const {
@@ -63,9 +88,10 @@ glm::vec2 CoinFlight::ToLocal(glm::vec2 screen) const {
   return glm::inverse(frame.toScreen.linear) * (screen - frame.toScreen.offset);
 }
 
-void CoinFlight::Fly(glm::vec2 from) {
+void CoinFlight::Fly(glm::vec2 from, int amount) {
   const glm::vec2 start = ToLocal(from);
-  for (int i = 0; i < std::max(coins, 0); ++i) {
+  const int n = std::max(coins, 0);
+  for (int i = 0; i < n; ++i) {
     engine::GameObject* o = world().CreateObject("Coin", &transform());
     o->setLayer(gameObject().layer());
     o->AddComponent<engine::RectTransform>()->sizeDelta = glm::vec2(coinSize);
@@ -79,6 +105,8 @@ void CoinFlight::Fly(glm::vec2 from) {
     c.from = start;
     c.burst = start + reach * glm::vec2(std::cos(angle), std::sin(angle));
     c.delay = stagger * static_cast<float>(i);
+    // Equal shares, the rest on the last coins: the counter ends on the sum.
+    c.value = amount / n + (i >= n - amount % n ? 1 : 0);
     o->transform().setLocalPosition({start.x, start.y, 0.f});
     o->transform().setLocalScale(glm::vec3(0.3f));
     coins_.push_back(c);
@@ -89,14 +117,19 @@ void CoinFlight::Update() {
   const float dt = world().time().unscaledDeltaTime();
   if (!target) return;
   if (waiting_ && TargetSeen()) {
-    Fly(*waiting_);
+    Fly(*waiting_, waitingAmount_);
     waiting_.reset();
+    waitingAmount_ = 0;
   }
   const glm::vec2 to = ToLocal(target->GetWorldRect().center());
   int landed = 0;
   for (Coin& c : coins_) {
     engine::GameObject* o = c.object.get();
-    if (!o) continue;
+    if (!o) {
+      // Gone with its scene before it landed: counted all the same.
+      Arrive(c.value);
+      continue;
+    }
     c.age += dt;
     glm::vec2 p;
     float scale = 1.f;
@@ -115,6 +148,8 @@ void CoinFlight::Update() {
       if (u >= 1.f) {
         world().Destroy(o);
         c.object.reset();
+        Arrive(c.value);
+        c.value = 0;
         ++landed;
         continue;
       }

@@ -2,6 +2,7 @@
 
 #include "engine/tween/tween.h"
 #include "engine/ui/collider_2d.h"
+#include "engine/ui/rect_transform.h"
 #include "game/screens/level_bonus_collider.h"
 #include "game/screens/ui_complete.h"
 
@@ -12,7 +13,30 @@ void PointBonus::Reflect(engine::TypeBuilder<PointBonus>& t) {
 }
 
 void PointBonus::OnEnable() {
+  ReportZoneUnder();
   MoveLeft();
+}
+
+void PointBonus::ReportZoneUnder() {
+  // The figure on the button is the zone under the pointer from the first
+  // frame of a showing, before the first contact is reported (the scene's
+  // text would otherwise stand for a bonus nobody set).
+  UIComplete* ui = uiComplte.get();
+  const auto* self = gameObject().GetComponent<engine::RectTransform>();
+  const engine::Transform* row = transform().parent();
+  if (!ui || !self || !row) return;
+  const float x = self->GetWorldRect().center().x;
+  for (int i = 0; i < row->childCount(); ++i) {
+    const engine::GameObject& o = row->GetChild(i)->gameObject();
+    const auto* zone = o.GetComponent<LevelBonusCollider>();
+    const auto* rect = o.GetComponent<engine::RectTransform>();
+    if (!zone || !rect || !o.activeInHierarchy()) continue;
+    const engine::Rect r = rect->GetWorldRect();
+    if (x >= r.xMin() && x < r.xMax()) {
+      ui->SetBonus(zone->bonus);
+      return;
+    }
+  }
 }
 
 void PointBonus::OnDisable() {

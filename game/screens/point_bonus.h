@@ -26,6 +26,10 @@ class PointBonus : public engine::Component {
   // Hidden, the pointer stands still.
   void OnDisable() override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+ private:
+  // Reports the zone the pointer stands in now, if any.
+  void ReportZoneUnder();
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/screens/coin_flight.h"
 #include "game/screens/collapse_when_hidden.h"
 #include "game/screens/level_bonus_collider.h"
+#include "game/screens/level_captions.h"
 #include "game/screens/point_bonus.h"
 #include "game/screens/ui_complete.h"
 #include "game/screens/ui_gold.h"
@@ -38,6 +39,7 @@ void RegisterScreenTypes() {
   registry.Register<CoinFlight>("CoinFlight");
   registry.Register<BadgeReveal>("BadgeReveal");
   registry.Register<CollapseWhenHidden>("CollapseWhenHidden");
+  registry.Register<LevelCaptions>("LevelCaptions");
 }
 
 void ResetScreenState() {

@@ -1,5 +1,6 @@
 #include "game/screens/ui_gold.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/flow/callback_manager.h"
@@ -17,7 +18,23 @@ void UIGold::Start() {
 }
 
 void UIGold::OnMoneyChanged(int money) {
-  if (engine::Text* label = txtGold.get()) label->text = std::to_string(money);
+  balance_ = money;
+  Draw();
+}
+
+void UIGold::Expect(int amount) {
+  incoming_ += std::max(amount, 0);
+  Draw();
+}
+
+void UIGold::Arrive(int amount) {
+  incoming_ -= std::clamp(amount, 0, incoming_);
+  Draw();
+}
+
+void UIGold::Draw() {
+  // A spend while coins are on their way may leave less than they carry.
+  if (engine::Text* label = txtGold.get()) label->text = std::to_string(std::max(balance_ - incoming_, 0));
 }
 
 }  // namespace game

@@ -31,6 +31,7 @@ void UIIngame::Reflect(engine::TypeBuilder<UIIngame>& t) {
       .Field("posYTop", &UIIngame::posYTop)
       .Field("fxGutChop", &UIIngame::fxGutChop)
       .Field("_warning", &UIIngame::_warning)
+      .Field("_removingMode", &UIIngame::_removingMode)
       .Method("ShowWarning", &UIIngame::ShowWarning)
       .Method("ActiveFXGutChop", &UIIngame::ActiveFXGutChop)
       .Method("UpdateNumReverse", &UIIngame::UpdateNumReverse)
@@ -46,6 +47,8 @@ void UIIngame::OnEnable() {
   ActiveNextBtn(false);
   ActiveValidateBtn(false);
   ActiveRemoveBtn(false);
+  // Each level starts in filling mode (the controller resets without a word).
+  ShowRemovingMode(false);
   OnChangeProgressInGame(0.f);
   whileEnabled_ += ObjectRaycaster::onActiceGutChop.Connect(this, &UIIngame::ActiveFXGutChop);
   if (Tutorial* t = Tutorial::Instance()) t->ActiveTutorial(0);
@@ -69,6 +72,16 @@ void UIIngame::Start() {
   connections += GameManager::onActiveRemoveBonus.Connect(this, &UIIngame::ActiveBonusReverse);
   if (LevelManager* lm = LevelManager::Instance())
     connections += lm->onPercentCompleteChange.Connect(this, &UIIngame::OnChangeProgressInGame);
+  connections += ObjectRaycaster::onRemovingStateSet.Connect([self = engine::Ref<UIIngame>(this)] {
+    if (UIIngame* hud = self.get()) hud->ShowRemovingMode(true);
+  });
+  connections += ObjectRaycaster::onFillingStateSet.Connect([self = engine::Ref<UIIngame>(this)] {
+    if (UIIngame* hud = self.get()) hud->ShowRemovingMode(false);
+  });
+}
+
+void UIIngame::ShowRemovingMode(bool isRemoving) {
+  if (engine::GameObject* notice = _removingMode.get()) notice->SetActive(isRemoving);
 }
 
 void UIIngame::OnDestroy() {
@@ -140,6 +153,12 @@ void UIIngame::ActiveRemoveBtn(bool isActive) {
 }
 
 void UIIngame::ShowWarning() {
+  SetActive(_warning, true);
+}
+
+void UIIngame::ShowWarning(const std::string& why) {
+  if (engine::GameObject* w = _warning.get())
+    if (auto* label = w->GetComponent<engine::Text>()) label->text = why;
   SetActive(_warning, true);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/singleton.h"
@@ -49,6 +50,10 @@ class UIIngame : public engine::Component {
   float posYTop = 0.f;
   std::vector<engine::Ref<engine::GameObject>> fxGutChop;
   engine::Ref<engine::GameObject> _warning;
+  // Shown while the controller is in removing mode: strokes then take items
+  // out and place none, until a tray is chosen, the remove button is pressed
+  // again (with a token) or the basket is validated.
+  engine::Ref<engine::GameObject> _removingMode;
 
   // The live HUD (the first one to wake), or null.
   static UIIngame* instance() { return instance_.get(); }
@@ -59,6 +64,8 @@ class UIIngame : public engine::Component {
   void ActiveValidateBtn(bool isActive);
   void ActiveRemoveBtn(bool isActive);
   void ShowWarning();
+  // The warning with its text set to `why`: why a drop placed nothing.
+  void ShowWarning(const std::string& why);
   // Turns on one randomly chosen effect object; all go off kFxSeconds later.
   void ActiveFXGutChop();
 
@@ -72,6 +79,8 @@ class UIIngame : public engine::Component {
   void ActiveBonusReverse();
   // Tokens refilled: remove on, refills off, count redrawn.
   void OnWatchAdsToClaimReverseNum();
+  // The removing-mode notice on or off.
+  void ShowRemovingMode(bool isRemoving);
 
  protected:
   void Awake() override;

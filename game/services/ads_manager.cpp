@@ -237,6 +237,7 @@ void AdsManager::ShowAdUnit(std::function<void()> actionDone, std::string positi
     doneAdsInterval_ = false;
     actionFullAds = std::move(actionDone);
     isAdsShowing_ = true;
+    interstitialShown_ = true;
     Service()->ShowInterstitial(InterstitialAdUnitId());
     return;
   }
@@ -249,11 +250,19 @@ void AdsManager::ShowAdUnit(std::function<void()> actionDone, std::string positi
 }
 
 void AdsManager::EndInterstitial() {
+  interstitialOnScreen_ = false;
+  // A shown ad that ends always starts the interval again, also when the
+  // watchdog already ran its completion: otherwise the flag, lowered when the
+  // ad was shown, would never rise again.
+  const bool shown = interstitialShown_ || actionFullAds;
+  interstitialShown_ = false;
   if (actionFullAds) {
     // Taken before it runs: the completion may ask for the next ad.
     auto done = std::move(actionFullAds);
     actionFullAds = nullptr;
     done();
+  }
+  if (shown) {
     doneAdsInterval_ = false;
     StartAdsIntervalWait();
   }
@@ -278,6 +287,7 @@ void AdsManager::OnInterstitialClicked(const AdInfo&) {
 }
 
 void AdsManager::OnInterstitialDisplayed(const AdInfo&) {
+  interstitialOnScreen_ = true;
   SendAttribution("af_inters_displayed");
 }
 
@@ -469,13 +479,21 @@ void AdsManager::OnTimedInterstitialDone(std::uint64_t serial) {
 }
 
 engine::Task AdsManager::TimedInterstitialWatchdog(std::uint64_t serial) {
-  co_await engine::WaitForSecondsRealtime(kTimedInterstitialWatchdogSeconds);
-  if (!timedPending_ || serial != timedSerial_) co_return;
+  // An ad on screen is the player's to close: play stays frozen under it, and
+  // the watch goes on for the close report.
+  do {
+    co_await engine::WaitForSecondsRealtime(kTimedInterstitialWatchdogSeconds);
+    if (!timedPending_ || serial != timedSerial_) co_return;
+  } while (interstitialOnScreen_);
   engine::log::Error("The timed interstitial sent no report in {} s: play resumes without it",
                      kTimedInterstitialWatchdogSeconds);
   // A late report then finds no completion to run a second time.
   actionFullAds = nullptr;
   watchdog_ = {};
+  // The ad counts as ended: the interval starts again from now (a late close
+  // report starts it once more).
+  doneAdsInterval_ = false;
+  StartAdsIntervalWait();
   OnTimedInterstitialDone(serial);
 }
 

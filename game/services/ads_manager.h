@@ -39,7 +39,8 @@ class AdsManager : public engine::Component {
   // One tick of the timed loop, in game seconds.
   float delay = 1.f;
   // Real seconds that the timed interstitial may keep play frozen without a
-  // report from the service before play resumes anyway.
+  // report from the service before play resumes anyway. An ad that the
+  // service reported on screen keeps play frozen until it is closed.
   static constexpr float kTimedInterstitialWatchdogSeconds = 90.f;
 
   static AdsManager* instance() { return instance_.get(); }
@@ -82,6 +83,8 @@ class AdsManager : public engine::Component {
 
   bool doneAdsInterval() const { return doneAdsInterval_; }
   bool isAdsShowing() const { return isAdsShowing_; }
+  // An interstitial that the service reported displayed and not yet closed.
+  bool interstitialOnScreen() const { return interstitialOnScreen_; }
   bool cooldownRunning() const { return static_cast<bool>(loop_); }
 
  protected:
@@ -139,6 +142,10 @@ class AdsManager : public engine::Component {
 
   bool doneAdsInterval_ = true;
   bool isAdsShowing_ = false;
+  // An interstitial was handed to the service and has not ended yet, by a
+  // report or by the watchdog.
+  bool interstitialShown_ = false;
+  bool interstitialOnScreen_ = false;
   bool kindsSetUp_ = false;
   engine::CoroutineHandle loop_;
   engine::CoroutineHandle watchdog_;

@@ -38,10 +38,10 @@ void Read(const json& j, const std::string& field, bool& out) {
 }
 
 void Read(const json& j, const std::string& field, int& out) {
-  if (!j.is_number_integer() || j.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-      j.get<std::int64_t>() > std::numeric_limits<int>::max())
-    Fail(field, "expected a 32-bit integer, got " + Got(j));
-  out = j.get<int>();
+  // Through JsonInt: a 64-bit read would turn 18446744073709551615 into -1.
+  const auto n = engine::JsonInt(j);
+  if (!n) Fail(field, "expected a 32-bit integer, got " + Got(j));
+  out = *n;
 }
 
 void Read(const json& j, const std::string& field, std::vector<std::int64_t>& out) {

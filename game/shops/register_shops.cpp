@@ -1,6 +1,7 @@
 #include "game/shops/register_shops.h"
 
 #include "engine/scene/type_info.h"
+#include "game/shops/price_tag.h"
 #include "game/shops/shelf_pewview.h"
 #include "game/shops/toy_pew_view.h"
 #include "game/shops/ui_claim_fridge.h"
@@ -8,6 +9,7 @@
 #include "game/shops/ui_glocery_shop.h"
 #include "game/shops/ui_shop_fridge.h"
 #include "game/shops/ui_shop_toy.h"
+#include "game/shops/unlock_reveal.h"
 
 namespace game {
 
@@ -20,6 +22,8 @@ void RegisterShopTypes() {
   r.Register<UIClaimFridge>("UIClaimFridge");
   r.Register<UIGloceryShop>("UIGloceryShop");
   r.Register<UIGloceryItem>("UIGloceryItem");
+  r.Register<PriceTag>("PriceTag");
+  r.Register<UnlockReveal>("UnlockReveal");
 }
 
 void ResetShopState() {

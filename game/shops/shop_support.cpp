@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/storage/save_store.h"
+#include "engine/ui/image.h"
 #include "game/flow/game_manager.h"
 #include "game/platform/platform.h"
 #include "game/services/audio_controller.h"
@@ -50,6 +51,11 @@ engine::PreferenceStore* PrefsOf(const engine::Component& c) {
 
 void ShowOnly(const std::vector<engine::Ref<engine::GameObject>>& objects, int index) {
   for (size_t i = 0; i < objects.size(); ++i) SetShown(objects[i].get(), static_cast<int>(i) == index);
+}
+
+std::shared_ptr<const engine::Sprite> SpriteOf(const engine::GameObject* object) {
+  const auto* image = object ? object->GetComponent<engine::Image>() : nullptr;
+  return image ? image->sprite : nullptr;
 }
 
 void SetShown(engine::GameObject* object, bool shown) {

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/sprite.h"
 #include "game/core/utils.h"
 #include "game/services/ads_controller.h"
 
@@ -60,6 +62,8 @@ T* Entry(const std::vector<engine::Ref<T>>& list, int index) {
 void ShowOnly(const std::vector<engine::Ref<engine::GameObject>>& objects, int index);
 // Shows or hides the object, when there is one.
 void SetShown(engine::GameObject* object, bool shown);
+// The picture an object's image shows, or none.
+std::shared_ptr<const engine::Sprite> SpriteOf(const engine::GameObject* object);
 
 // The `button` sound, when the scene has an audio player.
 void PlayButtonSound();

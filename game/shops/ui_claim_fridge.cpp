@@ -8,6 +8,7 @@
 #include "game/shops/shop_support.h"
 #include "game/shops/shops_links.h"
 #include "game/shops/ui_glocery_shop.h"
+#include "game/shops/unlock_reveal.h"
 
 namespace game {
 
@@ -24,8 +25,20 @@ void UIClaimFridge::Reflect(engine::TypeBuilder<UIClaimFridge>& t) {
       .Field("fridges", &UIClaimFridge::fridges)
       .Field("_btnNoThanks", &UIClaimFridge::_btnNoThanks)
       .Field("_iconAds", &UIClaimFridge::_iconAds)
+      .Field("_txtPromise", &UIClaimFridge::_txtPromise)
       .Method("Claim_OnClick", &UIClaimFridge::Claim_OnClick)
       .Method("NoThanks_OnClick", &UIClaimFridge::NoThanks_OnClick);
+}
+
+std::string UIClaimFridge::Promise(LevelManager::LevelType next) {
+  switch (next) {
+    case LevelManager::LevelType::Bonus:
+      return "the next level is a bonus level:\nit keeps its own shelf, not this one";
+    case LevelManager::LevelType::Special:
+      return "the next level is a special level:\nit keeps its own shelf, not this one";
+    default:
+      return "for your next level";
+  }
 }
 
 bool UIClaimFridge::IsCanShow() {
@@ -46,6 +59,13 @@ void UIClaimFridge::OnEnable() {
   id = shops::PickOne(world(), _lstItemNotUnlock);
   if (engine::Image* picture = fridge.get(); picture && id >= 1 && static_cast<size_t>(id) <= fridges.size())
     picture->sprite = fridges[static_cast<size_t>(id - 1)];
+  // The level built after this popup: the finished one is not counted yet.
+  const LevelManager* lm = LevelManager::Instance();
+  const int n = lm ? lm->GetTotalLevel() : 0;
+  nextKind_ = n > 0 ? LevelManager::KindAt(
+                          static_cast<int>((static_cast<long long>(lm->GetTotalCurrentLevel()) + 1) % n))
+                    : LevelManager::LevelType::Nomal;
+  if (engine::Text* promise = _txtPromise.get()) promise->text = Promise(nextKind_);
 
   engine::PreferenceStore* prefs = shops::PrefsOf(*this);
   if (prefs && prefs->GetInt(KEY_FIRST_CLAIM_VIP, 0) != 0) {
@@ -90,6 +110,13 @@ void UIClaimFridge::Claim_OnClick() {
 void UIClaimFridge::DoClaim() {
   if (!opening_.isOpen()) return;
   indexFridgeUsingTemp = id;
+  const engine::Image* picture = fridge.get();
+  UnlockReveal::ShowIn(world(), picture ? picture->sprite : nullptr,
+                       nextKind_ == LevelManager::LevelType::Nomal
+                           ? "On your shelf for the next level"
+                           : std::string("Spent on the ") +
+                                 (nextKind_ == LevelManager::LevelType::Bonus ? "bonus" : "special") +
+                                 " level next:\nit keeps its own shelf");
   Finish();
 }
 

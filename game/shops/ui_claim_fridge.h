@@ -8,13 +8,16 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
 #include "game/core/popup_opening.h"
+#include "game/flow/level_manager.h"
 
 namespace game {
 
@@ -32,6 +35,10 @@ class UIClaimFridge : public engine::Component {
   std::vector<std::shared_ptr<const engine::Sprite>> fridges;
   engine::Ref<engine::GameObject> _btnNoThanks;
   engine::Ref<engine::GameObject> _iconAds;
+  // The promise under the title: which level the claimed model is for.
+  engine::Ref<engine::Text> _txtPromise;
+  // The kind of the level built after this opening.
+  LevelManager::LevelType nextKind_ = LevelManager::LevelType::Nomal;
   // Owned and locked models, computed by IsCanShow.
   std::vector<int> listItemBought;
   std::vector<int> _lstItemNotUnlock;
@@ -46,6 +53,10 @@ class UIClaimFridge : public engine::Component {
   // Loads the owned models (creating [0]) and the locked ones; true when some
   // model is locked.
   bool IsCanShow();
+  // What the claim gives, as the level cycle stands: the level built right
+  // after it shows the model only when that level is a normal one; a bonus
+  // or special level keeps its own shelf and the claim is spent there.
+  static std::string Promise(LevelManager::LevelType next);
   // The claim button: free the first time, else for a rewarded video.
   void Claim_OnClick();
   // The decline button.

@@ -7,6 +7,7 @@
 #include "game/platform/platform.h"
 #include "game/shops/shop_support.h"
 #include "game/shops/ui_glocery_item.h"
+#include "game/shops/unlock_reveal.h"
 
 namespace game {
 
@@ -51,6 +52,9 @@ void UIGloceryShop::UnlockItem(int id, int price) {
   if (engine::SaveStore* store = Platform::SaveOf(world()))
     store->SaveIntList(Utils::KEY_SHOP_TOY, listItemBought);
   if (GameManager* gm = GameManager::Instance(); gm && price > 0) gm->MinusMoney(price);
+  UnlockReveal::ShowIn(
+      world(), static_cast<size_t>(id) < _sprites.size() ? _sprites[static_cast<size_t>(id)] : nullptr,
+      "Yours: choose it in the toy shop");
   Finish();
 }
 

@@ -5,6 +5,7 @@
 #include "game/platform/platform.h"
 #include "game/shops/shelf_pewview.h"
 #include "game/shops/shop_support.h"
+#include "game/shops/unlock_reveal.h"
 
 namespace game {
 
@@ -71,6 +72,7 @@ void UIShopFridge::Unlock() {
   ChooseItem(id);
   shops::SetShown(shops::Entry(icons, id), true);
   shops::SetShown(shops::Entry(locks, id), false);
+  UnlockReveal::ShowIn(world(), shops::SpriteOf(shops::Entry(icons, id)), "In use: your shelf shows it now");
 }
 
 void UIShopFridge::BuyByMoney() {

@@ -8,6 +8,7 @@
 #include "game/platform/platform.h"
 #include "game/shops/shop_support.h"
 #include "game/shops/toy_pew_view.h"
+#include "game/shops/unlock_reveal.h"
 
 namespace game {
 
@@ -88,6 +89,7 @@ void UIShopToy::UnlockToy() {
   shops::SetShown(shops::Entry(borders, id), true);
   shops::SetShown(shops::Entry(icons, id), true);
   shops::SetShown(shops::Entry(locks, id), false);
+  UnlockReveal::ShowIn(world(), shops::SpriteOf(shops::Entry(icons, id)), "Chosen: its items show it now");
 }
 
 void UIShopToy::BuyByMoney() {

@@ -1,6 +1,7 @@
 // The game program itself on what a user may hand it: refused content, a
 // broken replay, stored values at the limits. A refusal is one error line and
 // exit status 1 in every mode; the stores' oddities are logged and played past.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -65,8 +66,8 @@ class ExitCodeTest : public ::testing::Test {
   }
   Outcome Game(const std::string& args) {
     const fs::path out = folder.path() / "stdout.txt", err = folder.path() / "stderr.txt";
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + Quote(TIDYSHELF_BINARY) + " " +
-                                args + " >" + Quote(out) + " 2>" + Quote(err);
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
+                                Quote(TIDYSHELF_BINARY) + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
     Outcome r;
     const int status = std::system(command.c_str());
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -76,7 +77,9 @@ class ExitCodeTest : public ::testing::Test {
       if (line.rfind("[info]", 0) != 0) r.errors.push_back(line);
     return r;
   }
-  static std::string Replay() { return Quote(TIDYSHELF_SOURCE_DIR "/tests/game/e2e/replays/first_level.json"); }
+  static std::string Replay() {
+    return Quote(TIDYSHELF_SOURCE_DIR "/tests/game/e2e/replays/first_level.json");
+  }
 
   engine::testing::TempFolder folder;
 };
@@ -85,7 +88,8 @@ TEST_F(ExitCodeTest, ARefusedLevelEndsEveryModeWithOneLine) {
   const fs::path content = Content();
   Edit(content / "levels/level_03.json", "Basket", [](json& b) { b["width"] = 0; });
   const std::string says =
-      "content/levels/level_03.json: Level03/Shelf/Basket1: Basket.width: expected an integer from 1 to 16, got 0";
+      "content/levels/level_03.json: Level03/Shelf/Basket1: Basket.width: expected an integer from 1 to 16, "
+      "got 0";
   const Outcome replay = Game("--content " + Quote(content) + " --replay " + Replay());
   EXPECT_EQ(replay.status, 1);
   ASSERT_EQ(replay.errors.size(), 1u) << replay.errors.front();
@@ -111,8 +115,10 @@ TEST_F(ExitCodeTest, AFontThatIsNoFontIsRefusedAtStart) {
   const Outcome r = Game("--content " + Quote(content) + " --replay " + Replay());
   EXPECT_EQ(r.status, 1);
   ASSERT_EQ(r.errors.size(), 1u) << r.errors.front();
-  EXPECT_NE(r.errors[0].find("content/assets/fonts.json: fonts/main: file: "), std::string::npos) << r.errors[0];
-  EXPECT_NE(r.errors[0].find("is not a usable font: too short to be a font"), std::string::npos) << r.errors[0];
+  EXPECT_NE(r.errors[0].find("content/assets/fonts.json: fonts/main: file: "), std::string::npos)
+      << r.errors[0];
+  EXPECT_NE(r.errors[0].find("is not a usable font: too short to be a font"), std::string::npos)
+      << r.errors[0];
 }
 
 TEST_F(ExitCodeTest, ABrokenReplayFileIsOneLine) {
@@ -121,8 +127,74 @@ TEST_F(ExitCodeTest, ABrokenReplayFileIsOneLine) {
   const Outcome r = Game("--replay " + Quote(file));
   EXPECT_EQ(r.status, 1);
   ASSERT_EQ(r.errors.size(), 1u);
-  EXPECT_NE(r.errors[0].find("run.json: not valid JSON: [json.exception.out_of_range.406]"), std::string::npos)
+  EXPECT_NE(r.errors[0].find("run.json: not valid JSON: [json.exception.out_of_range.406]"),
+            std::string::npos)
       << r.errors[0];
+}
+
+// What was accepted silently before (a synthesiser's unknown wave, a missing
+// or garbage picture) is refused when the content loads, in every mode.
+TEST_F(ExitCodeTest, BadSoundsAndPicturesAreRefusedAtLoad) {
+  struct Case {
+    const char* assets;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"({"audio": {"bad": {"length": 1, "synth": {"wave": "saw"}}}})",
+       "audio/bad: synth.wave: unknown wave"},
+      {R"({"audio": {"bad": {"length": 1, "synth": {"frequency": "high"}}}})",
+       "audio/bad: synth.frequency: expected a number"},
+      {R"({"sprites": {"bad": {"nativeSize": [8, 8], "file": "missing.png"}}})", "missing.png not found"},
+      {R"({"sprites": {"bad": {"nativeSize": [8, 8], "file": "layers.json"}}})",
+       "is not a PNG or JPEG image"},
+  };
+  const fs::path content = Content();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.assets);
+    std::ofstream(content / "assets/zz_bad.json") << c.assets;
+    for (const std::string& mode :
+         {" --replay " + Replay(), " --screenshot " + Quote(folder.path() / "s.png")}) {
+      const Outcome r = Game("--content " + Quote(content) + mode);
+      EXPECT_EQ(r.status, 1) << mode;
+      EXPECT_EQ(
+          std::count_if(r.errors.begin(), r.errors.end(),
+                        [&](const std::string& line) { return line.find(c.says) != std::string::npos; }),
+          1)
+          << mode << ": " << (r.errors.empty() ? "" : r.errors.front());
+    }
+  }
+}
+
+// The level tools read files as the game does: a pipe or an endless device
+// is refused unread, in one line.
+TEST_F(ExitCodeTest, LevelToolsReadOnlyRegularFilesOfBoundedSize) {
+  const fs::path pipe = folder.path() / "pipe.json", zero = folder.path() / "zero.json";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", zero);
+  for (const char* tool : {"--check-levels", "--solve-levels"})
+    for (const fs::path& file : {pipe, zero}) {
+      SCOPED_TRACE(std::string(tool) + " " + file.string());
+      const Outcome r = Game(std::string(tool) + " " + Quote(file));
+      EXPECT_EQ(r.status, 1);
+      ASSERT_EQ(r.errors.size(), 1u);
+      EXPECT_NE(r.errors[0].find("is not a regular file"), std::string::npos) << r.errors[0];
+    }
+}
+
+// A bad command line is one line and status 1, as any other refusal, not the
+// option parser's own codes.
+TEST_F(ExitCodeTest, ABadCommandLineIsOneLineAndStatusOne) {
+  const std::string shot = " --screenshot " + Quote(folder.path() / "shot.png");
+  for (const std::string& args :
+       {"--size 0x0" + shot, "--size 540x960 --size 540x960" + shot, "--frames 2000000000" + shot,
+        "--frames 0" + shot, "--ads sometimes" + shot, std::string("--no-such-option")}) {
+    SCOPED_TRACE(args);
+    const Outcome r = Game(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors.size(), 1u) << (r.errors.empty() ? "" : r.errors.front());
+  }
+  EXPECT_FALSE(fs::exists(folder.path() / "shot.png"));
+  EXPECT_EQ(Game("--help").status, 0);
 }
 
 // Odd stored values are read as 0 with a line each and the game plays on;

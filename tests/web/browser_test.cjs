@@ -207,15 +207,28 @@ async function main() {
     }
     const placed = (s, tray) => s.baskets[0].items.filter((i) => i.item.startsWith(tray + '/')).length;
 
+    // The shipped page, built beside this test build, reads nothing from its
+    // address: no visitor turns its advertising off by editing the link.
+    const shipped = path.join(siteDir, '..', 'site', 'tidyshelf.js');
+    if (fs.existsSync(shipped)) {
+      const script = fs.readFileSync(shipped, 'utf8');
+      check(!/URLSearchParams|location\.search/.test(script), 'the shipped page reads no setting from its address');
+    }
     console.log('browser test: the first level by touch on a 390x844 phone at pixel ratio 2');
     const loadStart = Date.now();
     // No ad is ever ready, as in replays: the level plays out the same every time.
     await page.goto(url + '?ads=none');
-    await page.waitForFunction(() => window.tidyshelfFirstFrameMs !== undefined, null, { timeout: 60000 });
-    const firstFrameMs = await page.evaluate(() => window.tidyshelfFirstFrameMs);
+    await page.waitForFunction(() => window.tidyshelf.firstFrameMs !== null, null, { timeout: 60000 });
+    const firstFrameMs = await page.evaluate(() => window.tidyshelf.firstFrameMs);
     console.log(`  first frame ${Math.round(firstFrameMs)} ms after navigation (${Date.now() - loadStart} ms from goto)`);
     let s = await waitFor('the lobby of the first level', (x) => x.ready && x.screen === 'MENU' && x.baskets.length > 0);
     require_(s.screenSize[0] === 780 && s.screenSize[1] === 1688, 'the drawing buffer is the CSS size at pixel ratio 2', s.screenSize);
+    // The read-only hook is all the page offers: no module, file system,
+    // memory or export of the game on window.
+    const exposed = await page.evaluate(() => ['Module', 'FS', 'IDBFS', 'GL', 'HEAP8', 'HEAPU8', '_main', '_malloc',
+      'ccall', 'createTidyshelf'].filter((name) => window[name] !== undefined));
+    check(exposed.length === 0, 'the page keeps the game module to itself', exposed);
+    check(await page.evaluate(() => Object.isFrozen(window.tidyshelf)), 'the hook cannot be changed');
     const loading = await page.evaluate(() => document.getElementById('loading').classList.contains('hidden'));
     check(loading, 'the loading bar is gone once the game draws');
     const antialias = await page.evaluate(
@@ -329,7 +342,7 @@ async function main() {
 
     // A reload keeps the coins and the level counter.
     await page.reload();
-    await page.waitForFunction(() => window.tidyshelfFirstFrameMs !== undefined, null, { timeout: 60000 });
+    await page.waitForFunction(() => window.tidyshelf.firstFrameMs !== null, null, { timeout: 60000 });
     s = await waitFor('the lobby after the reload', (x) => x.ready && x.screen === 'MENU' && x.baskets.length > 0);
     check(s.stored.money === saved.money, 'the coins survived the reload', { before: saved.money, after: s.stored.money });
     check(s.stored.level === saved.level, 'the level counter survived the reload', { before: saved.level, after: s.stored.level });
@@ -403,7 +416,7 @@ async function main() {
     // and plays.
     await context.setOffline(true);
     await page.reload();
-    await page.waitForFunction(() => window.tidyshelfFirstFrameMs !== undefined, null, { timeout: 60000 });
+    await page.waitForFunction(() => window.tidyshelf.firstFrameMs !== null, null, { timeout: 60000 });
     s = await waitFor('the lobby offline', (x) => x.ready && x.screen === 'MENU' && x.baskets.length > 0);
     check(s.stored.level === saved.level, 'offline, the saved level counter is there', s.stored);
     await tap(await control('Lobby/Start'));

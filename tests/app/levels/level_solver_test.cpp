@@ -1,16 +1,22 @@
 // The solver on small levels whose answers are known by hand, and on every
-// shipped level: each is proven within the search budget, and its kept proof
-// replay, played by the game through its real input path, completes it.
+// designed level and a sample of the generated pack: each is proven within
+// the search budget, and its kept proof replay, played by the game through
+// its real input path, completes it, also after a delayed start.
 #include "app/levels/level_solver.h"
 
+#include <chrono>
 #include <filesystem>
 #include <set>
+#include <thread>
+#include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/levels/level_library.h"
 #include "app/levels/proof_writer.h"
 #include "app/replay/replay.h"
+#include "engine/content/content_loader.h"
 #include "tests/app/levels/library_fixture.h"
 #include "tests/game/e2e/game_scene.h"
 
@@ -80,6 +86,28 @@ TEST_F(LevelSolverTest, SearchStopsAtItsBudget) {
   EXPECT_EQ(r.states, 2u);
 }
 
+// A level's whole solve, proof and measures, stops when its time or memory
+// budget is spent, and says which.
+TEST_F(LevelSolverTest, SolveStopsWhenItsTimeIsSpent) {
+  SolveOptions none;
+  none.budget.seconds = 0.0;
+  const SolveReport r = Solve(*Fixture("small_level").level, none);
+  EXPECT_FALSE(r.solved);
+  EXPECT_TRUE(r.gaveUp);
+  EXPECT_EQ(r.budgetSpent, "0 s");
+}
+
+TEST(BudgetClockTest, MemoryAboveTheStartCounts) {
+  BudgetClock clock({.seconds = 60.0, .megabytes = 16});
+  EXPECT_FALSE(clock.Spent());
+  std::vector<char> held(64u << 20, 1);  // touched, so resident
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  EXPECT_TRUE(clock.Spent());
+  EXPECT_EQ(clock.spent(), "16 MB of memory");
+  EXPECT_TRUE(clock.Spent()) << "stays spent";
+  EXPECT_GT(held[held.size() - 1], 0);
+}
+
 TEST_F(LevelSolverTest, RefusesToPlayWhileAGameSceneIsLoaded) {
   ASSERT_TRUE(library_->OpenGameScene().ok());
   const SolveReport r = Solve(*Fixture("small_level").level);
@@ -99,36 +127,103 @@ std::vector<std::string> ShippedLevels() {
   return names;
 }
 
-class ShippedLevelProofTest : public game::testing::GameScene,
-                              public ::testing::WithParamInterface<std::string> {};
+// A level's proof replay played by the game through its real input path, as
+// written or after `delay` frames of waiting before the start: a proof must
+// not lean on the start-up's timing.
+class ProofReplay : public game::testing::GameScene {
+ protected:
+  void ExpectCompletes(const std::string& level, const std::string& proof, int delay) {
+    Prepare();
+    // The level manager reads pack levels through the world's loader.
+    world.SetService<engine::ContentLoader>(&content);
+    auto script = app::LoadReplay(proof);
+    ASSERT_TRUE(script.ok()) << script.message();
+    EXPECT_EQ(script.value().level, level);
+    if (delay > 0) {
+      app::ReplayAction wait;
+      wait.kind = app::ReplayAction::Kind::Wait;
+      wait.frames = delay;
+      script.value().actions.insert(script.value().actions.begin(), wait);
+    }
+    auto state = app::RunReplay(script.value(), world, input, content);
+    ASSERT_TRUE(state.ok()) << state.message();
+    EXPECT_EQ(state.value()["isComplete"], true) << proof << " after a delay of " << delay << " frames";
+    EXPECT_EQ(state.value()["stars"], 3);
+    for (const auto& tray : state.value()["trays"]) EXPECT_TRUE(tray["free"].empty()) << tray.dump();
+  }
 
-TEST_P(ShippedLevelProofTest, IsProvenAndItsProofReplayCompletesIt) {
-  {
+  static void ExpectProven(const std::string& level) {
     LevelLibrary library;
     ASSERT_TRUE(library.Open().ok());
-    auto level = library.Load("levels/" + GetParam());
-    ASSERT_TRUE(level.ok()) << level.message();
+    auto entry = library.Load(level);
+    ASSERT_TRUE(entry.ok()) << entry.message();
     // The proof alone: the measures are the benchmark's and the guide's.
     SolveOptions proofOnly;
     proofOnly.randomPlays = 0;
     proofOnly.maxTokens = 0;
-    const SolveReport r = Solve(*level.value().level, proofOnly);
-    EXPECT_TRUE(r.solved) << GetParam() << (r.gaveUp ? ": search budget spent" : ": unsolvable");
+    // The sanitizers slow the search some fifty times and a loaded two-core
+    // machine more: the time bound guards the tools against hostile levels,
+    // not this proof of a shipped one.
+    proofOnly.budget.seconds = 600.0;
+    const SolveReport r = Solve(*entry.value().level, proofOnly);
+    EXPECT_TRUE(r.solved) << level << (r.gaveUp ? ": search budget spent" : ": unsolvable") << " "
+                          << r.budgetSpent;
   }
-  Prepare();
-  const std::string proof = TIDYSHELF_SOURCE_DIR "/content/levels/proofs/" + GetParam() + ".json";
-  auto script = app::LoadReplay(proof);
-  ASSERT_TRUE(script.ok()) << script.message();
-  EXPECT_EQ(script.value().level, "levels/" + GetParam());
-  auto state = app::RunReplay(script.value(), world, input, content);
-  ASSERT_TRUE(state.ok()) << state.message();
-  EXPECT_EQ(state.value()["isComplete"], true) << proof;
-  EXPECT_EQ(state.value()["stars"], 3);
-  for (const auto& tray : state.value()["trays"]) EXPECT_TRUE(tray["free"].empty()) << tray.dump();
+};
+
+class ShippedLevelProofTest : public ProofReplay, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ShippedLevelProofTest, IsProvenAndItsProofReplayCompletesIt) {
+  ExpectProven("levels/" + GetParam());
+  ExpectCompletes("levels/" + GetParam(),
+                  TIDYSHELF_SOURCE_DIR "/content/levels/proofs/" + GetParam() + ".json", 0);
+}
+
+TEST_P(ShippedLevelProofTest, ItsProofReplayCompletesItAfterADelayedStart) {
+  ExpectCompletes("levels/" + GetParam(),
+                  TIDYSHELF_SOURCE_DIR "/content/levels/proofs/" + GetParam() + ".json", 45);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelProofTest, ::testing::ValuesIn(ShippedLevels()),
                          [](const auto& info) { return info.param; });
+
+// A sample of the generated pack (every 25th level), each both ways.
+std::vector<std::string> PackSample() {
+  std::vector<std::string> names;
+  for (int index = 1; index <= 200; index += 25) names.push_back(fmt::format("pack_{:03d}", index));
+  return names;
+}
+
+class PackLevelProofTest : public ProofReplay, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(PackLevelProofTest, IsProvenAndItsProofReplayCompletesIt) {
+  const std::string level = "levels/pack/" + GetParam();
+  ExpectProven(level);
+  const std::string proof = TIDYSHELF_SOURCE_DIR "/content/levels/pack/proofs/" + GetParam() + ".json";
+  ExpectCompletes(level, proof, 0);
+}
+
+TEST_P(PackLevelProofTest, ItsProofReplayCompletesItAfterADelayedStart) {
+  ExpectCompletes("levels/pack/" + GetParam(),
+                  TIDYSHELF_SOURCE_DIR "/content/levels/pack/proofs/" + GetParam() + ".json", 45);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pack, PackLevelProofTest, ::testing::ValuesIn(PackSample()),
+                         [](const auto& info) { return info.param; });
+
+TEST(PackTest, TheGameSceneListsEveryPackLevelAndEachHasItsProof) {
+  LevelLibrary library;
+  ASSERT_TRUE(library.Open().ok());
+  auto pack = library.pack();
+  ASSERT_TRUE(pack.ok()) << pack.message();
+  ASSERT_GE(pack.value()->size(), 200u);
+  for (const LevelEntry& e : *pack.value()) {
+    EXPECT_EQ(e.kind, Kind::Nomal) << e.name;
+    EXPECT_TRUE(std::filesystem::exists(TIDYSHELF_SOURCE_DIR "/content/levels/pack/proofs/" +
+                                        std::filesystem::path(e.file).stem().string() + ".json"))
+        << e.name << " has no proof";
+  }
+}
 
 TEST(ShippedProofsTest, EveryProofBelongsToAShippedLevel) {
   const auto levels = ShippedLevels();

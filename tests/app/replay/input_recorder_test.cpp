@@ -115,7 +115,9 @@ struct Live {
   backends::sdl::EventRouter router{runtime.world(), runtime.input()};
   app::InputRecorder recorder;
 
-  explicit Live(const app::RuntimeOptions& o) : runtime(o) { router.SetSizes(kScreen, kScreen); }
+  explicit Live(const app::RuntimeOptions& o) : runtime(o), recorder(1.f / 60.f, o.seed) {
+    router.SetSizes(kScreen, kScreen);
+  }
 
   void Frame() {
     runtime.world().Step(recorder.dt());
@@ -169,8 +171,13 @@ TEST_F(RecordedSession, ReplayOfTheRecordingEndsInTheSameState) {
   const fs::path file = folder.path() / "session.json";
   json live;
   std::vector<int> liveStates;
+  int liveDraw = 0;
+  // A seed of the player's session, not the fixed one: the replay draws the
+  // same random picks from it.
+  app::RuntimeOptions liveOptions = Options("live");
+  liveOptions.seed = 4242;
   {
-    Live s(Options("live"));
+    Live s(liveOptions);
     ASSERT_TRUE(s.runtime.Start()) << "see the log";
     StateTrace trace(s.runtime.world());
     // The start-up scene hands over to the game scene after a second.
@@ -199,6 +206,7 @@ TEST_F(RecordedSession, ReplayOfTheRecordingEndsInTheSameState) {
     live = app::DescribeState(s.runtime.world(), completion);
     lm->onPercentCompleteChange.Unsubscribe(sub);
     liveStates = trace.states;
+    liveDraw = s.runtime.world().random().Range(0, 1'000'000'000);
     ASSERT_TRUE(s.recorder.Write(file));
   }
   ASSERT_FALSE(live["baskets"][0]["items"].empty()) << "the session placed nothing: " << live.dump();
@@ -207,6 +215,7 @@ TEST_F(RecordedSession, ReplayOfTheRecordingEndsInTheSameState) {
   auto script = app::LoadReplay(file);
   ASSERT_TRUE(script) << script.message();
   EXPECT_EQ(script.value().level, "levels/level_01");
+  EXPECT_EQ(script.value().seed, 4242u);
   app::GameRuntime replay(Options("replay"));
   ASSERT_TRUE(replay.Start());
   StateTrace trace(replay.world());
@@ -214,6 +223,8 @@ TEST_F(RecordedSession, ReplayOfTheRecordingEndsInTheSameState) {
   ASSERT_TRUE(state) << state.message();
   EXPECT_EQ(state.value(), live) << "replayed:\n" << state.value().dump(1) << "\nlive:\n" << live.dump(1);
   EXPECT_EQ(trace.states, liveStates) << "the replay's frames are not the session's";
+  EXPECT_EQ(replay.world().random().Range(0, 1'000'000'000), liveDraw)
+      << "the replay drew other random picks than the session";
 }
 
 TEST_F(RecordedSession, NothingIsWrittenBeforeTheGameSceneLoads) {

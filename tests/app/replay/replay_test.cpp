@@ -224,6 +224,26 @@ TEST_F(ReplayIntoNextLevelTest, ATargetOutsideTheLevelInPlayIsRefused) {
 
 // The README's pictures of the shops, the offer and the lobby's popups come
 // from these replays: each ends with its screen open on the level it names.
+// The game scene draws its random picks (background, music, wobble phases...)
+// from the replay's seed, the fixed one when the file names none: the same
+// seed leaves the stream at the same point, another seed elsewhere.
+TEST_F(ReplayTest, TheGameSceneDrawsFromTheReplaysSeed) {
+  const auto nextDraw = [this](const json& doc) {
+    auto r = Run(doc);
+    EXPECT_TRUE(r.ok()) << r.message();
+    return world.random().Range(0, 1'000'000'000);
+  };
+  const json plain = json::parse(R"({"level": "levels/level_01", "actions": [{"wait": 3}]})");
+  json seeded = plain, other = plain, fixed = plain;
+  seeded["seed"] = 7;
+  other["seed"] = 8;
+  fixed["seed"] = engine::Random::kDefaultSeed;
+  const int a = nextDraw(seeded);
+  EXPECT_NE(nextDraw(other), a);
+  EXPECT_EQ(nextDraw(seeded), a);
+  EXPECT_EQ(nextDraw(plain), nextDraw(fixed));
+}
+
 struct ReadmeReplay {
   const char* file;
   const char* screen;
@@ -285,6 +305,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "speed: unknown key"},
         Refusal{"BadDt", R"({"level": "levels/level_01", "dt": 0, "actions": []})",
                 "dt: must be a frame length"},
+        Refusal{"NegativeSeed", R"({"level": "levels/level_01", "seed": -1, "actions": []})",
+                "seed: must be a whole number from 0 to 4294967295, got -1"},
+        Refusal{"FractionalSeed", R"({"level": "levels/level_01", "seed": 1.5, "actions": []})",
+                "seed: must be a whole number"},
+        Refusal{"SeedTooLarge", R"({"level": "levels/level_01", "seed": 4294967296, "actions": []})",
+                "seed: must be a whole number"},
+        Refusal{"SeedAsText", R"({"level": "levels/level_01", "seed": "7", "actions": []})",
+                "seed: must be a whole number"},
         Refusal{"ActionsNotAList", R"({"level": "levels/level_01", "actions": {}})",
                 "actions: must be a list"},
         Refusal{"UnknownLevel", R"({"level": "levels/level_99", "actions": []})",

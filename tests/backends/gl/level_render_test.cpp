@@ -101,6 +101,46 @@ TEST_F(LevelRenderTest, BasketAndItemColoursAppearWhereTheyProject) {
   stbi_image_free(png);
 }
 
+// Under the game's light the walls shade what stands beside them, but no
+// column of a basket's floor may look darker than another: a shaded column
+// reads as a disabled one.
+TEST_F(LevelRenderTest, EveryColumnOfABasketFloorIsLitAlike) {
+  engine::GameObject* root = LoadFirstLevel();
+  ASSERT_NE(root, nullptr);
+  std::vector<game::Basket*> baskets = root->GetComponentsInChildren<game::Basket>();
+  ASSERT_FALSE(baskets.empty());
+  // Lifted out of the shelf towards the camera, as a basket in use stands,
+  // and seen from close in front of it and above.
+  baskets[0]->transform().setPosition(baskets[0]->transform().position() + glm::vec3(0.f, 3.f, 6.f));
+  world.Step(1.f / 60.f);
+  const engine::Bounds bb =
+      baskets[0]->gameObject().GetComponentInChildren<engine::MeshRenderer>()->worldBounds();
+  camera->transform().setPosition(0.5f * (bb.min + bb.max) + glm::vec3(0.f, 7.f, 4.f));
+  Render();
+  Save("level_01_floor");
+  for (game::Basket* b : baskets) {
+    for (int z = 0; z < b->depth; ++z) {
+      float lo = 1e9f, hi = 0.f;
+      for (int x = 0; x < b->width; ++x) {
+        // The mean over the cell's floor, clear of the lines drawn at its edges.
+        const glm::vec3 centre = b->GetGridElementWorldPosition(b->GetGrid(x, z));
+        float light = 0.f;
+        int n = 0;
+        for (float u = -0.35f; u <= 0.36f; u += 0.175f)
+          for (float v = -0.35f; v <= 0.36f; v += 0.175f, ++n) {
+            const Pixel p = At(glm::vec2(camera->WorldToScreenPoint(centre + glm::vec3(u, 0.f, v))));
+            light += p.r + p.g + p.b;
+          }
+        light /= static_cast<float>(n);
+        lo = std::min(lo, light);
+        hi = std::max(hi, light);
+      }
+      EXPECT_GT(lo, hi * 0.94f) << b->gameObject().name() << " row " << z << ": the darkest cell " << lo
+                                << ", the lightest " << hi;
+    }
+  }
+}
+
 TEST_F(LevelRenderTest, DrawCallsStayNearTheDistinctMeshMaterialPairs) {
   engine::GameObject* root = LoadFirstLevel();
   ASSERT_NE(root, nullptr);

@@ -58,7 +58,12 @@ TEST(ModelFitTest, EveryItemsGroceryAndToyFitItsCells) {
       ++items;
       const glm::vec3 cells(item->size);
       const glm::mat4 toItem = item->transform().worldToLocalMatrix();
-      for (engine::GameObject* model : {item->normalModel.get(), item->specialModel.get()}) {
+      // A toy stands on a plate of the item's footprint: the plate fills the
+      // cells whatever the toy does, so the toy itself is measured.
+      ASSERT_NE(item->specialModel.get(), nullptr) << item->gameObject().name();
+      const engine::Transform* toy = item->specialModel->transform().Find("Toy");
+      ASSERT_NE(toy, nullptr) << item->gameObject().name();
+      for (engine::GameObject* model : {item->normalModel.get(), &toy->gameObject()}) {
         ASSERT_NE(model, nullptr) << item->gameObject().name();
         (model == item->normalModel.get() ? groceries : toys).insert(model->name() + ":" +
                                                                    model->GetComponent<engine::MeshRenderer>()->mesh->name());

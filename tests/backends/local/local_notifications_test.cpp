@@ -122,6 +122,42 @@ TEST_F(LocalNotificationsTest, ABrokenQueueFileIsLoggedAndTheQueueStartsEmpty) {
   }
 }
 
+// Ids are positive 32-bit numbers, never wrapped: a stored id past the range
+// is refused like any broken field, and the counter at the largest id starts
+// again at 1, past the ids still queued.
+TEST_F(LocalNotificationsTest, IdsNeverOverflow) {
+  const auto queueWith = [](const std::string& nextId, const std::string& ids) {
+    std::string pending;
+    for (size_t start = 0; start < ids.size();) {
+      const size_t end = std::min(ids.find(',', start), ids.size());
+      pending +=
+          std::string(pending.empty() ? "" : ",") + R"({"id": )" + ids.substr(start, end - start) +
+          R"(, "title": "t", "body": "b", "group": "g", "deliveryTime": "2026-07-31T12:00:00.0000000+02:00",)" +
+          R"( "smallIcon": "s", "largeIcon": "l"})";
+      start = end + 1;
+    }
+    return R"({"nextId": )" + nextId + R"(, "channels": [], "pending": [)" + pending +
+           R"(], "displayed": []})";
+  };
+  {
+    std::ofstream(File()) << queueWith("2147483646", "1,2");
+    LocalNotifications queue(world, clock, File(), false);
+    EXPECT_EQ(queue.Schedule(Reminder("a", At(31, 9))), 2147483646);
+    EXPECT_EQ(queue.Schedule(Reminder("b", At(31, 9))), 2147483647);
+    EXPECT_EQ(queue.Schedule(Reminder("c", At(31, 9))), 3) << "1 and 2 are still queued";
+    world.Step(0.1f);
+  }
+  EXPECT_EQ(Saved()["nextId"], 4);
+  for (const char* bad : {"18446744073709551615", "2147483648", "-2147483649"}) {
+    SCOPED_TRACE(bad);
+    std::ofstream(File()) << queueWith("1", bad);
+    engine::LogCapture capture;
+    LocalNotifications queue(world, clock, File(), false);
+    EXPECT_TRUE(queue.pending().empty());
+    EXPECT_EQ(capture.errors().size(), 1u);
+  }
+}
+
 // --- zone rules ----------------------------------------------------------------
 
 TEST(TzdbTimeZoneTest, LocalReadingsAcrossDaylightSavingChanges) {

@@ -297,17 +297,41 @@ TEST_F(LocalServicesTest, AMalformedRemoteFileNamesTheKey) {
   EXPECT_NE(r.message().find("ads_interval: expected a number"), std::string::npos) << r.message();
 }
 
-TEST_F(LocalServicesTest, TheToastShowsForAboutTwoSecondsAndANewOneReplacesIt) {
+// Offline, a rewarded request toasts "Ads not ready yet!" and "No internet
+// connection!" in one call: both are seen, one after the other, each for its
+// time; a repeat of either while it shows or waits adds nothing.
+TEST_F(LocalServicesTest, ToastsQueueEachShownForItsTime) {
+  LocalToast toast(world);
+  toast.Show("Ads not ready yet!");
+  toast.Show("No internet connection!");
+  toast.Show("Ads not ready yet!");
+  toast.Show("No internet connection!");
+  world.Step(kDt);
+  EXPECT_EQ(toast.shown(), "Ads not ready yet!");
+  EXPECT_EQ(toast.waiting().size(), 1u);
+  Seconds(1.8);
+  EXPECT_EQ(toast.shown(), "Ads not ready yet!");
+  Seconds(0.3);
+  EXPECT_EQ(toast.shown(), "No internet connection!");
+  Seconds(1.8);
+  EXPECT_EQ(toast.shown(), "No internet connection!");
+  Seconds(0.3);
+  EXPECT_EQ(toast.shown(), "");
+}
+
+TEST_F(LocalServicesTest, TheToastShowsForAboutTwoSecondsAndARepeatKeepsItUp) {
   LocalToast toast(world);
   toast.Show("Ads not ready yet!");
   world.Step(kDt);
   EXPECT_EQ(toast.shown(), "Ads not ready yet!");
-  Seconds(1.0);
-  toast.Show("No internet connection!");
   Seconds(1.5);
-  EXPECT_EQ(toast.shown(), "No internet connection!");
+  toast.Show("Ads not ready yet!");  // a held touch asks every frame
+  Seconds(1.5);
+  EXPECT_EQ(toast.shown(), "Ads not ready yet!");
   Seconds(0.6);
   EXPECT_EQ(toast.shown(), "");
+  for (int i = 0; i < 10; ++i) toast.Show("notice " + std::to_string(i));
+  EXPECT_EQ(toast.waiting().size(), LocalToast::kMaxWaiting) << "a flood waits in a bounded queue";
 }
 
 }  // namespace

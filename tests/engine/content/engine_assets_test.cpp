@@ -3,7 +3,11 @@
 // refused naming the entry and the property.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -18,6 +22,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/sprite.h"
 #include "tests/engine/storage/temp_folder.h"
+#include "tests/engine/ui/test_images.h"
 
 namespace engine {
 namespace {
@@ -84,10 +89,19 @@ TEST_F(ShippedAssetsTest, ComponentsNamingShippedAssetsBuildAndPlay) {
 }
 
 // One catalogue with only the engine kinds, for hand-written entries.
+// Image files are checked when they load: the entries' relative files are
+// read from a private working folder.
 class EngineAssetKindsTest : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterEngineAssetKinds(cat); }
+  void SetUp() override {
+    RegisterEngineAssetKinds(cat);
+    folder.Write("card.png", testing::TinyPng());
+    std::filesystem::current_path(folder.path());
+  }
+  void TearDown() override { std::filesystem::current_path(cwd); }
   AssetCatalogue cat;
+  testing::TempFolder folder;
+  std::filesystem::path cwd = std::filesystem::current_path();
 };
 
 TEST_F(EngineAssetKindsTest, EntriesAreReadAsWritten) {
@@ -251,6 +265,20 @@ const BadEntry kBadEntries[] = {
   {R"({"audio": {"a": {"length": 1}}})", "audio/a", "file", "exactly one of file and synth"},
   {R"({"clips": {"a": {"length": 1, "file": "a.wav", "synth": "sine"}}})", "clips/a", "file", "exactly one"},
   {R"({"audio": {"a": {"length": 1, "synth": 440}}})", "audio/a", "synth", "description"},
+  {R"({"audio": {"a": {"length": 1, "synth": "sawtooth"}}})", "audio/a", "synth", "unknown wave \"sawtooth\""},
+  {R"({"audio": {"a": {"length": 1, "synth": {"wave": "saw"}}}})", "audio/a", "synth.wave", "unknown wave"},
+  {R"({"audio": {"a": {"length": 1, "synth": {"frequency": "high"}}}})", "audio/a", "synth.frequency", "expected a number"},
+  {R"({"audio": {"a": {"length": 1, "synth": {"frequency": 0}}}})", "audio/a", "synth.frequency", "above 0 to 20000"},
+  {R"({"audio": {"a": {"length": 1, "synth": {"frequency": 1e39}}}})", "audio/a", "synth.frequency", "expected a number"},
+  {R"({"audio": {"a": {"length": 1, "synth": {"volume": 2}}}})", "audio/a", "synth.volume", "from 0 to 1"},
+  {R"({"audio": {"a": {"length": 1, "synth": {"tempo": 5, "notes": [440]}}}})", "audio/a", "synth.tempo", "from 10 to 1000"},
+  {R"({"audio": {"a": {"length": 1, "synth": {"notes": []}}}})", "audio/a", "synth.notes", "1 to 16 notes"},
+  {R"({"audio": {"a": {"length": 1, "synth": {"notes": [440, "C"]}}}})", "audio/a", "synth.notes", "each note"},
+  {R"({"audio": {"a": {"length": 30, "synth": {"notes": [262, 330, 392]}}}})", "audio/a", "synth.notes", "a chord's notes times its length"},
+  {R"({"audio": {"a": {"length": 1, "synth": {"wave": "sine", "pitch": 440}}}})", "audio/a", "synth.pitch", "unknown property"},
+  {R"({"meshes": {"p": {"shape": "Tube", "path": [[1e39, 0, 0, 1], [1, 0, 0, 1]]}}})", "meshes/p", "path", "4 numbers"},
+  {R"({"sprites": {"s": {"nativeSize": [8, 8], "file": "no_such.png"}}})", "sprites/s", "file", "no_such.png not found"},
+  {R"({"materials": {"m": {"color": "#FFFFFF", "texture": "no_such.png"}}})", "materials/m", "texture", "no_such.png not found"},
   {R"({"animations": {"c": {"length": 1}}})", "animations/c", "tracks", "missing"},
   {R"({"animations": {"c": {"length": 1, "loop": 1, "tracks": []}}})", "animations/c", "loop", "true or false"},
   {R"({"animations": {"c": {"length": 1, "tracks": [{"property": "Position", "keys": [{"time": 0, "value": [0, 0, 0]}]}]}}})", "animations/c", "tracks[0].property", "unknown property \"Position\""},
@@ -292,6 +320,8 @@ TEST(AssetFilesTest, NamedFilesAreReadFromTheContentFolderAndFontsAreChecked) {
   for (size_t i = 12; i < 400; i += 7) scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5A);
   folder.Write("fonts/scrambled.ttf", scrambled);
   folder.Write("fonts/text.ttf", "not a font at all");
+  std::filesystem::create_directories(folder.path() / "ui");
+  folder.Write("ui/card.png", testing::TinyPng());
 
   AssetCatalogue cat;
   RegisterEngineAssetKinds(cat);
@@ -301,7 +331,7 @@ TEST(AssetFilesTest, NamedFilesAreReadFromTheContentFolderAndFontsAreChecked) {
     "fonts": { "good": { "file": "fonts/good.ttf" }, "platform": { "system": "DejaVu Sans" } },
     "sprites": { "card": { "nativeSize": [30, 20], "file": "ui/card.png" } },
     "audio": { "tune": { "length": 3, "file": "music/tune.ogg" } } })",
-                          "assets/files.json"));
+                           "assets/files.json"));
   EXPECT_EQ(cat.Find<Font>("fonts/good")->file(), (folder.path() / "fonts/good.ttf").string());
   EXPECT_EQ(cat.Find<Font>("fonts/platform")->file(), system.string());
   EXPECT_EQ(cat.Find<Sprite>("sprites/card")->file(), (folder.path() / "ui/card.png").string());
@@ -309,12 +339,110 @@ TEST(AssetFilesTest, NamedFilesAreReadFromTheContentFolderAndFontsAreChecked) {
 
   for (const char* bad : {"cut", "scrambled", "text"}) {
     SCOPED_TRACE(bad);
-    const std::string entry = std::string(R"({"fonts": {")") + bad + R"(": {"file": "fonts/)" + bad + R"(.ttf"}}})";
+    const std::string entry =
+        std::string(R"({"fonts": {")") + bad + R"(": {"file": "fonts/)" + bad + R"(.ttf"}}})";
     Result<> r = cat.LoadText(entry, "assets/bad.json");
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().field(), "file");
     EXPECT_NE(r.message().find("is not a usable font: "), std::string::npos) << r.message();
   }
+}
+
+// Image files are refused when the content loads, not when first drawn:
+// only regular files, only PNG and JPEG, and the header's dimensions checked
+// before anything is decoded.
+TEST(AssetFilesTest, ImageFilesAreCheckedWhenTheContentLoads) {
+  testing::TempFolder folder;
+  folder.Write("tiny.png", testing::TinyPng());
+  folder.Write("photo.jpg", testing::JpegHeader(640, 480));
+  folder.Write("huge.png", testing::PngHeader(16384, 16384));
+  folder.Write("wide.jpg", testing::JpegHeader(5000, 10));
+  folder.Write("empty.png", testing::PngHeader(0, 10));
+  folder.Write("cut.png", testing::PngHeader(8, 8).substr(0, 20));
+  folder.Write("garbage.png", "GIF89a, or whatever this is");
+  std::filesystem::create_directories(folder.path() / "folder.png");
+  ASSERT_EQ(::mkfifo((folder.path() / "pipe.png").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.png");
+  struct Case {
+    const char* file;
+    const char* detail;  // empty: accepted
+  };
+  for (const Case& c :
+       {Case{"tiny.png", ""}, Case{"photo.jpg", ""}, Case{"huge.png", "16384x16384 pixels; at most 4096"},
+        Case{"wide.jpg", "5000x10 pixels"}, Case{"empty.png", "no pixels"},
+        Case{"cut.png", "PNG without its header"}, Case{"garbage.png", "not a PNG or JPEG"},
+        Case{"missing.png", "not found"}, Case{"folder.png", "is a folder"},
+        Case{"pipe.png", "not a regular file"}, Case{"zero.png", "not a regular file"}}) {
+    SCOPED_TRACE(c.file);
+    AssetCatalogue cat;
+    RegisterEngineAssetKinds(cat);
+    cat.SetContentRoot(folder.path().string());
+    LogCapture quiet;
+    const std::string file = c.file;
+    Result<> r = cat.LoadText(R"({"sprites": {"s": {"nativeSize": [8, 8], "file": ")" + file + R"("}}})",
+                              "assets/images.json");
+    if (*c.detail == 0) {
+      EXPECT_TRUE(r) << r.message();
+      continue;
+    }
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().field(), "file");
+    EXPECT_NE(r.message().find(c.detail), std::string::npos) << r.message();
+  }
+}
+
+// Meshes are bounded in parts, points and the geometry they ask of the
+// renderer, one by one and for a content folder in all; a refused file gives
+// its share back.
+TEST(MeshLimitsTest, PartsPointsAndGeometryAreBounded) {
+  const auto parts = [](const char* shape, int n) {
+    std::string list;
+    for (int i = 0; i < n; ++i) list += std::string(i ? "," : "") + R"({"shape": ")" + shape + R"("})";
+    return R"({"shape": "Composite", "parts": [)" + list + "]}";
+  };
+  const auto file = [](const std::string& meshes) { return R"({"meshes": {)" + meshes + "}}"; };
+  LogCapture quiet;
+  struct Case {
+    std::string text;
+    const char* field;
+    const char* detail;
+  };
+  std::string path;
+  for (int i = 0; i < 257; ++i) path += std::string(i ? "," : "") + "[" + std::to_string(i) + ", 0, 0, 0.1]";
+  const Case cases[] = {
+      {file(R"("m": )" + parts("Box", 257)), "parts", "at most 256 parts, got 257"},
+      {file(R"("m": )" + parts("Basket", 40)), "parts", "would take 77760 vertices; at most 65536 a mesh"},
+      {file(R"("m": {"shape": "Tube", "path": [)" + path + "]}"), "path", "at most 256 points, got 257"},
+  };
+  for (const Case& c : cases) {
+    AssetCatalogue cat;
+    RegisterEngineAssetKinds(cat);
+    Result<> r = cat.LoadText(c.text, "assets/m.json");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().field(), c.field);
+    EXPECT_NE(r.message().find(c.detail), std::string::npos) << r.message();
+  }
+
+  // 200 spheres a mesh: 64,000 triangles, within a mesh's bound; 33 of them
+  // pass the folder's two million (meshes are read in name order).
+  AssetCatalogue cat;
+  RegisterEngineAssetKinds(cat);
+  std::string many, few;
+  for (int i = 0; i < 33; ++i)
+    many += std::string(i ? "," : "") + "\"m" + std::string(i < 10 ? "0" : "") + std::to_string(i) +
+            "\": " + parts("Sphere", 200);
+  for (int i = 0; i < 30; ++i)
+    few += std::string(i ? "," : "") + "\"f" + std::to_string(i) + "\": " + parts("Sphere", 200);
+  Result<> r = cat.LoadText(file(many), "assets/many.json");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().path(), "meshes/m32");
+  EXPECT_NE(r.message().find("for all the meshes of a content folder"), std::string::npos) << r.message();
+  EXPECT_TRUE(cat.LoadText(file(few), "assets/few.json")) << "the refused file took nothing";
+  std::string three;
+  for (int i = 0; i < 2; ++i)
+    three += std::string(i ? "," : "") + "\"t" + std::to_string(i) + "\": " + parts("Sphere", 200);
+  EXPECT_TRUE(cat.LoadText(file(three), "assets/three.json"));  // 32 in all
+  EXPECT_FALSE(cat.LoadText(file(R"("last": )" + parts("Sphere", 200)), "assets/last.json"));
 }
 
 }  // namespace

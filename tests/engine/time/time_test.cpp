@@ -21,5 +21,17 @@ TEST(RandomTest, SeededRangesStayInBoundsAndRepeat) {
   EXPECT_EQ(a.Range(3, 3), 3);
 }
 
+// A world starts on the fixed seed; a played game reseeds from the system's
+// entropy, which gives another seed each time (four equal draws in a row
+// would mean a constant source).
+TEST(RandomTest, FixedByDefaultAndFreshFromEntropy) {
+  Random world, fixed(Random::kDefaultSeed);
+  EXPECT_EQ(world.Range(0, 1'000'000), fixed.Range(0, 1'000'000));
+  const uint32_t first = Random::EntropySeed();
+  bool differs = false;
+  for (int i = 0; i < 3; ++i) differs = differs || Random::EntropySeed() != first;
+  EXPECT_TRUE(differs);
+}
+
 }  // namespace
 }  // namespace engine

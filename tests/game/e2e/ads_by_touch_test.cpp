@@ -4,6 +4,7 @@
 // one ("none"). Unlocking a basket, refilling remove tokens and the video
 // collect each pay only after the test ad's countdown; without an ad each
 // shows the toast, pays nothing and leaves an exit that needs no video.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,9 +14,11 @@
 
 #include "backends/local/local_services.h"
 #include "engine/log/log.h"
+#include "engine/ui/text.h"
 #include "game/core/utils.h"
 #include "game/flow/callback_manager.h"
 #include "game/platform/deployment_settings.h"
+#include "game/screens/level_bonus_collider.h"
 #include "game/screens/ui_complete.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
@@ -43,7 +46,7 @@ class AdsByTouchTest : public TouchPlayer {
     deployment = settings.value();
     backends::local::AdTimings fast;
     fast.loadSeconds = 0.3;
-    fast.rewardedSeconds = 2.f;
+    fast.rewardedSeconds = rewardedSeconds;
     services = std::make_unique<backends::local::LocalServices>(
         world, backends::local::LocalServicesOptions{mode, false, std::nullopt, folder.path(), fast, false});
     services->Install(platform);
@@ -94,6 +97,7 @@ class AdsByTouchTest : public TouchPlayer {
 
   DeploymentSettings deployment;
   std::unique_ptr<backends::local::LocalServices> services;
+  float rewardedSeconds = 2.f;  // the test ad's countdown
 };
 
 TEST_F(AdsByTouchTest, WatchingTheTestAdUnlocksTheBasketAndTheSessionLogsNoSecret) {
@@ -177,6 +181,89 @@ TEST_F(AdsByTouchTest, TheVideoCollectPaysTheMultipleUnderTheSwingingPointer) {
   EXPECT_EQ(paid, underPointer) << "the multiple under the pointer when the reward came";
   EXPECT_FALSE(Shown("Complete"));
 }
+
+// The pointer swings on under the video, and the collect pays the figure on
+// the button when the reward arrives; that figure is the zone under the
+// pointer in every frame of the card, from its first. Over several lengths of
+// video nothing restarts the card or the pointer under it: the pointer turns
+// only at the ends of its swing.
+class VideoCollectTest : public AdsByTouchTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(VideoCollectTest, TheFigureOnTheButtonIsWhatItPaysAtEveryMoment) {
+  rewardedSeconds = GetParam();
+  Start(backends::local::AdsMode::Test);
+  if (HasFatalFailure()) return;
+  PlayToCompletion();
+  if (HasFatalFailure()) return;
+  auto* complete = At("Complete").GetComponent<UIComplete>();
+  engine::GameObject& pointer = At("Complete/Card/BonusRow/Pointer");
+  const auto zoneUnder = [&] {
+    const float x = pointer.GetComponent<engine::RectTransform>()->GetWorldRect().center().x;
+    for (int i = 0; i < 5; ++i) {
+      engine::GameObject& z = At("Complete/Card/BonusRow/Zone" + std::to_string(i));
+      const engine::Rect r = z.GetComponent<engine::RectTransform>()->GetWorldRect();
+      if (x >= r.xMin() && x < r.xMax()) return z.GetComponent<LevelBonusCollider>()->bonus * 100;
+    }
+    return -1;
+  };
+  const auto figure = [&] {
+    return std::stoi(At("Complete/Card/ClaimX3/Amount").GetComponent<engine::Text>()->text);
+  };
+  int mismatched = 0;  // frames in a row whose figure is not the zone under the pointer
+  float x = 0.f, direction = 0.f;
+  const auto check = [&] {
+    EXPECT_EQ(figure(), complete->currentMoney);
+    // Contacts are found at the fixed steps (every 0.02 s), the pointer moves
+    // every frame: a new zone shows on the button at the next fixed step, at
+    // most two frames after the pointer entered it.
+    mismatched = figure() == zoneUnder() ? 0 : mismatched + 1;
+    EXPECT_LE(mismatched, 2) << "the figure lags the pointer";
+    const float now = pointer.transform().localPosition().x;
+    const float step = now - x;
+    if (step != 0.f && direction != 0.f && (step > 0.f) != (direction > 0.f)) {
+      EXPECT_GT(std::fabs(x), 290.f) << "the pointer turned at " << x << ", not at an end of its swing";
+    }
+    if (step != 0.f) direction = step;
+    x = now;
+  };
+  ASSERT_TRUE(FramesUntil([&] { return Shown("Complete"); }, 4.f));
+  x = pointer.transform().localPosition().x;
+  EXPECT_EQ(figure(), zoneUnder()) << "the card's first frame";
+  for (int i = 0; i < 40; ++i) {
+    Frame();
+    check();
+  }
+  const int before = gm->Money();
+  int paid = -1, shownAtReward = -1, lastShown = figure();
+  Listen(CallbackManager::OnMoneyChanged, [&](int money) {
+    paid = money - before;
+    shownAtReward = lastShown;
+  });
+  Touch(Pixel(At("Complete/Card/ClaimX3")));
+  ASSERT_NE(Panel(), nullptr);
+  float travelled = 0.f;
+  while (Panel() && Panel()->secondsLeft() > 0.f) {
+    const float from = pointer.transform().localPosition().x;
+    lastShown = figure();
+    Frame();
+    travelled += std::fabs(pointer.transform().localPosition().x - from);
+    check();
+  }
+  EXPECT_GT(travelled, 500.f * GetParam()) << "the pointer swings on under the video";
+  Touch(PixelOf(Panel()->closeButton()));
+  for (int i = 0; i < 30 && paid < 0; ++i) {
+    lastShown = figure();
+    Frame();
+    if (paid < 0) check();
+  }
+  ASSERT_GT(paid, 0);
+  EXPECT_EQ(paid, shownAtReward) << "the figure on the button when the reward arrived";
+}
+
+INSTANTIATE_TEST_SUITE_P(AdLengths, VideoCollectTest, ::testing::Values(2.f, 2.45f, 3.3f, 5.f, 6.15f),
+                         [](const auto& info) {
+                           return std::to_string(static_cast<int>(info.param * 100)) + "cs";
+                         });
 
 // Without an ad, each request shows the toast, pays nothing, and the screen
 // keeps a way on that needs no video.

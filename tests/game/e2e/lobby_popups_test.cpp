@@ -66,6 +66,9 @@ TEST_F(LobbyPopupsTest, ANightAwayPaysItsWelcomeBackRewardOnceAndTheCountersFoll
   Touch(Pixel(At("Welcome/Card/Claim")));
   EXPECT_FALSE(Shown("Welcome"));
   EXPECT_EQ(gm->Money(), 96);
+  // The lobby's counter counts the coins as they land.
+  EXPECT_EQ(TextOf("Lobby/Gold/Amount"), "0");
+  Frames(90);
   EXPECT_EQ(TextOf("Lobby/Gold/Amount"), "96");
   EXPECT_FALSE(save.Exists(Utils::KEY_WELCOME));
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 #include "game/puzzle/basket.h"
 #include "game/puzzle/object_raycaster.h"
 #include "game/puzzle/placeable_object.h"
@@ -100,6 +102,66 @@ TEST_F(PlacementFeedbackTest, BlockShowsWhereTheNextItemLandsAndRefusalsShake) {
   input.SetPointer(false, Pixel(*world.FindByPath("HUD/Validate")));
   Frame();
   EXPECT_FALSE(block->activeSelf());
+}
+
+// A drop that places is no refusal, on a stroke's first cell too, whichever
+// of the controller and the preview sees the frame first.
+TEST_F(PlacementFeedbackTest, AStrokeThatPlacesIsNeverAnsweredAsARefusal) {
+  const int before = audio.Count("audio/refuse");
+  for (int x = 0; x < basket->width; ++x) {
+    Touch(AtCell(x, 0), 3);
+    EXPECT_EQ(basket->GetGrid(x, 0).height, 1) << "cell " << x;
+    EXPECT_EQ(audio.Count("audio/refuse"), before) << "cell " << x;
+    EXPECT_FALSE(world.FindByPath("HUD/Warning")->activeSelf()) << "cell " << x;
+  }
+}
+
+// Each way a drop can be refused says why: a bar laid half over an item is
+// not flat, and the warning names that, not the height.
+class RefusalReasonTest : public GameScene {};
+
+TEST_F(RefusalReasonTest, ADropOnCellsOfTwoHeightsIsAnsweredWithWhy) {
+  save.SaveInt(LevelManager::level_key, 1);  // the second level: a 3x3 basket two high, cubes and bars
+  Load();
+  PlacementGhost* ghost = world.FindObjectOfType<PlacementGhost>();
+  ObjectRaycaster* rc = world.FindObjectOfType<ObjectRaycaster>();
+  Basket* basket = nullptr;
+  for (Basket* b : world.FindObjectsOfType<Basket>())
+    if (!b->IsLock()) basket = b;
+  std::vector<PlaceableObjectsBasket*> trays = world.FindObjectsOfType<PlaceableObjectsBasket>();
+  ASSERT_TRUE(ghost && rc && basket);
+  ASSERT_GE(trays.size(), 2u);
+  ASSERT_EQ(trays[1]->GetPlaceableObject()->GetSize(), glm::ivec3(2, 1, 1)) << "the second tray holds bars";
+  UIManager::instance()->StartGame();
+  Frame();
+  Touch(Pixel(touch::Opening(*basket)), 2);
+  Frames(40);
+  ASSERT_EQ(GameManager::Instance()->gameState, GameManager::GameState::FillingBasket);
+  const auto at = [&](int x, int z) { return Pixel(touch::CellTop(*basket, {x, z})); };
+  const auto select = [&](PlaceableObjectsBasket* t) {
+    for (int i = 0; i < 20 && rc->currentPlaceableObjectsBasket.get() != t; ++i) {
+      Touch(Pixel(touch::Tray(*t)));
+      Frames(30);
+    }
+    ASSERT_EQ(rc->currentPlaceableObjectsBasket.get(), t);
+  };
+  select(trays[0]);
+  Touch(at(1, 0), 2);  // a cube in the middle of the front row
+  ASSERT_EQ(basket->GetGrid(1, 0).height, 1);
+  select(trays[1]);
+  // A bar at the row's left end: cells 0 and 1, heights 0 and 1.
+  const int refusals = audio.Count("audio/refuse");
+  input.SetPointer(true, at(0, 0));
+  Frames(2);
+  EXPECT_EQ(ghost->preview(), PlacementGhost::Preview::Refused);
+  EXPECT_EQ(ghost->refusal(), PlacementGhost::Refusal::NotFlat);
+  EXPECT_EQ(audio.Count("audio/refuse"), refusals + 1);
+  ASSERT_TRUE(world.FindByPath("HUD/Warning")->activeSelf()) << "the warning says why";
+  EXPECT_EQ(world.FindByPath("HUD/Warning")->GetComponent<engine::Text>()->text,
+            "Not flat here: it needs cells of one height");
+  input.SetPointer(false, at(0, 0));
+  Frame();
+  EXPECT_EQ(basket->GetGrid(0, 0).height, 0) << "nothing placed";
 }
 
 }  // namespace

@@ -360,6 +360,75 @@ TEST_F(PlayLevelTest, TutorialHintsPointAtWhatToTouchNext) {
   pointsAt(5, button("Remove"), "the remove button");
 }
 
+// A hint is out of sight under every popup over the level and while what it
+// points at is not shown; its step stays, and it comes back with its target.
+TEST_F(PlayLevelTest, TutorialHintsHideUnderPopupsAndWithWhatTheyPointAt) {
+  Basket* basket = baskets[0];
+  StartPlay();
+  ASSERT_EQ(HintShown(), 0);
+  Touch(Pixel(Button("Setting")));
+  ASSERT_TRUE(world.FindByPath("Settings")->activeInHierarchy());
+  EXPECT_EQ(HintShown(), -1) << "under the settings popup";
+  Touch(Pixel(*world.FindByPath("Settings/Card/Close")));
+  EXPECT_EQ(HintShown(), 0) << "back when the popup closes";
+
+  Touch(AtBasket(basket), 2);
+  Frames(40);
+  Touch(AtTray(trays[0]));
+  Frames(30);
+  Stroke(Cells(basket, {{0, 0}, {1, 0}, {2, 0}}));
+  ASSERT_EQ(HintShown(), 3);
+  Touch(Pixel(Button("Validate")));
+  Frames(30);
+  EXPECT_EQ(HintShown(), -1) << "the basket is back on the shelf: no remove button to point at";
+  EXPECT_EQ(tutorial->tutorialIndex, 3);
+  Touch(AtBasket(basket), 2);
+  Frames(40);
+  EXPECT_EQ(HintShown(), 3) << "the basket in use holds items again";
+
+  Touch(AtTray(trays[1]));
+  Frames(30);
+  Stroke(Cells(basket, {{0, 1}, {1, 1}, {2, 1}}));
+  const engine::GameObject& complete = *world.FindByPath("Complete");
+  for (int i = 0; i < 600 && !complete.activeInHierarchy(); ++i) Frame();
+  ASSERT_TRUE(complete.activeInHierarchy());
+  for (int i = 0; i < 60; ++i) {
+    Frame();
+    ASSERT_EQ(HintShown(), -1) << "under the level-complete card";
+  }
+}
+
+// After a removal the controller stays in removing mode, where a drag over
+// the basket places nothing: the HUD says so until a tray is chosen, also when
+// the last token went on it and the remove button is gone.
+TEST_F(PlayLevelTest, RemovingModeIsShownUntilATrayIsChosen) {
+  Basket* basket = baskets[0];
+  const engine::GameObject& notice = *world.FindByPath("HUD/RemovingMode");
+  gm->numRemoveObject = 1;
+  StartPlay();
+  Touch(AtBasket(basket), 2);
+  Frames(40);
+  Touch(AtTray(trays[0]));
+  Frames(30);
+  Stroke(Cells(basket, {{0, 0}, {1, 0}, {2, 0}}));
+  EXPECT_FALSE(notice.activeInHierarchy());
+  Touch(Pixel(Button("Remove")));
+  Frame(0.3f);
+  EXPECT_TRUE(notice.activeInHierarchy());
+  EXPECT_FALSE(Button("Remove").activeSelf()) << "the last token is spent";
+  Touch(OnItemAt(basket, {2, 0}));
+  EXPECT_EQ(rc->placingState, PlacingState::Removing);
+  EXPECT_TRUE(notice.activeInHierarchy());
+  Stroke(Cells(basket, {{0, 1}, {1, 1}}));
+  EXPECT_EQ(Heights(basket), (std::vector<int>{1, 1, 0, 0, 0, 0})) << "removing mode places nothing";
+  Touch(AtTray(trays[1]));
+  EXPECT_EQ(rc->placingState, PlacingState::Filling);
+  EXPECT_FALSE(notice.activeInHierarchy());
+  Frames(30);
+  Stroke(Cells(basket, {{0, 1}, {1, 1}}));
+  EXPECT_EQ(Heights(basket), (std::vector<int>{1, 1, 0, 1, 1, 0}));
+}
+
 // The remove button's token count rides on the button: hidden with it, shown
 // with it.
 TEST_F(PlayLevelTest, TokenCountShowsOnlyWithTheRemoveButton) {

@@ -157,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                    5,
                    {},
                    5},
-        WalletCase{"SetNegativeIsZero", 5, [](GameManager& g, bool&) { g.SetMoney(-40); }, true, 0, {"money 0"}, 0},
+        WalletCase{
+            "SetNegativeIsZero", 5, [](GameManager& g, bool&) { g.SetMoney(-40); }, true, 0, {"money 0"}, 0},
         WalletCase{"StoredNegativeReadsAsZero", -40, [](GameManager&, bool&) {}, true, 0, {}, -40}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -321,6 +322,23 @@ TEST_F(GameManagerTest, HapticPulsesThroughThePlatform) {
   platform.haptics = nullptr;
   gm->Haptic();  // no haptics: nothing happens
   EXPECT_EQ(haptics.mediumImpacts(), 2);
+}
+
+TEST_F(GameManagerTest, HapticSwitchOffSilencesEveryPulse) {
+  auto* gm = Add<GameManager>("GM");
+  gm->TurnOnOffHaptic();
+  gm->Haptic();
+  EXPECT_EQ(haptics.mediumImpacts(), 0);
+  gm->TurnOnOffHaptic();
+  gm->Haptic();
+  EXPECT_EQ(haptics.mediumImpacts(), 1);
+}
+
+TEST_F(GameManagerTest, HapticSwitchStoredOffIsSilentFromTheStart) {
+  save.SaveBool(Utils::KEY_HAPTIC, false);
+  auto* gm = Add<GameManager>("GM");
+  gm->Haptic();
+  EXPECT_EQ(haptics.mediumImpacts(), 0);
 }
 
 TEST_F(GameManagerTest, SecondGameManagerDestroysItsOwnObject) {

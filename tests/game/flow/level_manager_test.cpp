@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/content/content_loader.h"
 #include "engine/content/template.h"
 #include "engine/log/log.h"
+#include "engine/storage/scratch_folder.h"
 #include "game/game_setup.h"
 #include "game/puzzle/placeable_objects_baskets_parent.h"
 #include "tests/game/fixture/game_fixture.h"
@@ -219,6 +224,102 @@ TEST_F(LevelManagerTest, CountersSaturateAndNegativeOnesReadAsZero) {
   lm->NextLevel();
   EXPECT_EQ(lm->GetTotalCurrentLevel(), 2147483647);
   EXPECT_NE(Built(), "");
+}
+
+// --- the generated pack after the designed levels ---
+
+// A manager of 30 normal, 5 bonus and 5 special templates and a pack of
+// `packSize` levels P0.. read from files by the world's content loader;
+// `readable` false leaves the files out.
+class LevelPackTest : public LevelManagerTest {
+ protected:
+  LevelManager* MakePackManager(int packSize, bool readable = true) {
+    std::filesystem::create_directories(content_.path() / "levels/pack");
+    std::vector<std::string> names;
+    for (int i = 0; i < packSize; ++i) {
+      const std::string name = "levels/pack/p" + std::to_string(i);
+      if (readable)
+        std::ofstream(content_.path() / (name + ".json")) << R"({"template": {"name": "P)" << i << R"("}})";
+      names.push_back(name);
+    }
+    loader_ = std::make_unique<engine::ContentLoader>(content_.path().string());
+    world.SetService<engine::ContentLoader>(loader_.get());
+    holder = world.CreateObject("Levels");
+    LevelManager* lm = Build<LevelManager>("LM", [&](LevelManager& m) {
+      m.levelsParent = holder;
+      m.levels = MakeTemplates("N", 30);
+      m.levelsBonus = MakeTemplates("B", 5);
+      m.levelSpecials = MakeTemplates("S", 5);
+      m.levelsPack = names;
+    });
+    Frame();
+    return lm;
+  }
+  engine::ScratchFolder content_{"tidyshelf-pack"};
+  std::unique_ptr<engine::ContentLoader> loader_;
+};
+
+TEST_F(LevelPackTest, AFreshPlayerMeetsThePackAfterTheLastDesignedLevelAndTheCycleKeepsItsKinds) {
+  LevelManager* lm = MakePackManager(200);
+  EXPECT_EQ(lm->GetTotalLevel(), 40);  // the cycle runs over the designed lists
+  std::vector<std::string> met;
+  for (int position = 0; position < 86; ++position, lm->NextLevel()) met.push_back(Built());
+  // Position 34 (the 34th level played) is the last designed normal level;
+  // 35 to 40 are pack levels, no longer levels 1 to 6 again.
+  EXPECT_EQ(met[33], "N29");
+  EXPECT_EQ(std::vector<std::string>(met.begin() + 34, met.begin() + 40),
+            (std::vector<std::string>{"P0", "P1", "P2", "P3", "P4", "P5"}));
+  // Bonus and special levels keep their places in every cycle of 40.
+  EXPECT_EQ(met[42], "B2");
+  EXPECT_EQ(met[45], "S2");
+  EXPECT_EQ(met[84], "P45");
+}
+
+struct StoredLevelCase {
+  const char* name;
+  int storedLevel;
+  const char* built;
+};
+void PrintTo(const StoredLevelCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class StoredLevelTest : public LevelPackTest, public ::testing::WithParamInterface<StoredLevelCase> {};
+
+// The normal counter of a save picks designed level i while i < 30, then
+// pack level (i - 30) mod 200: a save from a version with fewer levels goes
+// on where its counter points, and the largest counter still picks a level.
+TEST_P(StoredLevelTest, TheNormalCounterPicksTheDesignedLevelThenThePackOverAndOver) {
+  StoreCounters(GetParam().storedLevel, 0, 0);
+  save.SaveInt(LevelManager::level_special_key, 2);  // a normal cycle position for every case below
+  MakePackManager(200);
+  ASSERT_EQ(LevelManager::Instance()->levelType, Kind::Nomal);
+  EXPECT_EQ(Built(), GetParam().built);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelPack, StoredLevelTest,
+                         ::testing::Values(StoredLevelCase{"LastDesigned", 29, "N29"},
+                                           StoredLevelCase{"FirstPack", 30, "P0"},
+                                           StoredLevelCase{"OldSaveBeyondTheDesigned", 35, "P5"},
+                                           StoredLevelCase{"LastPack", 229, "P199"},
+                                           StoredLevelCase{"PackAgain", 230, "P0"},
+                                           StoredLevelCase{"LargestCounter", 2147483647, "P17"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelPackTest, APackLevelThatCannotBeReadFallsBackToADesignedLevel) {
+  StoreCounters(33, 2, 2);  // position 37: normal, pack level 3
+  engine::LogCapture capture;
+  MakePackManager(10, /*readable=*/false);
+  EXPECT_EQ(Built(), "N3");
+  EXPECT_TRUE(capture.Contains("pack level levels/pack/p3 cannot be played"));
+}
+
+TEST_F(LevelPackTest, AtTheLargestCounterTheSameLevelIsPlayedAgain) {
+  StoreCounters(2147483647, 0, 0);
+  LevelManager* lm = MakePackManager(200);
+  const std::string first = Built();
+  lm->NextLevel();
+  EXPECT_EQ(lm->level, 2147483647);
+  EXPECT_EQ(Built(), first);
 }
 
 TEST_F(LevelManagerTest, SecondLevelManagerDestroysItsOwnObject) {

@@ -11,6 +11,7 @@
 
 #include "engine/content/content_loader.h"
 #include "engine/content/engine_assets.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/game_setup.h"
 #include "game/puzzle/touch_points.h"
 #include "tests/game/fixture/greedy_player.h"
@@ -84,6 +85,45 @@ TEST_P(ShippedLevelTest, LoadsAndGreedyPlayStaysWithinTheBaskets) {
   // Cell heights never exceed the basket's limit.
   for (Basket* b : open)
     for (int h : Heights(b)) EXPECT_LE(h, b->height) << b->gameObject().name();
+}
+
+// A toy keeps the board readable: whatever its shape, it stands on a plate of
+// its item's footprint (as the placing preview draws it, a little inside the
+// cells), in the tray and in a basket alike, and stays over those cells.
+TEST_P(ShippedLevelTest, EveryToyStandsOnAPlateOfItsItemsFootprint) {
+  engine::GameObject* root = LoadLevel();
+  ASSERT_NE(root, nullptr);
+  int checked = 0;
+  for (PlaceableObject* item : root->GetComponentsInChildren<PlaceableObject>(true)) {
+    const std::string who = item->gameObject().name();
+    ASSERT_TRUE(item->specialModel) << who;
+    const engine::Transform* base = item->specialModel->transform().Find("Base");
+    ASSERT_NE(base, nullptr) << who << ": its toy has no plate";
+    const auto* plate = base->gameObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(plate && plate->mesh) << who;
+    const glm::ivec3 size = item->GetSize();
+    // The plate's box in the item's own units (one unit a cell).
+    const glm::mat4 toItem = item->transform().worldToLocalMatrix() * base->localToWorldMatrix();
+    const glm::vec3 lo = glm::vec3(toItem * glm::vec4(plate->mesh->boundsMin, 1.f));
+    const glm::vec3 hi = glm::vec3(toItem * glm::vec4(plate->mesh->boundsMax, 1.f));
+    EXPECT_NEAR(hi.x - lo.x, size.x * 0.92f, 1e-3f) << who;
+    EXPECT_NEAR(hi.z - lo.z, size.z * 0.92f, 1e-3f) << who;
+    EXPECT_NEAR(lo.x + hi.x, 0.f, 1e-3f) << who << ": centred on the cells";
+    EXPECT_NEAR(lo.z + hi.z, 0.f, 1e-3f) << who;
+    // The toy above the plate, inside the cells.
+    const engine::Transform* toy = item->specialModel->transform().Find("Toy");
+    ASSERT_NE(toy, nullptr) << who;
+    const auto* model = toy->gameObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(model && model->mesh) << who;
+    const glm::mat4 toyToItem = item->transform().worldToLocalMatrix() * toy->localToWorldMatrix();
+    const glm::vec3 tlo = glm::vec3(toyToItem * glm::vec4(model->mesh->boundsMin, 1.f));
+    const glm::vec3 thi = glm::vec3(toyToItem * glm::vec4(model->mesh->boundsMax, 1.f));
+    EXPECT_GE(std::min(tlo.y, thi.y), hi.y - 1e-3f) << who << ": the toy stands on its plate";
+    EXPECT_LE(std::max(std::abs(tlo.x), std::abs(thi.x)), size.x * 0.5f + 1e-3f) << who;
+    EXPECT_LE(std::max(std::abs(tlo.z), std::abs(thi.z)), size.z * 0.5f + 1e-3f) << who;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest, ::testing::ValuesIn(ShippedLevels()),

@@ -212,6 +212,24 @@ INSTANTIATE_TEST_SUITE_P(Carousel, TapTimingTest,
                                            PressCase{"Long", 1.f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CarouselTest, AReleaseWhosePressMissedTheTraysIsNoTapEvenAtTheStart) {
+  // The press length of a release after a tap without a new press on a tray
+  // counts from the tap's length: in the first 0.2 s of a run a stroke over a
+  // basket right after the tap passed for a second tap and deselected.
+  auto* row = MakeRow({3, 3});
+  EnterGame();
+  ASSERT_LT(world.time().time(), 0.15);
+  Press(ScreenOf(trays[0]), 0.05f);
+  ASSERT_EQ(row->currentBasket.get(), trays[0]);
+  const glm::vec2 aboveTheRow{Width() * 0.5f, static_cast<float>(world.screenSize().y) * 0.9f};
+  Press(aboveTheRow, 1.f / 60.f);
+  EXPECT_EQ(row->currentBasket.get(), trays[0]);
+  EXPECT_EQ(row->potentialSelectedBasket.get(), nullptr);
+  // A real second tap still deselects.
+  Press(ScreenOf(trays[0]), 0.05f);
+  EXPECT_EQ(row->currentBasket.get(), nullptr);
+}
+
 TEST_F(CarouselTest, SelectingSwitchingAndDeselectingTrays) {
   Add<GameManager>("GM");
   auto* row = MakeRow({3, 3, 3});

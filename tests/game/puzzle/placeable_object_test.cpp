@@ -76,21 +76,25 @@ TEST_F(PlaceableObjectTest, ModelLandsWithASquashAndRestsOnItsOwnScale) {
 struct BackCase {
   const char* name;
   bool bonus;
-  glm::vec3 scaleAfter;
+  bool duringPopIn;  // sent back before its pop-in into the basket ended
 };
 class SetBackTest : public PlaceableObjectTest, public ::testing::WithParamInterface<BackCase> {};
 
-TEST_P(SetBackTest, ItemReturnsLastToItsTray) {
+// Back in its slot at the size it has in the tray, whatever the basket's size:
+// here the basket is twice the world size and the tray half of it.
+TEST_P(SetBackTest, ItemReturnsLastToItsTrayAtTheTraysSize) {
   auto* lm = Add<LevelManager>("Levels");
   Frame();
   lm->levelType = GetParam().bonus ? LevelManager::LevelType::Bonus : LevelManager::LevelType::Nomal;
   Basket* b = MakeBasket({.width = 2, .depth = 1, .scale = 2.f});
   PlaceableObjectsBasket* tray = MakeTray({{1, 1, 1}, {1, 1, 1}});
+  tray->placeableObjectsContainer->transform().setLocalScale(glm::vec3(0.5f));
   Use(b, tray);
   PlaceableObject* item = ItemOf(tray, 0);
   const glm::vec3 home = item->transform().localPosition();
+  const glm::vec3 homeScale = item->transform().localScale();
   PlaceAt(b, 0, 0);
-  Settle();
+  if (!GetParam().duringPopIn) Settle();
 
   item->SetBack();  // not wobbling: stays
   EXPECT_TRUE(item->IsSet());
@@ -100,14 +104,21 @@ TEST_P(SetBackTest, ItemReturnsLastToItsTray) {
   EXPECT_EQ(item->transform().parent(), &tray->placeableObjectsContainer->transform());
   EXPECT_EQ(item->transform().GetSiblingIndex(), 1);
   EXPECT_EQ(item->transform().localPosition(), home);
-  const glm::vec3 s = item->transform().localScale();
-  EXPECT_NEAR(glm::distance(s, GetParam().scaleAfter), 0.f, 1e-5f);
+  for (int settled = 0; settled < 2; ++settled) {
+    if (settled)
+      Settle();
+    else
+      Frame();  // a pop-in cut short does not go on in the tray
+    EXPECT_NEAR(glm::distance(item->transform().localScale(), homeScale), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::distance(item->transform().lossyScale(), glm::vec3(0.5f)), 0.f, 1e-5f)
+        << "the tray's world size, not the basket's";
+  }
   EXPECT_NE(tray->GetPlaceableObject(), item);  // the other free item goes first
 }
 
 INSTANTIATE_TEST_SUITE_P(Puzzle, SetBackTest,
-                         ::testing::Values(BackCase{"NormalKeepsWorldSize", false, glm::vec3(2.f)},
-                                           BackCase{"BonusResetsScale", true, glm::vec3(1.f)}),
+                         ::testing::Values(BackCase{"Normal", false, false}, BackCase{"Bonus", true, false},
+                                           BackCase{"DuringThePopIn", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaceableObjectTest, StoppingTheWobbleRestoresTheSetRotation) {

@@ -149,6 +149,50 @@ TEST_F(RewardsTest, CoinsWaitForAHiddenCounterAndFlyWhenItShows) {
   EXPECT_EQ(layer->transform().childCount(), 0);
 }
 
+// The counter the coins fly to counts each coin's share as it lands: never
+// ahead of the coins, and on the balance once the last one is in; a spend
+// while they fly shows at once, and coins that never land count anyway.
+TEST_F(RewardsTest, TheCounterCountsUpAsTheCoinsArrive) {
+  auto* gm = Add<GameManager>("GM");
+  save.SaveInt(Utils::KEY_MONEY, 40);
+  auto [counter, counterRect, layer, flight] = MakeFlight();
+  auto* label = counter->AddComponent<engine::Text>();
+  counter->AddComponent<UIGold>()->txtGold = label;
+  Frame();
+  ASSERT_EQ(label->text, "40");
+  const auto landings = [&] {
+    std::vector<std::string> seen{label->text};
+    for (int i = 0; i < 120 && flight->coinsInFlight() > 0; ++i) {
+      Frame();
+      if (label->text != seen.back()) seen.push_back(label->text);
+    }
+    return seen;
+  };
+
+  gm->AddMoney(101);
+  EXPECT_EQ(label->text, "40") << "not before the coins arrive";
+  EXPECT_EQ(landings(), (std::vector<std::string>{"40", "60", "80", "100", "120", "141"}));
+
+  // Grown while hidden: the label waits with the coins.
+  counter->SetActive(false);
+  gm->AddMoney(50);
+  Frames(5);
+  counter->SetActive(true);
+  EXPECT_EQ(label->text, "141");
+  Frame();
+  EXPECT_EQ(landings().back(), "191");
+
+  gm->AddMoney(100);
+  gm->MinusMoney(30);
+  EXPECT_EQ(label->text, "161") << "the spend at once, the coins when they land";
+  EXPECT_EQ(landings().back(), "261");
+
+  gm->AddMoney(10);
+  Frames(3);
+  layer->SetActive(false);  // the coins are gone before they land
+  EXPECT_EQ(label->text, "271");
+}
+
 TEST_F(RewardsTest, GoldCounterShowsTheBalanceAndFollowsItWhileHidden) {
   auto* gm = Add<GameManager>("GM");
   save.SaveInt(Utils::KEY_MONEY, 250);

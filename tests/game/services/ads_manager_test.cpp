@@ -550,6 +550,57 @@ TEST_F(AdsManagerTest, ALostReportUnfreezesAfterTheWatchdogAndALateOneRunsNothin
   EXPECT_EQ(world.time().timeScale(), 1.f);
 }
 
+// A timed interstitial that ends, closed or given up by the watchdog, starts
+// the interval again: the next request after it shows an ad, not "miss time".
+struct TimedEndCase {
+  const char* name;
+  bool displayed;    // the service reported the ad on screen
+  double closedAt;   // real seconds after the freeze of the close report; 0: never
+  double resumedAt;  // real seconds after the freeze when play resumes
+};
+
+class TimedEndTest : public AdsManagerTest, public ::testing::WithParamInterface<TimedEndCase> {};
+
+TEST_P(TimedEndTest, PlayStaysFrozenUnderTheAdAndTheIntervalStartsAgain) {
+  const TimedEndCase& c = GetParam();
+  auto* rc = AddRemoteConfig();
+  rc->ads_inters_loop = 2;
+  rc->ads_interval = 10;
+  auto* ads = AddAds();
+  services.ads.ReportInitialized();
+  services.ads.ReportInterstitialLoaded();
+  Seconds(2.0, kDt);
+  ASSERT_EQ(world.time().timeScale(), 0.f);
+  ASSERT_EQ(services.ads.Count("ShowInterstitial"), 1);
+  rc->ads_inters_loop = 100'000;  // no second timed ad within the test
+  if (c.displayed) services.ads.ReportInterstitialDisplayed();
+  engine::LogCapture log;
+  double t = 0.0, resumed = 0.0;
+  while (t < 200.0) {
+    Frame(0.5f);
+    t += 0.5;
+    if (c.closedAt > 0.0 && t == c.closedAt) services.ads.ReportInterstitialHidden();
+    if (resumed == 0.0 && world.time().timeScale() == 1.f) resumed = t;
+    if (resumed > 0.0 && t >= std::max(c.closedAt, resumed) + rc->ads_interval) break;
+  }
+  EXPECT_EQ(resumed, c.resumedAt);
+  EXPECT_FALSE(ads->interstitialOnScreen());
+  EXPECT_TRUE(ads->doneAdsInterval()) << "the interval wait ran out";
+  services.ads.ReportInterstitialLoaded();
+  ads->ShowAdUnit([] {}, "win", false);
+  EXPECT_FALSE(log.Contains("miss time"));
+  EXPECT_EQ(services.ads.Count("ShowInterstitial"), 2) << "the next interstitial shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimedEndTest,
+                         ::testing::Values(TimedEndCase{"ClosedAfterTwoMinutesOnScreen", true, 120.0, 120.0},
+                                           TimedEndCase{"ClosedAfterHalfAMinute", true, 30.0, 30.0},
+                                           TimedEndCase{"NoReportThenTheWatchdog", false, 0.0,
+                                                        AdsManager::kTimedInterstitialWatchdogSeconds},
+                                           TimedEndCase{"LateCloseAfterTheWatchdog", false, 150.0,
+                                                        AdsManager::kTimedInterstitialWatchdogSeconds}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AdsManagerTest, DestroyingTheFacadeWhileFrozenUnfreezes) {
   auto* rc = AddRemoteConfig();
   rc->ads_inters_loop = 1;

@@ -342,6 +342,13 @@ TEST(NotificationConfigTest, ABadFileIsRefusedNamingTheEntryAndField) {
       {R"({"dataList": [{"notiType": "NONE"}, {"title": "x"}]})", "dataList[1].notiType: missing"},
       {R"({"dataList": [{"notiType": "NONE", "explicitID": "1"}]})",
        "dataList[0].explicitID: expected a 32-bit"},
+      // Past the range either way, never wrapped (a 64-bit read makes the first -1).
+      {R"({"dataList": [{"notiType": "NONE", "explicitID": 18446744073709551615}]})",
+       "dataList[0].explicitID: expected a 32-bit"},
+      {R"({"dataList": [{"notiType": "NONE", "explicitID": 2147483648}]})",
+       "dataList[0].explicitID: expected a 32-bit"},
+      {R"({"dataList": [{"notiType": "NONE", "explicitID": 1.5}]})",
+       "dataList[0].explicitID: expected a 32-bit"},
       {R"({"dataList": [{"notiType": "NONE", "virationPattern": [0, "a"]}]})",
        "dataList[0].virationPattern[1]: expected an integer"},
       {R"({"dataList": {}})", "dataList: expected a list"},
