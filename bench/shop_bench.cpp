@@ -25,7 +25,6 @@ namespace {
 
 struct ShopWorld {
   explicit ShopWorld(const char* screen) {
-    game::ResetClassState();
     game::RegisterGameTypes();
     engine::RegisterEngineAssetKinds(loader.assets());
     if (!loader.LoadLayers() || !loader.LoadAssetFiles()) std::abort();

@@ -23,12 +23,4 @@ void RegisterGameAssetKinds(engine::ContentLoader& content) {
   NotificationConfig::RegisterKind(content);
 }
 
-void ResetClassState() {
-  ResetPuzzleState();
-  ResetFlowState();
-  ResetScreenState();
-  ResetServiceState();
-  ResetShopState();
-}
-
 }  // namespace game

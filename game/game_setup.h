@@ -1,13 +1,13 @@
 // What every process that runs the game does once before building a world:
 // the game, the tools, the tests and the benchmarks.
 //
-//   game::ResetClassState();
 //   game::RegisterGameTypes();
 //
 // Each subsystem folder keeps the list of its classes in its register_*.cpp
-// (Register<Sub>Types and Reset<Sub>State); a new class with a component type
-// or class-level state is added there, and a new subsystem's two functions
-// are called from here.
+// (Register<Sub>Types); a new class with a component type is added there, and
+// a new subsystem's function is called from here. Class-level state (static
+// events, fields and instance slots) needs no list: it belongs to each world
+// (engine/scene/world_state.h), so a new world starts with all of it fresh.
 #pragma once
 
 namespace engine {
@@ -23,11 +23,5 @@ void RegisterGameTypes();
 // The game's own asset kinds that content files may name (the reminder
 // configs of notifications/), on a loader that has the engine's kinds.
 void RegisterGameAssetKinds(engine::ContentLoader& content);
-
-// Puts every class-level field and event that the game keeps back as a fresh
-// process has it: the screen state, the claimed model, the advertising
-// placements, the static events (with every subscription dropped) and the
-// instance pointers. Call it before a world is built, never while one plays.
-void ResetClassState();
 
 }  // namespace game

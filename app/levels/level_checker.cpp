@@ -94,7 +94,7 @@ class Checker {
     const bool parts = baskets && trays;
     if (parts) Fit();
     Rows();
-    for (size_t i = world_.roots().size(); i-- > 0;) world_.DestroyImmediate(world_.roots()[i].get());
+    world_.Clear();
     // The framing needs the parts the game scene touches.
     if (parts) {
       if (auto scene = library_.OpenGameScene(); !scene)

@@ -6,7 +6,6 @@
 #include "engine/log/log.h"
 #include "engine/storage/json_file.h"
 #include "game/flow/auto_load_scene.h"
-#include "game/game_setup.h"
 #include "game/puzzle/object_raycaster.h"
 
 namespace levels {
@@ -115,9 +114,9 @@ engine::Result<> LevelLibrary::OpenGameScene() {
 
 void LevelLibrary::CloseGameScene() {
   engine::World& world = main_->game->world();
-  for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
+  world.Clear();
   // The screen state and the like, as a fresh start has them.
-  game::ResetClassState();
+  world.ClearClassState();
 }
 
 engine::Result<LevelEntry> LevelLibrary::Load(const std::string& fileOrName) {

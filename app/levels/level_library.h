@@ -62,9 +62,9 @@ class LevelLibrary {
 
   app::GameRuntime& runtime() { return *main_->game; }
   // Loads the game scene in the library's runtime (its first frame builds a
-  // level of its own) / removes it again. While no game scene is loaded the
-  // class-level managers are gone, so that a LevelSandbox's moves reach no
-  // screen or store.
+  // level of its own) / removes it again, with the class-level state of the
+  // runtime's world (the screen state and the like), as a fresh start has it.
+  // A LevelSandbox plays in a world of its own, beside the game scene or not.
   engine::Result<> OpenGameScene();
   void CloseGameScene();
   const std::string& contentDir() const { return contentDir_; }

@@ -11,6 +11,9 @@ int Volume(const glm::ivec3& size) {
 }
 
 LevelSandbox::LevelSandbox(const engine::Template& level, bool unlocked) {
+  // Moves reach the class-level state of the sandbox's world, whatever world
+  // was current before.
+  engine::World::Use use(world_);
   engine::GameObject* root = level.Instantiate(world_);
   rc_ = world_.CreateObject("Controller")->AddComponent<game::ObjectRaycaster>();
   // Before the first frame the grids are built and the trays count their items.
@@ -35,7 +38,7 @@ LevelSandbox::LevelSandbox(const engine::Template& level, bool unlocked) {
 
 LevelSandbox::~LevelSandbox() {
   // The level goes before the world's other parts, hooks and all.
-  for (size_t i = world_.roots().size(); i-- > 0;) world_.DestroyImmediate(world_.roots()[i].get());
+  world_.Clear();
 }
 
 game::PlaceableObject* LevelSandbox::Next(int tray) const {
@@ -59,6 +62,7 @@ void LevelSandbox::Stroke(int basket) {
 bool LevelSandbox::Place(int tray, int basket, glm::ivec2 target) {
   game::PlaceableObject* item = Next(tray);
   if (!item) return false;
+  engine::World::Use use(world_);
   Stroke(basket);
   rc_->currentPlaceableObjectsBasket = trays_[static_cast<size_t>(tray)];
   if (!rc_->TryPlacingObjectAt(target)) return false;
@@ -70,6 +74,7 @@ bool LevelSandbox::Place(int tray, int basket, glm::ivec2 target) {
 }
 
 bool LevelSandbox::Remove(int basket, game::PlaceableObject* item) {
+  engine::World::Use use(world_);
   Stroke(basket);
   rc_->SetRemovingState();
   const bool removed = rc_->TryRemovingObject(item);

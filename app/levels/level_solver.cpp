@@ -8,8 +8,6 @@
 #include <unordered_set>
 
 #include "app/levels/level_sandbox.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/level_manager.h"
 
 namespace levels {
 namespace {
@@ -290,10 +288,6 @@ SolveReport Solve(const engine::Template& level, const SolveOptions& options) {
   const auto started = std::chrono::steady_clock::now();
   SolveReport report;
   BudgetClock budget(options.budget);
-  if (game::LevelManager::Instance() || game::GameManager::Instance()) {
-    report.error = "a game scene is loaded: its managers would take the solver's moves";
-    return report;
-  }
   {
     LevelSandbox box(level);
     for (int b : box.open()) {

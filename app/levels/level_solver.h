@@ -69,13 +69,12 @@ struct SolveReport {
   // What ran out ("30 s", "512 MB of memory") when the budget was spent;
   // the level then counts as unproven and its measures as unknown.
   std::string budgetSpent;
-  // Set when the solver could not run at all (see Solve).
+  // Set when the solver could not run at all.
   std::string error;
 };
 
-// Runs with no game scene loaded in the process: the game's class-level
-// managers would otherwise receive the sandbox's moves (see LevelLibrary);
-// with one loaded it refuses, in `error`.
+// Plays in worlds of its own (LevelSandbox), beside any game that runs: the
+// game's managers see none of its moves.
 SolveReport Solve(const engine::Template& level, const SolveOptions& options = {});
 
 }  // namespace levels

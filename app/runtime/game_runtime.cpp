@@ -56,12 +56,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
 GameRuntime::~GameRuntime() {
   // The scene goes first, with its destroy hooks, while the services those
   // reach (the clock, the stores) are still here.
-  while (!world_.roots().empty()) world_.DestroyImmediate(world_.roots().back().get());
+  world_.Clear();
 }
 
 engine::Result<> GameRuntime::Start() {
-  // A process may run more than one game (the tests do): start as fresh.
-  game::ResetClassState();
   game::RegisterGameTypes();
   auto settings =
       game::DeploymentSettings::Load(deploymentFile_, game::DeploymentSettings::ProcessEnvironment);

@@ -8,38 +8,19 @@
 
 namespace engine {
 
-namespace {
-
-// Removes entry `slot` of `list` by moving the last entry into its place;
-// returns the moved entry (null when the removed one was the last).
-BoxCollider* SwapRemove(std::vector<BoxCollider*>& list, size_t slot) {
-  BoxCollider* last = list.back();
-  list[slot] = last;
-  list.pop_back();
-  return slot < list.size() ? last : nullptr;
-}
-
-}  // namespace
-
 void PhysicsWorld::Add(World& world, BoxCollider& collider) {
   PhysicsWorld* physics = &world.OwnedService<PhysicsWorld>();
-  if (collider.slot_ >= 0) return;
-  collider.slot_ = static_cast<int>(physics->colliders_.size());
-  physics->colliders_.push_back(&collider);
-  physics->FileByLayer(collider);
+  if (physics->colliders_.Add(collider)) physics->FileByLayer(collider);
 }
 
 void PhysicsWorld::Remove(World& world, BoxCollider& collider) {
   PhysicsWorld* physics = world.service<PhysicsWorld>();
-  const int slot = collider.slot_;
-  collider.slot_ = -1;
-  if (!physics) return;
-  physics->UnfileByLayer(collider);
-  if (slot < 0 || static_cast<size_t>(slot) >= physics->colliders_.size() ||
-      physics->colliders_[static_cast<size_t>(slot)] != &collider)
+  if (!physics) {
+    collider.slot_ = -1;
     return;
-  // Order does not matter beyond ties, which casts settle by slot.
-  if (BoxCollider* moved = SwapRemove(physics->colliders_, static_cast<size_t>(slot))) moved->slot_ = slot;
+  }
+  physics->UnfileByLayer(collider);
+  physics->colliders_.SwapRemove(collider);
 }
 
 void PhysicsWorld::Refile(World& world, BoxCollider& collider) {
@@ -52,20 +33,18 @@ void PhysicsWorld::Refile(World& world, BoxCollider& collider) {
 void PhysicsWorld::FileByLayer(BoxCollider& collider) {
   const int layer = collider.gameObject().layer();
   if (layer < 0 || layer >= kLayers) return;  // no mask holds it: never cast at
-  std::vector<BoxCollider*>& list = byLayer_[static_cast<size_t>(layer)];
   collider.layer_ = layer;
-  collider.layerSlot_ = static_cast<int>(list.size());
-  list.push_back(&collider);
+  byLayer_[static_cast<size_t>(layer)].Add(collider);
 }
 
 void PhysicsWorld::UnfileByLayer(BoxCollider& collider) {
-  const int layer = collider.layer_, slot = collider.layerSlot_;
-  collider.layer_ = collider.layerSlot_ = -1;
-  if (layer < 0 || layer >= kLayers) return;
-  std::vector<BoxCollider*>& list = byLayer_[static_cast<size_t>(layer)];
-  if (slot < 0 || static_cast<size_t>(slot) >= list.size() || list[static_cast<size_t>(slot)] != &collider)
+  const int layer = collider.layer_;
+  collider.layer_ = -1;
+  if (layer < 0 || layer >= kLayers) {
+    collider.layerSlot_ = -1;
     return;
-  if (BoxCollider* moved = SwapRemove(list, static_cast<size_t>(slot))) moved->layerSlot_ = slot;
+  }
+  byLayer_[static_cast<size_t>(layer)].SwapRemove(collider);
 }
 
 std::optional<RaycastHit> Physics::Raycast(const World& world, const Ray& ray, float maxDistance,

@@ -16,6 +16,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/ray.h"
+#include "engine/scene/indexed_list.h"
 #include "engine/scene/types.h"
 #include "engine/scene/world.h"
 
@@ -36,10 +37,12 @@ class PhysicsWorld {
 
   // Every registered collider. Its order settles ties: of two hits at the same
   // distance the collider earlier here wins.
-  const std::vector<BoxCollider*>& colliders() const { return colliders_; }
+  const std::vector<BoxCollider*>& colliders() const { return colliders_.items(); }
   // The registered colliders whose object is on `layer` (0 to 31), in no
   // particular order.
-  const std::vector<BoxCollider*>& colliders(int layer) const { return byLayer_[static_cast<size_t>(layer)]; }
+  const std::vector<BoxCollider*>& colliders(int layer) const {
+    return byLayer_[static_cast<size_t>(layer)].items();
+  }
 
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -54,8 +57,9 @@ class PhysicsWorld {
   void FileByLayer(BoxCollider& collider);
   void UnfileByLayer(BoxCollider& collider);
 
-  std::vector<BoxCollider*> colliders_;
-  std::array<std::vector<BoxCollider*>, kLayers> byLayer_;
+  // Order does not matter beyond ties, which casts settle by slot.
+  IndexedList<BoxCollider, &BoxCollider::slot_> colliders_;
+  std::array<IndexedList<BoxCollider, &BoxCollider::layerSlot_>, kLayers> byLayer_;
 };
 
 class Physics {

@@ -16,6 +16,7 @@ void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!owner_ || owner_->building() || !owner_->activeInHierarchy()) return;
+  World::Use use(world());
   if (enabled) {
     if (!awoken_) {
       awoken_ = true;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/scene/indexed_list.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -30,36 +31,28 @@ class ComponentList {
   static const ComponentList* Of(const World& world) { return world.service<ComponentList>(); }
 
   static void Join(T& c) {
+    if (Items::Contains(c)) return;
     ComponentList& list = c.world().template OwnedService<ComponentList>();
-    int& slot = Slot(c);
-    if (slot >= 0) return;
-    slot = static_cast<int>(list.items_.size());
-    list.items_.push_back(&c);
+    list.items_.Add(c);
     ++list.version_;
   }
   static void Leave(T& c) {
-    int& slot = Slot(c);
-    if (slot < 0) return;
+    if (!Items::Contains(c)) return;
     ComponentList* list = c.world().template service<ComponentList>();
-    assert(list && static_cast<size_t>(slot) < list->items_.size() &&
-           list->items_[static_cast<size_t>(slot)] == &c);
-    T* last = list->items_.back();
-    list->items_[static_cast<size_t>(slot)] = last;
-    Slot(*last) = slot;
-    list->items_.pop_back();
-    slot = -1;
+    [[maybe_unused]] const bool was = list && list->items_.SwapRemove(c);
+    assert(was);
     ++list->version_;
   }
 
-  const std::vector<T*>& items() const { return items_; }
+  const std::vector<T*>& items() const { return items_.items(); }
   size_t size() const { return items_.size(); }
   // Changes whenever a member joins or leaves.
   uint64_t version() const { return version_; }
 
   // The members in hierarchy order (World::HierarchyBefore).
   const std::vector<T*>& HierarchyOrder() const {
-    if (items_.empty()) return items_;
-    const World& world = items_.front()->world();
+    if (items_.empty()) return items_.items();
+    const World& world = items_[0]->world();
     if (orderedVersion_ != version_ || orderedHierarchy_ != world.hierarchyVersion()) {
       ordered_.reserve(items_.capacity());  // grows with the list, not member by member
       ordered_.assign(items_.begin(), items_.end());
@@ -73,9 +66,9 @@ class ComponentList {
 
  private:
   // A component is a member of at most one list, that of its kind.
-  static int& Slot(T& c) { return static_cast<Component&>(c).listSlot_; }
+  using Items = IndexedList<T, &Component::listSlot_>;
 
-  std::vector<T*> items_;
+  Items items_;
   uint64_t version_ = 0;
   mutable std::vector<T*> ordered_;
   mutable uint64_t orderedVersion_ = ~uint64_t{0};

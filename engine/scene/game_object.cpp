@@ -22,6 +22,7 @@ void GameObject::ComponentsChanged() {
 void GameObject::setLayer(int layer) {
   if (layer_ == layer) return;
   layer_ = layer;
+  World::Use use(world_);
   world_.MarkChanged();  // cameras draw by layer
   // By index: a hook may add components.
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnLayerChanged();
@@ -38,6 +39,8 @@ void GameObject::SetActive(bool active) {
   const bool was = activeInHierarchy();
   activeSelf_ = active;
   const bool now = activeInHierarchy();
+  if (was == now) return;
+  World::Use use(world_);
   if (was && !now) world_.DeactivateHierarchy(*this);
   if (!was && now) world_.ActivateHierarchy(*this);
 }
@@ -49,6 +52,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   ComponentsChanged();
   if (!building_ && !destroying_ && activeInHierarchy()) {
     const ObjectHandle h = raw->handle();
+    World::Use use(world_);
     raw->awoken_ = true;
     raw->Awake();
     if (Object::IsAlive(h) && raw->enabled_ && activeInHierarchy()) world_.HookEnable(*raw);

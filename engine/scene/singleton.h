@@ -10,11 +10,14 @@
 //   void GameManager::Awake() { instance_.Claim(*this); ... }
 //   void GameManager::OnDestroy() { instance_.Release(*this); }
 //
+// The slot itself is held by each world (world.h): Claim and Release reach
+// the world of the object they are given, the other members the current
+// world's. So every world has its own instance, and a new world has none.
 // The slot is a weak reference, so it also reads as empty once its object is
 // gone by any path.
 //
 // Singleton<T>: the object of T that woke last is Instance; destroying any
-// object of T clears it; reading an empty Instance searches the loaded scene
+// object of T clears it; reading an empty Instance searches the current world
 // for an active T and caches it.
 //
 // PersistentSingleton<T>: the first object of T to wake is Instance and
@@ -36,19 +39,24 @@ enum class SecondInstance {
 };
 
 template <typename T, SecondInstance rule>
-class InstanceSlot {
+class InstanceSlot : ClassLevel {
  public:
-  T* get() const { return ref_.get(); }
-  T* operator->() const { return ref_.operator->(); }
-  explicit operator bool() const { return get() != nullptr; }
+  constexpr InstanceSlot() = default;
 
-  // Applies the rule to `self`, which is waking. True when `self` holds the
-  // slot afterwards.
-  bool Claim(T& self) {
-    T* held = ref_.get();
+  T* get() const { return Held().get(); }
+  T* operator->() const { return Held().operator->(); }
+  explicit operator bool() const { return get() != nullptr; }
+  // The instance of `world`.
+  T* In(World& world) const { return HeldIn(world).get(); }
+
+  // Applies the rule to `self`, which is waking, in its own world. True when
+  // `self` holds the slot afterwards.
+  bool Claim(T& self) const {
+    Ref<T>& ref = HeldIn(self.world());
+    T* held = ref.get();
     if (held && held != &self) {
       if constexpr (rule == SecondInstance::TakeLast) {
-        ref_ = &self;
+        ref = &self;
         return true;
       } else {
         if constexpr (rule == SecondInstance::DestroyNew || rule == SecondInstance::KeepFirstPersistent)
@@ -56,20 +64,23 @@ class InstanceSlot {
         return false;
       }
     }
-    ref_ = &self;
+    ref = &self;
     if constexpr (rule == SecondInstance::KeepFirstPersistent)
       self.world().DontDestroyOnLoad(&self.gameObject());
     return true;
   }
-  // Empties the slot when `self` holds it.
-  void Release(const T& self) {
-    if (ref_.get() == &self) ref_.reset();
+  // Empties the slot of `self`'s world when `self` holds it.
+  void Release(const T& self) const {
+    Ref<T>& ref = HeldIn(self.world());
+    if (ref.get() == &self) ref.reset();
   }
-  void Set(T* object) { ref_ = object; }
-  void reset() { ref_.reset(); }
+  void Set(T* object) const { Held() = object; }
+  void reset() const { Held().reset(); }
+  void ResetIn(World& world) const { HeldIn(world).reset(); }
 
  private:
-  Ref<T> ref_;
+  Ref<T>& Held() const { return World::CurrentClassState().Get<Ref<T>>(key()); }
+  Ref<T>& HeldIn(World& world) const { return world.classState().Get<Ref<T>>(key()); }
 };
 
 template <typename T>
@@ -81,12 +92,10 @@ class Singleton : public Component {
     }
     return instance_.get();
   }
-  // Forgets the instance, as a fresh process has none (class-state resets).
-  static void ClearInstance() { instance_.reset(); }
 
  protected:
   void Awake() override { instance_.Claim(static_cast<T&>(*this)); }
-  void OnDestroy() override { instance_.reset(); }
+  void OnDestroy() override { instance_.ResetIn(this->world()); }
 
  private:
   static inline InstanceSlot<T, SecondInstance::TakeLast> instance_;
@@ -107,8 +116,6 @@ class PersistentSingleton : public Component {
     }
     return instance_.get();
   }
-  // Forgets the instance, as a fresh process has none (class-state resets).
-  static void ClearInstance() { instance_.reset(); }
 
  protected:
   void Awake() override { instance_.Claim(static_cast<T&>(*this)); }

@@ -163,6 +163,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                             ps.z != 0.f ? worldScale.z / ps.z : 0.f));
   }
   const bool nowActive = owner_.activeInHierarchy();
+  if (wasActive == nowActive) return;
+  World::Use use(world);
   if (wasActive && !nowActive) world.DeactivateHierarchy(owner_);
   if (!wasActive && nowActive) world.ActivateHierarchy(owner_);
 }

@@ -12,23 +12,68 @@ std::vector<World*>& LiveWorlds() {
   static std::vector<World*> worlds;
   return worlds;
 }
+bool IsLive(const World* world) {
+  const auto& live = LiveWorlds();
+  return std::find(live.begin(), live.end(), world) != live.end();
+}
 // Fixed steps per frame are capped so that a long stall does not snowball.
 constexpr int kMaxFixedStepsPerFrame = 16;
 }  // namespace
 
+// --- class-level state -------------------------------------------------------
+
+uint32_t ClassLevel::NewKey() {
+  static uint32_t last = 0;
+  return ++last;
+}
+
+void ClassStateStore::Clear() {
+  // Entries freed here may reach class-level state again: they find a store
+  // already empty, never one half freed.
+  std::vector<std::shared_ptr<void>> old = std::move(entries_);
+  entries_.clear();
+  old.clear();
+}
+
+ClassStateStore& World::CurrentClassState() {
+  if (current_) return current_->classState_;
+  static ClassStateStore none;
+  return none;
+}
+
+World::Use::Use(World& world) : previous_(current_) {
+  current_ = &world;
+  ++entered_;
+}
+
+World::Use::~Use() {
+  // The outermost scope leaves its world current; an inner one hands back.
+  if (--entered_ > 0 && previous_ != current_)
+    current_ = IsLive(previous_) ? previous_ : (LiveWorlds().empty() ? nullptr : LiveWorlds().back());
+}
+
 World::World() {
   LiveWorlds().push_back(this);
+  // A world made while another runs waits to be entered.
+  if (entered_ == 0) current_ = this;
 }
 
 World::~World() {
-  // Tear the scene down with its hooks, persistent objects included.
-  while (!roots_.empty()) DestroyImmediate(roots_.back().get());
-  tasks_.clear();
+  {
+    Use use(*this);
+    Clear();
+    tasks_.clear();
+    // While this world is still current, for whatever the state's own
+    // destructors reach.
+    classState_.Clear();
+  }
   std::erase(LiveWorlds(), this);
+  if (current_ == this) current_ = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 
-World* World::Current() {
-  return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+void World::Clear() {
+  Use use(*this);
+  while (!roots_.empty()) DestroyImmediate(roots_.back().get());
 }
 
 // --- objects -------------------------------------------------------------
@@ -54,6 +99,7 @@ GameObject* World::CreateObjectForBuild(std::string name, Transform* parent) {
 }
 
 void World::FinishBuild(GameObject& root) {
+  Use use(*this);
   root.VisitDepthFirst(true, [](const GameObject& o) {
     const_cast<GameObject&>(o).building_ = false;
     return true;
@@ -80,8 +126,7 @@ void World::HookEnable(Component& c) {
   MarkChanged();
   c.enableHooked_ = true;
   c.shownState_ = c.VisualState();
-  c.updateSlot_ = static_cast<int>(enabled_.size());
-  enabled_.push_back(&c);
+  enabled_.Add(c);
   const ObjectHandle h = c.handle();
   c.OnEnable();
   if (Object::IsAlive(h) && c.enableHooked_ && !c.started_) QueueStart(c);
@@ -90,11 +135,7 @@ void World::HookEnable(Component& c) {
 void World::HookDisable(Component& c) {
   MarkChanged();
   c.enableHooked_ = false;
-  if (c.updateSlot_ >= 0) {
-    enabled_[static_cast<size_t>(c.updateSlot_)] = nullptr;
-    enabledDirty_ = true;
-    c.updateSlot_ = -1;
-  }
+  enabled_.Vacate(c);
   c.OnDisable();
 }
 
@@ -163,6 +204,7 @@ void World::Destroy(Component* component) {
 
 void World::DestroyImmediate(GameObject* object) {
   if (!object || object->destroying_) return;
+  Use use(*this);
   const ObjectHandle h = object->handle();
   if (!object->building_ && object->activeInHierarchy()) DeactivateHierarchy(*object);
   if (!Object::IsAlive(h) || object->destroying_) return;
@@ -176,6 +218,7 @@ void World::DestroyImmediate(Component* component) {
   if (!component) return;
   GameObject& o = component->gameObject();
   if (o.destroying_) return;
+  Use use(*this);
   const ObjectHandle h = component->handle();
   StopCoroutinesOf(*component);
   if (component->enableHooked_) HookDisable(*component);
@@ -274,6 +317,7 @@ void World::LoadSceneNow(int buildIndex) {
     log::Error("Scene with build index {} is not in the build list", buildIndex);
     return;
   }
+  Use use(*this);
   for (size_t i = roots_.size(); i-- > 0;) {
     if (i < roots_.size() && !roots_[i]->persistent_) DestroyImmediate(roots_[i].get());
   }
@@ -345,14 +389,11 @@ void World::RunEndOfFrame() {
     pendingScene_ = -1;
     LoadSceneNow(index);
   }
-  if (enabledDirty_) {
-    std::erase(enabled_, nullptr);
-    for (size_t i = 0; i < enabled_.size(); ++i) enabled_[i]->updateSlot_ = static_cast<int>(i);
-    enabledDirty_ = false;
-  }
+  enabled_.Compact();
 }
 
 void World::Step(float realSeconds) {
+  Use use(*this);
   time_.BeginFrame(realSeconds);
   RunSystems(FramePhase::Input);
   RunStarts();
@@ -401,7 +442,8 @@ void World::CompareVisualStates() {
   // tweens and behaviours write directly; comparing a fingerprint once a frame
   // sees every write without asking each writer to report it.
   bool changed = false;
-  for (Component* c : enabled_) {
+  for (size_t i = 0; i < enabled_.size(); ++i) {
+    Component* c = enabled_[i];
     if (!c) continue;
     const uint64_t state = c->VisualState();
     if (state == c->shownState_) continue;
@@ -414,6 +456,7 @@ void World::CompareVisualStates() {
 void World::SetApplicationPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
+  Use use(*this);
   for (size_t i = 0; i < enabled_.size(); ++i)
     if (Component* c = enabled_[i]) c->OnApplicationPause(paused);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnApplicationPause(paused);

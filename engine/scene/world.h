@@ -6,6 +6,18 @@
 // One frame: input -> first-frame hooks -> fixed steps -> every-frame hooks ->
 // timed sequences and delayed calls -> tweens -> end-of-frame destruction and
 // scene loading -> render.
+//
+// A world also keeps the class-level state of the classes that run in it (the
+// static events, fields and instance slots of world_state.h and singleton.h),
+// so that a new world starts with all of it fresh and two worlds side by side
+// (a game and a solver) never see each other's.
+//
+// The current world, whose class-level state those static members reach:
+// while a world runs code of its own (a frame, a scene load, a build, any
+// hook: wake, enable, disable, destroy, layer change) or inside a World::Use
+// scope, that world; outside, the world that did so last, or the one made
+// last if that is newer. A world entered while another runs hands back to it
+// when done. With no world alive, the members reach a store of no world.
 #pragma once
 
 #include <functional>
@@ -17,6 +29,7 @@
 #include <vector>
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/indexed_list.h"
 #include "engine/time/task.h"
 #include "engine/time/time.h"
 
@@ -48,6 +61,49 @@ enum class SystemOrder : int {
 
 class World;
 
+// The class-level state of one world: one entry per static member, created
+// on first use with the member's initial value and freed with the world.
+class ClassStateStore {
+ public:
+  ClassStateStore() = default;
+  ClassStateStore(const ClassStateStore&) = delete;
+  ClassStateStore& operator=(const ClassStateStore&) = delete;
+
+  // The entry of `key` (ClassLevel::key), made from `init` on first use.
+  template <typename T, typename... A>
+  T& Get(uint32_t key, A&&... init) {
+    if (key >= entries_.size()) entries_.resize(key + 1);
+    std::shared_ptr<void>& e = entries_[key];
+    if (!e) e = std::make_shared<T>(std::forward<A>(init)...);
+    return *static_cast<T*>(e.get());
+  }
+  // Drops every entry: the next use of a member finds its initial value.
+  void Clear();
+
+ private:
+  std::vector<std::shared_ptr<void>> entries_;
+};
+
+// Base of the static members that resolve into the current world: it holds
+// only the member's key into a ClassStateStore, handed out on first use (a
+// constant-initialised member needs no start-up order).
+class ClassLevel {
+ public:
+  ClassLevel(const ClassLevel&) = delete;
+  ClassLevel& operator=(const ClassLevel&) = delete;
+
+ protected:
+  constexpr ClassLevel() = default;
+  uint32_t key() const {
+    if (key_ == 0) key_ = NewKey();
+    return key_;
+  }
+
+ private:
+  static uint32_t NewKey();
+  mutable uint32_t key_ = 0;
+};
+
 // Base of the world's own systems: while it lives it is the world's `Self`
 // service (Self::Of(world)) and a frame system stepped at `order`.
 template <typename Self>
@@ -76,8 +132,24 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The most recently created world that is still alive.
-  static World* Current();
+  // The current world (see the head of this file), or null when none is alive.
+  static World* Current() { return current_; }
+  // The class-level state of the current world, or that of no world.
+  static ClassStateStore& CurrentClassState();
+  ClassStateStore& classState() { return classState_; }
+
+  // Makes `world` the current world while it lives; afterwards the one
+  // current before is again, if it was entered inside another world's run.
+  class Use {
+   public:
+    explicit Use(World& world);
+    ~Use();
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+   private:
+    World* previous_;
+  };
 
   Time& time() { return time_; }
   Random& random() { return random_; }
@@ -107,6 +179,13 @@ class World {
   void DestroyImmediate(Component* component);
   // Keeps a root object (moving it to the root if needed) across scene loads.
   void DontDestroyOnLoad(GameObject* object);
+  // Destroys every object at once, persistent ones too, last root first, with
+  // their hooks: what ending a world does to its scene. The world stays
+  // usable; its class-level state stays until ClearClassState.
+  void Clear();
+  // Forgets the world's class-level state: each static member reads as in a
+  // new world (slots empty, events without handlers, fields as declared).
+  void ClearClassState() { classState_.Clear(); }
 
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   template <typename T>
@@ -246,11 +325,17 @@ class World {
   std::unique_ptr<GameObject> Detach(GameObject& o);
   std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& o);
 
+  static inline World* current_ = nullptr;
+  static inline int entered_ = 0;  // World::Use scopes open
+
+  // Declared first: freed after everything else of the world.
+  ClassStateStore classState_;
   Time time_;
   Random random_;
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Component*> enabled_;  // enabled components of active objects
-  bool enabledDirty_ = false;
+  // The enabled components of active objects, in the order enabled; a
+  // leaving one leaves a hole until the end of the frame.
+  IndexedList<Component, &Component::updateSlot_> enabled_;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> destroyComponentQueue_;

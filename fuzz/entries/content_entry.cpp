@@ -22,8 +22,9 @@ namespace fuzz {
 namespace {
 
 // The files an input may write, by name without ".json".
-constexpr std::array<std::string_view, 8> kNames = {"layers",      "assets/extra", "templates/a", "templates/b",
-                                                    "templates/c", "levels/fuzz",  "scenes/fuzz", "scenes/build"};
+constexpr std::array<std::string_view, 8> kNames = {"layers",      "assets/extra", "templates/a",
+                                                    "templates/b", "templates/c",  "levels/fuzz",
+                                                    "scenes/fuzz", "scenes/build"};
 
 // The shipped layers and assets, copied once; the input's files are written
 // beside them and taken away after each run. The font file is left out: the
@@ -78,13 +79,8 @@ std::map<std::string, std::string> Split(std::string_view input) {
 
 // A headless world as the game builds one, without stores.
 struct Stage {
-  Stage() {
-    game::ResetClassState();
-    world.SetService<game::Platform>(&platform);
-  }
-  ~Stage() {
-    for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
-  }
+  Stage() { world.SetService<game::Platform>(&platform); }
+  ~Stage() { world.Clear(); }
   void Play(int frames) {
     for (int i = 0; i < frames; ++i) world.Step(1.f / 60.f);
   }

@@ -2,17 +2,18 @@
 #pragma once
 
 #include "engine/scene/event.h"
+#include "engine/scene/world_state.h"
 
 namespace game {
 
 class CallbackManager {
  public:
   // The new coin balance, after every write of GameManager's Money.
-  static inline engine::Event<int> OnMoneyChanged;
+  static inline engine::WorldEvent<int> OnMoneyChanged;
   // The new state of each settings switch.
-  static inline engine::Event<bool> OnMusicChanged;
-  static inline engine::Event<bool> OnSoundChanged;
-  static inline engine::Event<bool> OnHapticChanged;
+  static inline engine::WorldEvent<bool> OnMusicChanged;
+  static inline engine::WorldEvent<bool> OnSoundChanged;
+  static inline engine::WorldEvent<bool> OnHapticChanged;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/scene/event.h"
 #include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_state.h"
 #include "game/flow/level_manager.h"
 
 namespace game {
@@ -23,7 +24,7 @@ class CameraMove : public engine::Component {
   glm::vec3 targetCamWin{0.f};
 
   // Raised when the win move starts.
-  static inline engine::Event<> OnCameraMove;
+  static inline engine::WorldEvent<> OnCameraMove;
 
   static CameraMove* Instance() { return instance_.get(); }
 
@@ -47,7 +48,6 @@ class CameraMove : public engine::Component {
 
  private:
   static inline engine::InstanceSlot<CameraMove, engine::SecondInstance::DestroyNew> instance_;
-  friend void ResetFlowState();  // clears the instance
 };
 
 }  // namespace game

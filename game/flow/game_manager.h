@@ -10,6 +10,7 @@
 #include "engine/scene/event.h"
 #include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_state.h"
 
 namespace game {
 
@@ -30,14 +31,14 @@ class GameManager : public engine::Component {
   // The live game manager (the first one to wake), or null.
   static GameManager* Instance() { return instance_.get(); }
 
-  static inline engine::Event<> onSelectedSpecialModel;
-  static inline engine::Event<> onValidateBasketButtonClicked;
-  static inline engine::Event<> onRemovePlaceableObjectButtonClicked;
-  static inline engine::Event<> onActiveRemoveBonus;
-  static inline engine::Event<> onSetRemoveState;
-  static inline engine::Event<> onWatchAdsToClaimReverseNum;
-  static inline engine::Event<> onBasketFillingStateSet;
-  static inline engine::Event<> onBasketStartedMoving;
+  static inline engine::WorldEvent<> onSelectedSpecialModel;
+  static inline engine::WorldEvent<> onValidateBasketButtonClicked;
+  static inline engine::WorldEvent<> onRemovePlaceableObjectButtonClicked;
+  static inline engine::WorldEvent<> onActiveRemoveBonus;
+  static inline engine::WorldEvent<> onSetRemoveState;
+  static inline engine::WorldEvent<> onWatchAdsToClaimReverseNum;
+  static inline engine::WorldEvent<> onBasketFillingStateSet;
+  static inline engine::WorldEvent<> onBasketStartedMoving;
 
   static void Reflect(engine::TypeBuilder<GameManager>& t);
 
@@ -98,7 +99,6 @@ class GameManager : public engine::Component {
   bool Toggle(bool& flag, std::string_view key, engine::Event<bool>& changed);
 
   static inline engine::InstanceSlot<GameManager, engine::SecondInstance::DestroyNew> instance_;
-  friend void ResetFlowState();  // clears the instance
 };
 
 }  // namespace game

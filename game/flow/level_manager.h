@@ -116,7 +116,6 @@ class LevelManager : public engine::Component {
 
   static inline engine::InstanceSlot<LevelManager, engine::SecondInstance::DestroyNew> instance_;
   LevelTemplate built_;
-  friend void ResetFlowState();  // clears the instance
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include "game/flow/auto_load_scene.h"
 #include "game/flow/auto_rotate.h"
 #include "game/flow/bg_container.h"
-#include "game/flow/callback_manager.h"
 #include "game/flow/camera_move.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/hide_by_time.h"
@@ -29,26 +28,6 @@ void RegisterFlowTypes() {
   r.Register<ShelfPosition>("ShelfPosition");
   r.Register<BGContainer>("BGContainer");
   r.Register<SetBackgroundMaterial>("SetBackgroundMaterial");
-}
-
-void ResetFlowState() {
-  GameManager::instance_.reset();
-  GameManager::onSelectedSpecialModel.Clear();
-  GameManager::onValidateBasketButtonClicked.Clear();
-  GameManager::onRemovePlaceableObjectButtonClicked.Clear();
-  GameManager::onActiveRemoveBonus.Clear();
-  GameManager::onSetRemoveState.Clear();
-  GameManager::onWatchAdsToClaimReverseNum.Clear();
-  GameManager::onBasketFillingStateSet.Clear();
-  GameManager::onBasketStartedMoving.Clear();
-  LevelManager::instance_.reset();
-  CameraMove::instance_.reset();
-  CameraMove::OnCameraMove.Clear();
-  Tutorial::instance_.reset();
-  CallbackManager::OnMoneyChanged.Clear();
-  CallbackManager::OnMusicChanged.Clear();
-  CallbackManager::OnSoundChanged.Clear();
-  CallbackManager::OnHapticChanged.Clear();
 }
 
 }  // namespace game

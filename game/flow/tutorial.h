@@ -49,7 +49,6 @@ class Tutorial : public engine::Component {
   void Apply();
 
   static inline engine::InstanceSlot<Tutorial, engine::SecondInstance::DestroyNew> instance_;
-  friend void ResetFlowState();  // clears the instance
   bool owner_ = false;
   // The hint that the steps call for; -1: none.
   int hint_ = -1;

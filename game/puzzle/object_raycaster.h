@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/event.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_state.h"
 #include "game/core/grid.h"
 #include "game/puzzle/stroke_cells.h"
 
@@ -33,19 +34,19 @@ enum class PlacingState : int { Filling = 0, Removing = 1 };
 class ObjectRaycaster : public engine::Component {
  public:
   // A basket starts moving to or from the working position.
-  static inline engine::Event<> onBasketStartedMoving;
+  static inline engine::WorldEvent<> onBasketStartedMoving;
   // The basket in use is ready to be filled.
-  static inline engine::Event<> onBasketPreparedForFilling;
+  static inline engine::WorldEvent<> onBasketPreparedForFilling;
   // The basket in use is back on the shelf.
-  static inline engine::Event<> onBasketBackOnShelf;
+  static inline engine::WorldEvent<> onBasketBackOnShelf;
   // An item was set into a basket / taken out of one.
-  static inline engine::Event<> onPlaceableObjectSet;
-  static inline engine::Event<> onPlaceableObjectRemoved;
+  static inline engine::WorldEvent<> onPlaceableObjectSet;
+  static inline engine::WorldEvent<> onPlaceableObjectRemoved;
   // The controller entered removing / filling mode.
-  static inline engine::Event<> onRemovingStateSet;
-  static inline engine::Event<> onFillingStateSet;
+  static inline engine::WorldEvent<> onRemovingStateSet;
+  static inline engine::WorldEvent<> onFillingStateSet;
   // A line of items laid in one stroke spans the basket.
-  static inline engine::Event<> onActiceGutChop;
+  static inline engine::WorldEvent<> onActiceGutChop;
 
   engine::LayerMask basketMask;
   engine::LayerMask placeableObjectsMask;

@@ -10,6 +10,7 @@
 #include "engine/scene/event.h"
 #include "engine/scene/types.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_state.h"
 
 namespace game {
 
@@ -18,8 +19,8 @@ class PlaceableObjectsBasket;
 class PlaceableObjectsBasketsParent : public engine::Component {
  public:
   // A tap selected a tray / deselected the selected one.
-  static inline engine::Event<PlaceableObjectsBasket*> onPlaceableObjectsBasketSelected;
-  static inline engine::Event<> onPlaceableObjectsBasketDeSelected;
+  static inline engine::WorldEvent<PlaceableObjectsBasket*> onPlaceableObjectsBasketSelected;
+  static inline engine::WorldEvent<> onPlaceableObjectsBasketDeSelected;
 
   // World units of scroll per screen width of finger travel.
   float sensitivity = 0.f;

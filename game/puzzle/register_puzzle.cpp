@@ -24,18 +24,4 @@ void RegisterPuzzleTypes() {
   registry.Register<PlacementGhost>("PlacementGhost");
 }
 
-void ResetPuzzleState() {
-  ObjectRaycaster::onBasketStartedMoving.Clear();
-  ObjectRaycaster::onBasketPreparedForFilling.Clear();
-  ObjectRaycaster::onBasketBackOnShelf.Clear();
-  ObjectRaycaster::onPlaceableObjectSet.Clear();
-  ObjectRaycaster::onPlaceableObjectRemoved.Clear();
-  ObjectRaycaster::onRemovingStateSet.Clear();
-  ObjectRaycaster::onFillingStateSet.Clear();
-  ObjectRaycaster::onActiceGutChop.Clear();
-  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketSelected.Clear();
-  PlaceableObjectsBasketsParent::onPlaceableObjectsBasketDeSelected.Clear();
-  BasketContainer::I.reset();
-}
-
 }  // namespace game

@@ -42,10 +42,4 @@ void RegisterScreenTypes() {
   registry.Register<LevelCaptions>("LevelCaptions");
 }
 
-void ResetScreenState() {
-  UIManager::gameState = UIManager::GameState::MENU;
-  UIManager::instance_.reset();
-  UIIngame::instance_.reset();
-}
-
 }  // namespace game

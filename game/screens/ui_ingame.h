@@ -106,7 +106,6 @@ class UIIngame : public engine::Component {
   static int NormalLevelIndex();
 
   static inline engine::InstanceSlot<UIIngame, engine::SecondInstance::KeepFirst> instance_;
-  friend void ResetScreenState();        // clears the instance
   engine::ConnectionList whileEnabled_;  // cleared when disabled
 };
 

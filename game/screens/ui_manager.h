@@ -6,6 +6,7 @@
 
 #include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_state.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ class UIManager : public engine::Component {
   engine::Ref<engine::GameObject> shopFridge;
 
   // One value for the whole process; a new manager's first frame resets it.
-  static inline GameState gameState = GameState::MENU;
+  static inline engine::WorldValue<GameState> gameState = GameState::MENU;
 
   // The live manager (the first one to wake), or null.
   static UIManager* instance() { return instance_.get(); }
@@ -95,7 +96,6 @@ class UIManager : public engine::Component {
   engine::Task IEActiveLoading();
 
   static inline engine::InstanceSlot<UIManager, engine::SecondInstance::KeepFirst> instance_;
-  friend void ResetScreenState();  // clears the instance
   // The win move of the level in play has started; a new level clears it.
   bool winStarted_ = false;
 };

@@ -258,7 +258,7 @@ void AdsManager::EndInterstitial() {
   interstitialShown_ = false;
   if (actionFullAds) {
     // Taken before it runs: the completion may ask for the next ad.
-    auto done = std::move(actionFullAds);
+    auto done = std::move(actionFullAds.get());
     actionFullAds = nullptr;
     done();
   }
@@ -341,7 +341,7 @@ void AdsManager::OnRewardedDisplayed(const AdInfo&) {
 void AdsManager::OnRewardedReceivedReward(const AdReward&) {
   // One reward per request: a second report without a new request pays nothing.
   if (actionRewarded) {
-    auto reward = std::move(actionRewarded);
+    auto reward = std::move(actionRewarded.get());
     actionRewarded = nullptr;
     StartCoroutine(RewardAfter(std::move(reward), waitRewarded));
   }

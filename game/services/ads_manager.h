@@ -14,6 +14,7 @@
 
 #include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_state.h"
 #include "game/platform/ad_service.h"
 
 namespace game {
@@ -45,13 +46,13 @@ class AdsManager : public engine::Component {
 
   static AdsManager* instance() { return instance_.get(); }
   // The reward of the rewarded request now at the service; it runs once.
-  static inline std::function<void()> actionRewarded;
+  static inline engine::WorldValue<std::function<void()>> actionRewarded;
   // The completion of the interstitial being shown; cleared once it has run.
-  static inline std::function<void()> actionFullAds;
+  static inline engine::WorldValue<std::function<void()>> actionFullAds;
   // True shortly before the timed interstitial, false after it.
-  static inline engine::Event<bool> actionIngameAnoyingAds;
-  static inline std::string forceAdsPosition;
-  static inline std::string rewardAdsPosition;
+  static inline engine::WorldEvent<bool> actionIngameAnoyingAds;
+  static inline engine::WorldValue<std::string> forceAdsPosition;
+  static inline engine::WorldValue<std::string> rewardAdsPosition;
 
   static void Reflect(engine::TypeBuilder<AdsManager>& t);
 
@@ -93,8 +94,6 @@ class AdsManager : public engine::Component {
   void OnApplicationPause(bool pauseStatus) override;
 
  private:
-  friend void ResetServiceState();
-
   AdService* Service() const;
   const std::string& InterstitialAdUnitId() const;
   const std::string& RewardedAdUnitId() const;

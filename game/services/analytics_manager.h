@@ -57,8 +57,6 @@ class AnalyticsManager : public engine::Component {
   void OnApplicationPause(bool paused) override;
 
  private:
-  friend void ResetServiceState();
-
   void Send(std::string_view name, std::vector<AnalyticsParameter> parameters);
 
   // Real seconds since start-up when this object woke: the run's length is

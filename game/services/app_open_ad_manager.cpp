@@ -7,12 +7,13 @@
 namespace game {
 
 AppOpenAdManager& AppOpenAdManager::Instance() {
-  if (!instance_) instance_ = std::make_shared<AppOpenAdManager>();
-  return *instance_;
+  std::shared_ptr<AppOpenAdManager>& held = instance_;
+  if (!held) held = std::make_shared<AppOpenAdManager>();
+  return *held;
 }
 
 AppOpenAdManager* AppOpenAdManager::instance() {
-  return instance_.get();
+  return instance_->get();
 }
 
 void AppOpenAdManager::Bind(AppOpenAdService* service, std::string adUnitId) {
@@ -64,7 +65,7 @@ void AppOpenAdManager::ShowAdIfAvailable(std::function<void()> actionDone) {
 
 void AppOpenAdManager::RunPending() {
   if (!actionFullAds) return;
-  auto done = std::move(actionFullAds);
+  auto done = std::move(actionFullAds.get());
   actionFullAds = nullptr;
   done();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/scene/event.h"
+#include "engine/scene/world_state.h"
 #include "game/platform/app_open_ad_service.h"
 
 namespace game {
@@ -21,7 +22,7 @@ class AppOpenAdManager : public std::enable_shared_from_this<AppOpenAdManager> {
 
   // The pending completion of the ad being shown; run once when it is
   // presented, or when it closes or fails before that.
-  static inline std::function<void()> actionFullAds;
+  static inline engine::WorldValue<std::function<void()>> actionFullAds;
 
   // The loaded ad, or null.
   std::shared_ptr<AppOpenAd> ad;
@@ -38,8 +39,6 @@ class AppOpenAdManager : public std::enable_shared_from_this<AppOpenAdManager> {
   void ShowAdIfAvailable(std::function<void()> actionDone);
 
  private:
-  friend void ResetServiceState();
-
   void OnLoaded(std::shared_ptr<AppOpenAd> loaded, const AdError* error);
   void HandlePresented();
   void HandleDismissed();
@@ -55,7 +54,7 @@ class AppOpenAdManager : public std::enable_shared_from_this<AppOpenAdManager> {
   // The last ad dropped, kept until the next one loads: it may be raising the
   // report that dropped it.
   std::shared_ptr<AppOpenAd> retired_;
-  static inline std::shared_ptr<AppOpenAdManager> instance_;
+  static inline engine::WorldValue<std::shared_ptr<AppOpenAdManager>> instance_;
 };
 
 }  // namespace game

@@ -78,8 +78,6 @@ class NotificationManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  friend void ResetServiceState();
-
   NotificationService* Service() const;
   void OnInitChannelNoti();
   engine::Task NotificationSchedule();

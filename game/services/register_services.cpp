@@ -3,7 +3,6 @@
 #include "engine/scene/type_info.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
-#include "game/services/app_open_ad_manager.h"
 #include "game/services/audio_controller.h"
 #include "game/services/notification_manager.h"
 #include "game/services/remote_config_control.h"
@@ -19,22 +18,6 @@ void RegisterServiceTypes() {
   r.Register<RemoteConfigControl>("RemoteConfigControl");
   r.Register<ServiceStartup>("ServiceStartup");
   r.Register<NotificationManager>("NotificationManager");
-}
-
-void ResetServiceState() {
-  AudioController::ClearInstance();
-  AdsManager::instance_.reset();
-  AdsManager::actionRewarded = nullptr;
-  AdsManager::actionFullAds = nullptr;
-  AdsManager::actionIngameAnoyingAds.Clear();
-  AdsManager::forceAdsPosition.clear();
-  AdsManager::rewardAdsPosition.clear();
-  AppOpenAdManager::instance_.reset();
-  AppOpenAdManager::actionFullAds = nullptr;
-  AnalyticsManager::instance_.reset();
-  RemoteConfigControl::instance_.reset();
-  ServiceStartup::instance_.reset();
-  NotificationManager::instance_.reset();
 }
 
 }  // namespace game

@@ -66,8 +66,6 @@ class RemoteConfigControl : public engine::Component {
   void OnDestroy() override;
 
  private:
-  friend void ResetServiceState();
-
   RemoteConfigService* Service() const;
 
   bool isServiceInitialized_ = false;

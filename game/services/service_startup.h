@@ -30,8 +30,6 @@ class ServiceStartup : public engine::Component {
   void OnDestroy() override;
 
  private:
-  friend void ResetServiceState();
-
   engine::Task CheckLoop();
   void OnChecked(DependencyStatus status);
   void OnGameHidden(bool isGameShown);

@@ -26,9 +26,4 @@ void RegisterShopTypes() {
   r.Register<UnlockReveal>("UnlockReveal");
 }
 
-void ResetShopState() {
-  UIClaimFridge::indexFridgeUsingTemp = -1;
-  UIShopFridge::onSelectFridge.Clear();
-}
-
 }  // namespace game

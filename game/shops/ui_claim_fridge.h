@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/scene/world.h"
+#include "engine/scene/world_state.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
@@ -46,7 +47,7 @@ class UIClaimFridge : public engine::Component {
   int id = -1;
 
   // The model the shelf unit shows for the next level, or -1 for none.
-  static inline int indexFridgeUsingTemp = -1;
+  static inline engine::WorldValue<int> indexFridgeUsingTemp = -1;
 
   static void Reflect(engine::TypeBuilder<UIClaimFridge>& t);
 

@@ -12,6 +12,7 @@
 
 #include "engine/scene/event.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_state.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -40,7 +41,7 @@ class UIShopFridge : public engine::Component {
   int itemChoosing = 0;
 
   // Raised with the number of the model just put in use.
-  static inline engine::Event<int> onSelectFridge;
+  static inline engine::WorldEvent<int> onSelectFridge;
 
   static void Reflect(engine::TypeBuilder<UIShopFridge>& t);
 

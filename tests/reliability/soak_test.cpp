@@ -15,10 +15,7 @@ class SoakTest : public ::testing::Test {
  protected:
   // The game logs what a player would not see (ads not ready, say).
   SoakTest() { engine::log::SetConsoleEnabled(false); }
-  ~SoakTest() override {
-    engine::log::SetConsoleEnabled(true);
-    game::ResetClassState();
-  }
+  ~SoakTest() override { engine::log::SetConsoleEnabled(true); }
 
   // A run on a fresh data folder.
   soak::SoakReport Run(const std::string& name, std::uint32_t seed, int levels) {

@@ -14,9 +14,14 @@
 #include <gtest/gtest.h>
 
 #include "app/levels/level_library.h"
+#include "app/levels/level_sandbox.h"
 #include "app/levels/proof_writer.h"
 #include "app/replay/replay.h"
 #include "engine/content/content_loader.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
+#include "game/puzzle/object_raycaster.h"
+#include "game/screens/ui_manager.h"
 #include "tests/app/levels/library_fixture.h"
 #include "tests/game/e2e/game_scene.h"
 
@@ -108,13 +113,55 @@ TEST(BudgetClockTest, MemoryAboveTheStartCounts) {
   EXPECT_GT(held[held.size() - 1], 0);
 }
 
-TEST_F(LevelSolverTest, RefusesToPlayWhileAGameSceneIsLoaded) {
+TEST_F(LevelSolverTest, PlaysBesideALoadedGameSceneAndNeitherSeesTheOther) {
+  const LevelEntry level = Fixture("long_bar_last");
+  const SolveReport alone = Solve(*level.level);
+  ASSERT_TRUE(alone.solved);
+
   ASSERT_TRUE(library_->OpenGameScene().ok());
-  const SolveReport r = Solve(*Fixture("small_level").level);
+  engine::World& game = library_->runtime().world();
+  const game::GameManager* gm = game::GameManager::Instance();
+  const game::LevelManager* lm = game::LevelManager::Instance();
+  ASSERT_TRUE(gm && lm);
+  game::UIManager::gameState = game::UIManager::GameState::GAME;
+  const size_t listeners = game::ObjectRaycaster::onPlaceableObjectSet.SubscriberCount();
+  int setInGame = 0;
+  engine::Connection counter =
+      game::ObjectRaycaster::onPlaceableObjectSet.Connect(std::function<void()>([&] { ++setInGame; }));
+
+  const SolveReport beside = Solve(*level.level);
+  {
+    // The sandbox's world is current once made: it has none of the game's
+    // managers, and its moves raise its own events.
+    LevelSandbox box(*level.level);
+    EXPECT_EQ(game::GameManager::Instance(), nullptr);
+    EXPECT_EQ(game::LevelManager::Instance(), nullptr);
+    EXPECT_EQ(game::UIManager::gameState, game::UIManager::GameState::MENU);
+    int setInSandbox = 0;
+    engine::Connection own =
+        game::ObjectRaycaster::onPlaceableObjectSet.Connect(std::function<void()>([&] { ++setInSandbox; }));
+    ASSERT_TRUE(box.Place(0, 0, {0, 0}));
+    EXPECT_EQ(setInSandbox, 1);
+  }
+
+  EXPECT_EQ(beside.error, "");
+  EXPECT_EQ(beside.solved, alone.solved);
+  EXPECT_EQ(beside.states, alone.states);
+  EXPECT_EQ(beside.solution.size(), alone.solution.size());
+  EXPECT_EQ(beside.randomFinish, alone.randomFinish);
+  EXPECT_EQ(beside.greedyTokens, alone.greedyTokens);
+  // The game saw none of it, and plays on.
+  engine::World::Use use(game);
+  EXPECT_EQ(setInGame, 0);
+  EXPECT_EQ(game::GameManager::Instance(), gm);
+  EXPECT_EQ(game::LevelManager::Instance(), lm);
+  EXPECT_EQ(game::UIManager::gameState, game::UIManager::GameState::GAME);
+  EXPECT_EQ(game::ObjectRaycaster::onPlaceableObjectSet.SubscriberCount(), listeners + 1);
+  game.Step(1.f / 60.f);
+  EXPECT_EQ(game::LevelManager::Instance(), lm);
+  counter.Disconnect();
   library_->CloseGameScene();
-  EXPECT_FALSE(r.solved);
-  EXPECT_NE(r.error.find("a game scene is loaded"), std::string::npos) << r.error;
-  EXPECT_EQ(r.states, 0u);
+  EXPECT_EQ(game::UIManager::gameState, game::UIManager::GameState::MENU) << "cleared with its scene";
 }
 
 // --- every shipped level ----------------------------------------------------

@@ -24,9 +24,6 @@ namespace {
 
 class LevelRenderTest : public GlTest {
  protected:
-  // Before the level is built, so that nothing of an earlier test lingers.
-  game::testing::FreshClassState freshClassState;
-
   engine::GameObject* LoadFirstLevel() {
     game::RegisterGameTypes();
     engine::RegisterEngineAssetKinds(content.assets());

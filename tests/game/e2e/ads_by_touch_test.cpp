@@ -34,7 +34,7 @@ class AdsByTouchTest : public TouchPlayer {
  protected:
   ~AdsByTouchTest() override {
     // The scene goes while the stand-ins it reports to are still here.
-    for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
+    world.Clear();
     services.reset();
   }
 

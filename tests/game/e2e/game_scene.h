@@ -56,7 +56,7 @@ class GameScene : public GameFixture {
   }
   ~GameScene() override {
     // The scene goes first, while the backend and the loader are still here.
-    for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
+    world.Clear();
     world.SetService<engine::AudioBackend>(nullptr);
   }
 

@@ -29,7 +29,7 @@ class LobbyPopupsTest : public TouchPlayer {
   }
   ~LobbyPopupsTest() override {
     // The scene goes while the clock its last hooks read is still here.
-    for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
+    world.Clear();
   }
   void Start() {
     Load();

@@ -265,7 +265,7 @@ TEST_F(GameManagerTest, AdRefillWithoutAdsManagerGrantsNothing) {
 struct SwitchCase {
   const char* name;
   std::string_view key;
-  engine::Event<bool>* event;
+  const engine::WorldEvent<bool>* event;
   bool (GameManager::*toggle)();
   bool (GameManager::*read)() const;
   friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }

@@ -271,7 +271,8 @@ TEST_F(BasketTest, ModeEventsStopTheWobbleUntilTheBasketIsDestroyed) {
   Basket* b = MakeBasket({});
   auto* item =
       world.CreateObject("Item", &b->placeableObjectsParent->transform())->AddComponent<PlaceableObject>();
-  for (engine::Event<>* e : {&ObjectRaycaster::onFillingStateSet, &ObjectRaycaster::onBasketBackOnShelf}) {
+  for (const engine::WorldEvent<>* e :
+       {&ObjectRaycaster::onFillingStateSet, &ObjectRaycaster::onBasketBackOnShelf}) {
     b->StartShakingObjects();
     EXPECT_TRUE(item->isShaking);
     e->Raise();

@@ -321,7 +321,7 @@ TEST_F(LobbyTest, NeitherASecondOpeningNorASecondRunPaysAgain) {
   EXPECT_EQ(gm->Money(), 30) << "a second opening of the same popup";
 
   // The next run: the same store, a new scene.
-  for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
+  world.Clear();
   gm = nullptr;
   MakeLobby();
   EXPECT_FALSE(welcomeObject->activeSelf());

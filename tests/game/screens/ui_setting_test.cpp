@@ -121,7 +121,7 @@ TEST_F(SettingTest, SwitchTable) {
     for (const char* key : {"sound", "music", "haptic"})
       stored += save.Exists(key) ? (save.LoadBool(key) ? '1' : '0') : '.';
     EXPECT_EQ(stored, c.stored);
-    for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
+    world.Clear();
   }
 }
 
@@ -130,7 +130,7 @@ TEST_F(SettingTest, TheStateSurvivesARestart) {
   UISetting* popup = MakePopup();
   popup->_btnMusic->Press();
   popup->_btnHaptic->Press();
-  for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
+  world.Clear();
 
   Managers();
   EXPECT_TRUE(gm->IsSoundOn());

@@ -22,7 +22,7 @@ class ServicesFixture : public GameFixture {
   }
   ~ServicesFixture() override {
     // The scene goes while the doubles it reports to are still here.
-    for (size_t i = world.roots().size(); i-- > 0;) world.DestroyImmediate(world.roots()[i].get());
+    world.Clear();
   }
 
   RemoteConfigControl* AddRemoteConfig() { return Add<RemoteConfigControl>("RemoteConfig"); }
