@@ -16,8 +16,16 @@ FramePacer::Clock::time_point FramePacer::Next(Clock::time_point due, Clock::tim
 }
 
 void FramePacer::Wait() {
-  due_ = Next(due_, Clock::now(), period_);
-  std::this_thread::sleep_until(due_);
+  std::this_thread::sleep_until(Advance());
+}
+
+FramePacer::Clock::time_point FramePacer::Advance() {
+  // A loop woken before its frame was due (by input) keeps that frame's
+  // time, rather than pushing the beat further ahead at every wake.
+  const Clock::time_point now = Clock::now();
+  if (now < due_) return due_;
+  due_ = Next(due_, now, period_);
+  return due_;
 }
 
 int FixedFrames::Take(double realSeconds) {

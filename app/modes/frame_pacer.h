@@ -21,6 +21,10 @@ class FramePacer {
 
   // Sleeps until the next frame is due: one period after the last one was.
   void Wait();
+  // When the next frame is due, for a loop that sleeps its own way (waiting
+  // for input, say); counts as waited. Called again before that time, it
+  // gives the same time.
+  Clock::time_point Advance();
 
   // When the frame after `due` is due, seen at `now`: one period later, or
   // `now` when the loop has fallen more than a period behind (it starts

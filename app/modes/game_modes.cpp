@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include <SDL.h>
 
 #include "app/modes/frame_pacer.h"
 #include "app/replay/input_recorder.h"
+#include "app/runtime/frame_driver.h"
 #include "backends/gl/gl_api.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/sdl/desktop_notifier.h"
@@ -140,7 +142,6 @@ int RunWindow(const LaunchOptions& options) {
 
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
-  bool first = true;
   bool gameSceneShown = false;
   bool warm = false;
   // A session that a player may report is replayed on the seed it ran with.
@@ -148,28 +149,30 @@ int RunWindow(const LaunchOptions& options) {
   InputRecorder recorder(kReplayFrameSeconds, runtimeOptions.seed);
   FramePacer pacer(kFrameSeconds);
   FixedFrames recordedFrames(recorder.dt(), kMaxStepsPerLoop);
+  FrameDriver driver(runtime, {}, [&] {
+    session.renderer.Render(runtime.world());
+    window.Swap();
+  });
   while (window.PumpEvents(runtime.world(), runtime.input())) {
     const Uint64 now = SDL_GetPerformanceCounter();
-    // A long stall (a dragged window, a debugger) counts as one slow frame, not
-    // a jump through the game's timers.
-    const double real = std::clamp(static_cast<double>(now - last) * tick, 0.0, 0.1);
+    const double real = static_cast<double>(now - last) * tick;
     last = now;
+    bool presented = false;
     if (recording) {
       // A replay steps by one fixed delta, so a recording steps by it too, as
       // many frames as real time has passed: the replay then plays at the
       // speed the session was played, and a short tap stays short.
-      for (int steps = recordedFrames.Take(real); steps > 0; --steps) {
-        runtime.world().Step(recorder.dt());
+      for (int steps = recordedFrames.Take(std::min(real, FrameDriver::kMaxFrameSeconds)); steps > 0;
+           --steps) {
+        if (driver.Step(recorder.dt()) == FrameDriver::Result::Refused) return 1;
         recorder.AfterFrame(runtime.world(), runtime.input());
       }
+      presented = driver.Show();
     } else {
-      runtime.world().Step(static_cast<float>(real));
+      const FrameDriver::Result result = driver.Frame(real);
+      if (result == FrameDriver::Result::Refused) return 1;
+      presented = result == FrameDriver::Result::Presented;
     }
-    // A scene that a load during play refused (logged by the loader) leaves
-    // nothing to play.
-    if (runtime.content().refusedScene()) return 1;
-    session.renderer.Render(runtime.world());
-    window.Swap();
     const bool loading = runtime.world().activeSceneIndex() != game::AutoLoadScene::kGameSceneIndex;
     if (loading && !warm) {
       // While the loading card shows, the renderer makes what the game
@@ -180,22 +183,29 @@ int RunWindow(const LaunchOptions& options) {
         engine::log::Info("Renderer ready for the game scene {:.0f} ms after launch",
                           Seconds(Clock::now() - options.launched) * 1000.0);
     }
-    if (!gameSceneShown && !loading) {
+    if (presented && !gameSceneShown && !loading) {
       // What a player waits for: the lobby, after the loading card's delay.
       engine::log::Info("Game scene's first frame presented {:.0f} ms after launch",
                         Seconds(Clock::now() - options.launched) * 1000.0);
       gameSceneShown = true;
     }
-    if (first) {
+    if (presented && driver.framesPresented() == 1)
       engine::log::Info("First frame presented {:.0f} ms after launch",
                         Seconds(Clock::now() - options.launched) * 1000.0);
-      first = false;
+    const Clock::time_point due = pacer.Advance();
+    if (runtime.world().applicationPaused()) {
+      // Minimised or in the background: the game's logic need not run at
+      // full rate; an event (the focus back) wakes it.
+      window.WaitForEvent(0.05);
+    } else if (presented) {
+      // Where the swap does not wait for the display (no vsync, a virtual
+      // display), the loop would spin: it sleeps out the rest of the frame.
+      std::this_thread::sleep_until(due);
+    } else {
+      // Nothing to draw: the logic ticks on at the frame rate, and input
+      // wakes it at once so that a touch is not a frame late.
+      window.WaitForEvent(Seconds(due - Clock::now()));
     }
-    // Minimised or in the background: no need to draw at full rate.
-    if (runtime.world().applicationPaused()) SDL_Delay(50);
-    // Where the swap does not wait for the display (no vsync, a virtual
-    // display), the loop would spin: it sleeps out the rest of the frame.
-    pacer.Wait();
   }
   if (recording && !recorder.Write(options.record)) return 1;
   return 0;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/replay/replay.h"
+#include "app/runtime/frame_driver.h"
 #include "app/runtime/game_runtime.h"
 #include "backends/web/web_audio.h"
 #include "backends/web/web_haptics.h"
@@ -120,6 +121,8 @@ EMSCRIPTEN_KEEPALIVE const char* tidyshelf_state() {
                    {"levelSpecial", app::web::Stored(save, game::LevelManager::level_special_key)}};
   out["screenSize"] = {world.screenSize().x, world.screenSize().y};
   out["frames"] = v.clock->frames();
+  // Of those, the ones drawn: a still frame draws nothing.
+  if (v.driver) out["framesPresented"] = v.driver->framesPresented();
   out["firstFrameEndMs"] = v.clock->firstFrameEnd();
   out["touches"] = v.input->touches();
   out["haptics"] = {{"available", backends::web::WebHaptics::Available()},

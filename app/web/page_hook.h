@@ -3,8 +3,9 @@
 //
 //   Module.ccall('tidyshelf_state', 'string')   the puzzle as a replay prints it
 //       (app/replay/replay.h), with the stored coins and level counters, the
-//       screen size, touches seen, haptic pulses, and whether the game is in
-//       its application pause and its sound suspended
+//       screen size, frames stepped and drawn, touches seen, haptic pulses,
+//       and whether the game is in its application pause and its sound
+//       suspended
 //   Module.ccall('tidyshelf_aim', 'string', ['number', 'number', 'number', 'number'], [kind, index, x, z])
 //       where a finger sees basket `index`'s opening (kind 0), its cell [x, z]
 //       (kind 1) or tray `index` (kind 2): {"pixel": [x, y]} in drawing-buffer
@@ -25,8 +26,9 @@
 #include "engine/scene/event.h"
 
 namespace app {
+class FrameDriver;
 class GameRuntime;
-}
+}  // namespace app
 namespace backends::web {
 class WebAudio;
 class WebHaptics;
@@ -68,6 +70,7 @@ struct PageView {
   const backends::web::WebHaptics* haptics = nullptr;
   const backends::web::WebInput* input = nullptr;
   const backends::web::WebAudio* audio = nullptr;  // null without sound
+  const FrameDriver* driver = nullptr;
 };
 
 // Points the hook at the running game (once the runtime has started).

@@ -7,6 +7,7 @@
 // the puzzle's state, where a finger sees a basket, a cell or a tray, and the
 // frame times.
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/runtime/frame_driver.h"
 #include "app/runtime/game_runtime.h"
 #include "app/web/page_hook.h"
 #include "backends/gl/gl_renderer.h"
@@ -44,17 +46,26 @@ struct WebGame {
   std::unique_ptr<backends::web::WebAudio> audio;
   std::optional<app::GameRuntime> runtime;
   backends::gl::GlRenderer renderer;
+  // The canvas shows what was last drawn into it, so a still frame draws
+  // nothing and the browser composites nothing new.
+  std::optional<app::FrameDriver> driver;
   std::optional<backends::web::WebInput> input;
   app::web::FrameClock clock;
   bool warm = false;  // the renderer has made what the game scene needs
   // Clips still to make, one a frame, so that none is made mid-game and no
   // frame makes them all.
   std::vector<std::shared_ptr<const engine::AudioClip>> clipsToMake;
+  // At rest the animation frames stop (each costs the browser a little even
+  // when nothing is drawn): the loop sleeps until the next timed event, at
+  // most kRestTickMs, or until input wakes it.
+  bool resting = false;
+  long restTimer = 0;
 };
 
 // Of each loading-card frame, the time the renderer may spend preparing the
 // game scene.
 constexpr double kWarmSecondsPerFrame = 0.012;
+constexpr double kRestTickMs = 50.0;
 
 // The page's one game: emscripten's main loop calls a plain function.
 WebGame* Game() {
@@ -96,19 +107,51 @@ backends::local::AdsMode AdsMode() {
   return backends::local::AdsMode::Test;
 }
 
+void Frame();
+
+// Back to the animation frames: something moves, or input came.
+void Wake() {
+  WebGame& g = *Game();
+  if (!g.resting) return;
+  g.resting = false;
+  if (g.restTimer) emscripten_clear_timeout(g.restTimer);
+  g.restTimer = 0;
+  emscripten_resume_main_loop();
+}
+
+// A frame at rest, run from a timer: an animation frame would cost more.
+void RestTick(void*) {
+  WebGame& g = *Game();
+  g.restTimer = 0;
+  if (g.resting) Frame();
+}
+
+void Rest(app::GameRuntime& runtime) {
+  WebGame& g = *Game();
+  const double nextMs = runtime.world().SecondsToNextTimedEvent() * 1000.0;
+  // Something due in the coming frame: keep to the animation frames.
+  if (nextMs < 1000.0 / 60.0) {
+    Wake();
+    return;
+  }
+  if (!g.resting) {
+    g.resting = true;
+    emscripten_pause_main_loop();
+  }
+  g.restTimer = emscripten_set_timeout(RestTick, std::min(nextMs, kRestTickMs), nullptr);
+}
+
 void Frame() {
   WebGame& g = *Game();
   app::GameRuntime& runtime = *g.runtime;
   const double start = emscripten_get_now();
   runtime.world().setScreenSize(g.canvas->UpdateSize());
-  // A long stall (a tab in the background) counts as one slow frame, not a
-  // jump through the game's timers.
-  const float dt = static_cast<float>(std::clamp(g.clock.SinceLast(start) / 1000.0, 0.0, 0.1));
-  runtime.world().Step(dt);
-  g.renderer.Render(runtime.world());
-  // Preferences are kept in memory until flushed; in a tab that may close at
-  // any moment, each change goes to storage by the end of its frame.
-  runtime.platform().prefs->Flush();
+  const app::FrameDriver::Result result = g.driver->Frame(g.clock.SinceLast(start) / 1000.0);
+  if (result == app::FrameDriver::Result::Refused) {
+    emscripten_cancel_main_loop();
+    TidyshelfPageEvent("onStartFailed");
+    return;
+  }
   app::web::FollowCompletion();
   const double end = emscripten_get_now();
   g.clock.Record(start, end);
@@ -126,6 +169,14 @@ void Frame() {
       g.clipsToMake.pop_back();
     }
   }
+  // Start-up work left for later frames keeps them coming at full rate.
+  const bool preparing =
+      (!g.warm && runtime.world().activeSceneIndex() != game::AutoLoadScene::kGameSceneIndex) ||
+      (g.audio && !g.clipsToMake.empty());
+  if (result == app::FrameDriver::Result::Still && !preparing)
+    Rest(runtime);
+  else
+    Wake();
 }
 
 // A hidden page (another tab, the home screen, a locked phone, a closing tab)
@@ -136,9 +187,10 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*)
   WebGame& g = *Game();
   if (!g.runtime) return EM_FALSE;
   const bool hidden = e->hidden != 0;
+  // The frame driver writes the preferences as the pause begins.
   g.runtime->world().SetApplicationPaused(hidden);
-  g.runtime->platform().prefs->Flush();
   if (g.audio) g.audio->SetSuspended(hidden);
+  Wake();
   return EM_FALSE;
 }
 
@@ -181,8 +233,13 @@ void Start(const std::string& storageError) {
     g.audio->SetContentRoot(g.runtime->content().root());
     g.clipsToMake = g.runtime->DeclaredClips();
   }
+  // Preferences are kept in memory until flushed; in a tab that may close at
+  // any moment, each change goes to storage by the end of its frame, and at
+  // once when the tab is hidden (no frame may follow).
+  g.driver.emplace(*g.runtime, app::FrameDriver::Options{}, [&g] { g.renderer.Render(g.runtime->world()); });
   g.input.emplace(g.runtime->world(), g.runtime->input(), *g.canvas);
-  app::web::InstallPageHook({&*g.runtime, &g.clock, &g.haptics, &*g.input, g.audio.get()});
+  g.input->SetOnEvent(Wake);
+  app::web::InstallPageHook({&*g.runtime, &g.clock, &g.haptics, &*g.input, g.audio.get(), &*g.driver});
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
   // At the browser's animation frames; the hidden tab's are paused by the browser.
   emscripten_set_main_loop(Frame, 0, false);

@@ -299,6 +299,27 @@ bool ScenePass::Init() {
     // Without a shadow map the scene is still drawn, just without shadows.
     shadowFramebuffer_.Reset();
     shadowTexture_.Reset();
+    return true;
+  }
+  // The still casters' map: only ever copied from, depth for depth.
+  stillShadowTexture_ = GlTexture::Make();
+  glBindTexture(GL_TEXTURE_2D, stillShadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  stillShadowFramebuffer_ = GlFramebuffer::Make();
+  glBindFramebuffer(GL_FRAMEBUFFER, stillShadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, stillShadowTexture_, 0);
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool stillComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!stillComplete) {
+    // Then every frame that moves a caster draws the whole map, as before.
+    stillShadowFramebuffer_.Reset();
+    stillShadowTexture_.Reset();
   }
   return true;
 }
@@ -449,7 +470,7 @@ void ScenePass::Collect(const engine::World& world, const glm::mat4& viewProject
         instances_.push_back({&g, i, m, translucent, static_cast<uint32_t>(instances_.size()), model});
     }
     if (g.castsShadow && opaque)
-      casters_.push_back({&g, model, lo, hi, seen, static_cast<uint32_t>(casters_.size())});
+      casters_.push_back({&g, model, r->handle(), lo, hi, seen, static_cast<uint32_t>(casters_.size())});
   }
   // Opaque models first, then the backdrops behind them (so the depth test
   // spares the hidden part of a wall its shading), then translucent; within
@@ -510,6 +531,14 @@ bool ScenePass::FitShadow(const glm::mat4& viewProjection, const glm::vec3& toLi
   hi += glm::vec3(margin);
   depthLo -= margin;
   depthHi += margin;
+  // The box snaps outwards to a coarse grid, so that a caster moving inside
+  // it (a stroke, an item flying in) keeps the same box: the still casters'
+  // map then stands, and shadows do not shimmer as the box follows.
+  constexpr float kSnap = 0.5f;
+  lo = glm::floor(lo / kSnap) * kSnap;
+  hi = glm::ceil(hi / kSnap) * kSnap;
+  depthLo = std::floor(depthLo / kSnap) * kSnap;
+  depthHi = std::ceil(depthHi / kSnap) * kSnap;
   const glm::vec3 scale(2.f / (hi.x - lo.x), 2.f / (hi.y - lo.y), 2.f / (depthHi - depthLo));
   const glm::vec3 offset(-(hi.x + lo.x) / (hi.x - lo.x), -(hi.y + lo.y) / (hi.y - lo.y),
                          -(depthHi + depthLo) / (depthHi - depthLo));
@@ -546,22 +575,11 @@ void ScenePass::BindInstances(GLuint vao, size_t first) const {
                           reinterpret_cast<const void*>(first * sizeof(glm::mat4) + c * sizeof(glm::vec4)));
 }
 
-void ScenePass::DrawShadowMap(size_t casterOffset, RenderStats& stats) {
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-  glViewport(0, 0, kShadowSize, kShadowSize);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glClearDepth(1.0);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.f);
-  depth_.Use();
-  GlProgram::Set(depthLightAt_, lightViewProjection_);
+void ScenePass::DrawCasters(size_t casterOffset, size_t from, size_t to, RenderStats& stats) {
   // One call per mesh, all its slots at once: depth needs no material.
-  for (size_t start = 0; start < shadowCasters_.size();) {
+  for (size_t start = from; start < to;) {
     size_t end = start + 1;
-    while (end < shadowCasters_.size() && shadowCasters_[end].mesh == shadowCasters_[start].mesh) ++end;
+    while (end < to && shadowCasters_[end].mesh == shadowCasters_[start].mesh) ++end;
     const GpuMesh& mesh = *shadowCasters_[start].mesh;
     BindInstances(mesh.shadowVao, casterOffset + start);
     const auto count = static_cast<GLsizei>(end - start);
@@ -572,11 +590,76 @@ void ScenePass::DrawShadowMap(size_t casterOffset, RenderStats& stats) {
     stats.triangles += static_cast<int>(mesh.shadowIndexCount / 3) * count;
     start = end;
   }
+}
+
+std::pair<size_t, bool> ScenePass::SplitStillCasters() {
+  // The same renderer with the same mesh where it was.
+  const auto holds = [](const std::vector<DrawnCaster>& list, const Caster& c) {
+    return std::any_of(list.begin(), list.end(), [&](const DrawnCaster& d) {
+      return d.renderer == c.renderer && d.mesh == c.mesh && d.model == c.model;
+    });
+  };
+  // The still map stands while every caster in it is still here, unmoved,
+  // under the same light's box.
+  bool keep = stillValid_ && stillLight_ == lightViewProjection_;
+  for (size_t i = 0; keep && i < stillDrawn_.size(); ++i)
+    keep = std::any_of(shadowCasters_.begin(), shadowCasters_.end(), [&](const Caster& c) {
+      return c.renderer == stillDrawn_[i].renderer && c.mesh == stillDrawn_[i].mesh &&
+             c.model == stillDrawn_[i].model;
+    });
+  bool redraw = false;
+  if (!keep) {
+    stillValid_ = false;
+    // Made again from the casters that stood still since the last map, once
+    // something moves on from one frame to the next (a single move, an item
+    // put down, is drawn in one pass); with a new light's box nothing stood.
+    if (!shadowsMovedLastFrame_ || !shadowDrawnValid_ || shadowDrawnLight_ != lightViewProjection_)
+      return {0, false};
+    stillDrawn_.clear();
+    for (const Caster& c : shadowCasters_)
+      if (holds(shadowDrawn_, c)) stillDrawn_.push_back({c.mesh, c.model, c.renderer});
+    if (stillDrawn_.empty()) return {0, false};
+    stillLight_ = lightViewProjection_;
+    stillValid_ = true;
+    redraw = true;
+  }
+  // Still casters first, each part in mesh order for one call per mesh.
+  const auto firstMoving = std::stable_partition(shadowCasters_.begin(), shadowCasters_.end(),
+                                                 [&](const Caster& c) { return holds(stillDrawn_, c); });
+  return {static_cast<size_t>(firstMoving - shadowCasters_.begin()), redraw};
+}
+
+void ScenePass::DrawShadowMap(size_t casterOffset, size_t stillCount, bool redrawStill, RenderStats& stats) {
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glClearDepth(1.0);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.f);
+  depth_.Use();
+  GlProgram::Set(depthLightAt_, lightViewProjection_);
+  if (stillCount > 0) {
+    if (redrawStill) {
+      glBindFramebuffer(GL_FRAMEBUFFER, stillShadowFramebuffer_);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawCasters(casterOffset, 0, stillCount, stats);
+    }
+    // The nearest depth wins whatever the order, so the still casters' depths
+    // copied first and the moving ones drawn over make the same map.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
+    glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  DrawCasters(casterOffset, stillCount, shadowCasters_.size(), stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   shadowDrawnLight_ = lightViewProjection_;
-  shadowDrawn_.clear();
-  for (const Caster& c : shadowCasters_) shadowDrawn_.push_back({c.mesh, c.model});
   shadowDrawnValid_ = true;
 }
 
@@ -644,6 +727,16 @@ void ScenePass::DrawMeshes(const engine::World& world, const glm::mat4& viewProj
   toLight = glm::normalize(toLight);
   const bool shadows = shadowFramebuffer_ && FitShadow(viewProjection, toLight);
   if (!shadows) shadowCasters_.clear();
+  const bool redrawShadows = shadows && !ShadowMapCurrent();
+  size_t stillCasters = 0;
+  bool redrawStill = false;
+  if (redrawShadows) {
+    // What the map will hold, in the order the next frame compares it in.
+    nextDrawn_.clear();
+    for (const Caster& c : shadowCasters_) nextDrawn_.push_back({c.mesh, c.model, c.renderer});
+    if (stillShadowFramebuffer_) std::tie(stillCasters, redrawStill) = SplitStillCasters();
+  }
+  shadowsMovedLastFrame_ = redrawShadows;
 
   // Matrices: the drawn instances in draw order, then the shadow casters by mesh.
   matrices_.resize(instances_.size() + shadowCasters_.size());
@@ -659,8 +752,9 @@ void ScenePass::DrawMeshes(const engine::World& world, const glm::mat4& viewProj
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, matrices_.data());
 
-  if (shadows && !ShadowMapCurrent()) {
-    DrawShadowMap(instances_.size(), stats);
+  if (redrawShadows) {
+    DrawShadowMap(instances_.size(), stillCasters, redrawStill, stats);
+    shadowDrawn_.swap(nextDrawn_);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, size.x, size.y);
   }

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,6 +28,7 @@
 #include "backends/gl/render_stats.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/scene/object.h"
 #include "engine/scene/types.h"
 
 namespace engine {
@@ -81,8 +83,9 @@ class ScenePass {
   struct Caster {
     const GpuMesh* mesh;
     glm::mat4 model;
-    glm::vec3 lo, hi;  // world box
-    bool seen;         // in the camera's view
+    engine::ObjectHandle renderer;  // who casts it, across frames
+    glm::vec3 lo, hi;               // world box
+    bool seen;                      // in the camera's view
     uint32_t order;
   };
 
@@ -93,7 +96,14 @@ class ScenePass {
   // casters that reach into it; false when none is seen (then nothing is
   // shadowed).
   bool FitShadow(const glm::mat4& viewProjection, const glm::vec3& toLight);
-  void DrawShadowMap(size_t casterOffset, RenderStats& stats);
+  // Draws the map: a copy of the still casters' map (drawn first when
+  // `redrawStill`), then the casters from `stillCount` on.
+  void DrawShadowMap(size_t casterOffset, size_t stillCount, bool redrawStill, RenderStats& stats);
+  void DrawCasters(size_t casterOffset, size_t from, size_t to, RenderStats& stats);
+  // Puts the casters of the still casters' map first in shadowCasters_,
+  // remaking that map's list when what it holds moved: how many, and whether
+  // it must be drawn again.
+  std::pair<size_t, bool> SplitStillCasters();
   // True when the map already holds this frame's casters under this light's
   // box: a still scene draws its shadow map once, not every frame.
   bool ShadowMapCurrent() const;
@@ -136,11 +146,20 @@ class ScenePass {
   struct DrawnCaster {
     const GpuMesh* mesh;
     glm::mat4 model;
+    engine::ObjectHandle renderer;
   };
-  std::vector<DrawnCaster> shadowDrawn_;
+  std::vector<DrawnCaster> shadowDrawn_, nextDrawn_;
   glm::mat4 shadowDrawnLight_{0.f};
   bool shadowDrawnValid_ = false;
-  float shadowTexelWorld_ = 0.f;  // world size of one shadow texel
+  // The casters that stood still, in a map of their own: a frame where others
+  // move copies it and draws only those over it.
+  GlTexture stillShadowTexture_;
+  GlFramebuffer stillShadowFramebuffer_;
+  std::vector<DrawnCaster> stillDrawn_;
+  glm::mat4 stillLight_{0.f};
+  bool stillValid_ = false;
+  bool shadowsMovedLastFrame_ = false;  // the map was drawn again in the last frame
+  float shadowTexelWorld_ = 0.f;        // world size of one shadow texel
 };
 
 }  // namespace backends::gl

@@ -1,5 +1,6 @@
 #include "backends/sdl/sdl_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +115,10 @@ void EventRouter::HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_RESTORED:
       world_.SetApplicationPaused(false);
       break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+      world_.MarkChanged();
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       // Keep the pixel density the window had; the window corrects it from
       // the drawable size when it has one.
@@ -201,6 +206,11 @@ bool SdlWindow::PumpEvents(engine::World& world, engine::Input& input) {
 
 void SdlWindow::Swap() {
   SDL_GL_SwapWindow(window_);
+}
+
+void SdlWindow::WaitForEvent(double seconds) {
+  const int ms = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000.0));
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }
 
 }  // namespace backends::sdl

@@ -31,7 +31,8 @@ namespace backends::sdl {
 // Positions become pixels with the origin at the bottom-left.
 // Keys: A, Escape, Space, Enter, arrows and Backspace reach Input::PressKey.
 // Window: focus lost and minimise pause the application, focus gained and
-// restore resume it; a size change sets the world's screen size.
+// restore resume it; a size change sets the world's screen size; a window
+// shown or exposed again is drawn again (its contents may be gone).
 class EventRouter {
  public:
   EventRouter(engine::World& world, engine::Input& input) : world_(world), input_(input) {}
@@ -85,6 +86,9 @@ class SdlWindow {
   bool PumpEvents(engine::World& world, engine::Input& input);
   // Presents the frame drawn into the context.
   void Swap();
+  // Sleeps until an event arrives or `seconds` have passed, leaving the event
+  // for the next PumpEvents.
+  void WaitForEvent(double seconds);
 
   glm::ivec2 pixelSize() const;
   glm::ivec2 windowSize() const;

@@ -61,6 +61,7 @@ WebInput::~WebInput() {
 
 EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
   auto& self = *static_cast<WebInput*>(userData);
+  if (self.onEvent_) self.onEvent_();
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
@@ -91,6 +92,7 @@ EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* e, void* userDat
 
 EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* e, void* userData) {
   auto& self = *static_cast<WebInput*>(userData);
+  if (self.onEvent_) self.onEvent_();
   if (self.finger_) return EM_FALSE;
   const glm::vec2 at =
       self.canvas_.ToPixels(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
@@ -115,6 +117,7 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* e, void* userDat
 
 EM_BOOL WebInput::OnKey(int, const EmscriptenKeyboardEvent* e, void* userData) {
   auto& self = *static_cast<WebInput*>(userData);
+  if (self.onEvent_) self.onEvent_();
   if (e->repeat) return EM_FALSE;
   if (auto key = KeyOf(e->code)) self.input_.PressKey(*key);
   return EM_FALSE;  // the page keeps its own keys
@@ -122,6 +125,7 @@ EM_BOOL WebInput::OnKey(int, const EmscriptenKeyboardEvent* e, void* userData) {
 
 EM_BOOL WebInput::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* userData) {
   auto& self = *static_cast<WebInput*>(userData);
+  if (self.onEvent_) self.onEvent_();
   self.world_.SetApplicationPaused(e->hidden != 0);
   return EM_FALSE;
 }

@@ -13,7 +13,9 @@
 // Window: a hidden page pauses the application, a visible one resumes it.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include <emscripten/html5.h>
 #include <glm/glm.hpp>
@@ -33,6 +35,9 @@ class WebInput {
 
   // Touches seen on the canvas since the start (for the page's hook).
   int touches() const { return touches_; }
+  // Called after every event handled, so that a resting main loop can wake
+  // for it at once.
+  void SetOnEvent(std::function<void()> onEvent) { onEvent_ = std::move(onEvent); }
 
  private:
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
@@ -46,6 +51,7 @@ class WebInput {
   std::optional<long> finger_;  // the touch that is the primary pointer
   bool mouseHeld_ = false;
   int touches_ = 0;
+  std::function<void()> onEvent_;
 };
 
 }  // namespace backends::web

@@ -27,6 +27,9 @@ void Input::OnFramePhase(FramePhase phase) {
   up_ = wasHeld && !rawPressed_;
   // A tap shorter than a frame is down this frame and up the next.
   held_ = pressed && !(wasHeld && !rawPressed_);
+  // Any input may show at once (a press lights a button, a drag moves an
+  // item), so the frame that latches it is drawn.
+  if (down_ || up_ || held_ || !rawKeys_.empty() || rawPosition_ != position_) world_.MarkChanged();
   position_ = rawPosition_;
   rawPressedThisFrame_ = false;
   keys_.swap(rawKeys_);

@@ -65,6 +65,16 @@ class Camera : public Component {
   // Cameras keep a per-world list of the enabled ones (subclasses call these).
   void OnEnable() override;
   void OnDisable() override;
+  uint64_t VisualState() const override {
+    return StateHash()
+        .Add(fieldOfView)
+        .Add(referenceAspect)
+        .Add(nearClipPlane)
+        .Add(farClipPlane)
+        .Add(backgroundColor)
+        .Add(mainCamera)
+        .value();
+  }
 
   static void Reflect(TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView)

@@ -22,6 +22,9 @@ class Light : public Component {
   // Lights keep a per-world list of the enabled ones (subclasses call these).
   void OnEnable() override;
   void OnDisable() override;
+  uint64_t VisualState() const override {
+    return StateHash().Add(color).Add(intensity).Add(ambientColor).value();
+  }
 
   static void Reflect(TypeBuilder<Light>& t) {
     t.Field("color", &Light::color)

@@ -18,6 +18,13 @@ void MeshRenderer::OnDisable() {
   ComponentList<MeshRenderer>::Leave(*this);
 }
 
+uint64_t MeshRenderer::VisualState() const {
+  StateHash h;
+  h.Add(mesh.get());
+  for (const auto& m : materials) h.Add(m.get());
+  return h.value();
+}
+
 const Material* MeshRenderer::material(size_t slot) const {
   if (slot < materials.size() && materials[slot]) return materials[slot].get();
   return materials.empty() ? nullptr : materials[0].get();

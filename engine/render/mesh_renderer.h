@@ -37,6 +37,9 @@ class MeshRenderer : public Component {
   // draws (subclasses call these).
   void OnEnable() override;
   void OnDisable() override;
+  // The mesh and the materials by identity: material assets are shared and
+  // not changed once loaded, a new look is a new material.
+  uint64_t VisualState() const override;
 };
 
 }  // namespace engine

@@ -3,7 +3,10 @@
 // destroy, and application pause.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/scene/event.h"
 #include "engine/scene/object.h"
@@ -65,6 +68,10 @@ class Component : public Object {
   // The object's layer changed; called on every component, enabled or not.
   virtual void OnLayerChanged() {}
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  // A fingerprint of what this component makes the renderer draw (colour,
+  // text, mesh, camera settings...), 0 for one that draws nothing. The world
+  // compares it once a frame and counts a difference as a visible change.
+  virtual uint64_t VisualState() const { return 0; }
 
   // Subscriptions that last until the component is destroyed (cleared after
   // OnDestroy). Subscriptions bound to enable/disable keep a list of their own
@@ -78,8 +85,32 @@ class Component : public Object {
   bool started_ = false;
   bool enableHooked_ = false;  // OnEnable ran and OnDisable has not yet
   bool startQueued_ = false;
-  int updateSlot_ = -1;  // index in the world's list of enabled components
-  int listSlot_ = -1;    // index in the ComponentList of its kind while enabled
+  int updateSlot_ = -1;      // index in the world's list of enabled components
+  int listSlot_ = -1;        // index in the ComponentList of its kind while enabled
+  uint64_t shownState_ = 0;  // VisualState() when the world last compared it
+};
+
+// Builds a VisualState() fingerprint from plain values (FNV-1a over bytes).
+class StateHash {
+ public:
+  template <typename T>
+  StateHash& Add(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return Bytes(&value, sizeof value);
+  }
+  StateHash& Add(std::string_view text) {
+    Add(text.size());
+    return Bytes(text.data(), text.size());
+  }
+  StateHash& Bytes(const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+    return *this;
+  }
+  uint64_t value() const { return hash_; }
+
+ private:
+  uint64_t hash_ = 14695981039346656037ull;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@ void GameObject::setLayer(int layer) {
   if (layer_ == layer) return;
   layer_ = layer;
   World::Use use(world_);
+  world_.MarkChanged();  // cameras draw by layer
   // By index: a hook may add components.
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnLayerChanged();
 }

@@ -46,6 +46,26 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 
 Transform::~Transform() = default;
 
+void Transform::Moved() const {
+  owner_.world().MarkChanged();
+}
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+  if (p != localPosition_) Moved();
+  localPosition_ = p;
+}
+
+void Transform::setLocalRotation(const glm::quat& q) {
+  const glm::quat n = glm::normalize(q);
+  if (n != localRotation_) Moved();
+  localRotation_ = n;
+}
+
+void Transform::setLocalScale(const glm::vec3& s) {
+  if (s != localScale_) Moved();
+  localScale_ = s;
+}
+
 glm::mat4 Transform::localToWorldMatrix() const {
   glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(glm::mat4(1.f), localScale_);
@@ -65,7 +85,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::setPosition(const glm::vec3& world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  setLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::rotation() const {
@@ -73,7 +93,7 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::setRotation(const glm::quat& world) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -139,8 +159,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     setPosition(worldPos);
     setRotation(worldRot);
     const glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.f);
-    localScale_ = glm::vec3(ps.x != 0.f ? worldScale.x / ps.x : 0.f, ps.y != 0.f ? worldScale.y / ps.y : 0.f,
-                            ps.z != 0.f ? worldScale.z / ps.z : 0.f);
+    setLocalScale(glm::vec3(ps.x != 0.f ? worldScale.x / ps.x : 0.f, ps.y != 0.f ? worldScale.y / ps.y : 0.f,
+                            ps.z != 0.f ? worldScale.z / ps.z : 0.f));
   }
   const bool nowActive = owner_.activeInHierarchy();
   if (wasActive == nowActive) return;

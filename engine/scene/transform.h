@@ -33,13 +33,13 @@ class Transform {
 
   // Local placement.
   const glm::vec3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void setLocalPosition(const glm::vec3& p);
   const glm::quat& localRotation() const { return localRotation_; }
-  void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(const glm::quat& q);
   glm::vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
-  void setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+  void setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(EulerToQuat(degrees)); }
   const glm::vec3& localScale() const { return localScale_; }
-  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void setLocalScale(const glm::vec3& s);
 
   // World placement.
   glm::vec3 position() const;
@@ -80,6 +80,9 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+
+  // Every placement change is a visible one to the world.
+  void Moved() const;
 
   GameObject& owner_;
   Transform* parent_ = nullptr;

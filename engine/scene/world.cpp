@@ -123,7 +123,9 @@ std::unique_ptr<GameObject> World::Detach(GameObject& o) {
 }
 
 void World::HookEnable(Component& c) {
+  MarkChanged();
   c.enableHooked_ = true;
+  c.shownState_ = c.VisualState();
   enabled_.Add(c);
   const ObjectHandle h = c.handle();
   c.OnEnable();
@@ -131,6 +133,7 @@ void World::HookEnable(Component& c) {
 }
 
 void World::HookDisable(Component& c) {
+  MarkChanged();
   c.enableHooked_ = false;
   enabled_.Vacate(c);
   c.OnDisable();
@@ -400,7 +403,54 @@ void World::Step(float realSeconds) {
   RunInvokes();
   RunSystems(FramePhase::Tweens);
   RunEndOfFrame();
+  // Before the render phase, so that its systems see the frame's version.
+  CompareVisualStates();
   RunSystems(FramePhase::Render);
+}
+
+double World::SecondsToNextTimedEvent() const {
+  if (!startQueue_.empty() || !destroyQueue_.empty() || !destroyComponentQueue_.empty() || pendingScene_ >= 0)
+    return 0.0;
+  double next = std::numeric_limits<double>::infinity();
+  const double scale = time_.timeScale();
+  // Scaled seconds in real ones; stopped time never comes.
+  const auto real = [scale](double scaled) {
+    return scale > 0.f ? scaled / scale : std::numeric_limits<double>::infinity();
+  };
+  for (const RunningTask& t : tasks_) {
+    if (t.task.done() || t.killed || !t.owner) continue;
+    switch (t.kind) {
+      case WaitRequest::Kind::Scaled:
+        next = std::min(next, real(t.until - time_.time()));
+        break;
+      case WaitRequest::Kind::Real:
+        next = std::min(next, t.until - time_.unscaledTime());
+        break;
+      case WaitRequest::Kind::Frame:
+      case WaitRequest::Kind::None:
+        return 0.0;
+    }
+  }
+  for (const PendingInvoke& p : invokes_)
+    if (!p.done && p.owner) next = std::min(next, real(p.due - time_.time()));
+  for (const auto& s : systems_) next = std::min(next, s.second->SecondsToNextEvent());
+  return std::max(next, 0.0);
+}
+
+void World::CompareVisualStates() {
+  // Drawn components keep their look in plain fields that content files,
+  // tweens and behaviours write directly; comparing a fingerprint once a frame
+  // sees every write without asking each writer to report it.
+  bool changed = false;
+  for (size_t i = 0; i < enabled_.size(); ++i) {
+    Component* c = enabled_[i];
+    if (!c) continue;
+    const uint64_t state = c->VisualState();
+    if (state == c->shownState_) continue;
+    c->shownState_ = state;
+    changed = true;
+  }
+  if (changed) MarkChanged();
 }
 
 void World::SetApplicationPaused(bool paused) {
@@ -409,6 +459,7 @@ void World::SetApplicationPaused(bool paused) {
   Use use(*this);
   for (size_t i = 0; i < enabled_.size(); ++i)
     if (Component* c = enabled_[i]) c->OnApplicationPause(paused);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnApplicationPause(paused);
 }
 
 // --- timed sequences and delayed calls -------------------------------------

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -41,6 +42,11 @@ class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
   virtual void OnFramePhase(FramePhase phase) = 0;
+  // After the components' OnApplicationPause.
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  // Seconds of real time until this system next does something at its own
+  // accord (0: in the coming frame); infinity when it only reacts.
+  virtual double SecondsToNextEvent() const { return std::numeric_limits<double>::infinity(); }
 };
 
 // Within each phase the world steps its systems in this order, whatever order
@@ -150,7 +156,10 @@ class World {
 
   // The screen (window or offscreen target) in pixels; portrait by default.
   glm::ivec2 screenSize() const { return screenSize_; }
-  void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
+  void setScreenSize(glm::ivec2 size) {
+    if (size != screenSize_) MarkChanged();
+    screenSize_ = size;
+  }
 
   // --- objects ---
   // A new active object under `parent` (null: a scene root), last in order.
@@ -224,6 +233,22 @@ class World {
   void SetApplicationPaused(bool paused);
   bool applicationPaused() const { return paused_; }
 
+  // --- what a frame shows ---
+  // Grows whenever something the renderer would draw differently may have
+  // changed: a transform, the active set or the hierarchy, the screen size,
+  // latched input, or the shown state of a drawn component (its
+  // VisualState(), compared at the end of every frame). A loop whose picture
+  // is still that of this version need not draw again.
+  uint64_t visualVersion() const { return visualVersion_ + hierarchyVersion_; }
+  // For what the world cannot see change by itself (a renderer's own state).
+  void MarkChanged() { ++visualVersion_; }
+  // Seconds of real time until the next timed thing is due: a timed
+  // sequence's wait, a delayed call, a system's own event (a tween: the
+  // coming frame), or 0 when the coming frame has work queued; infinity when
+  // nothing is. Behaviours that poll in their every-frame hooks are not seen,
+  // so a loop that sleeps this long still wakes now and then.
+  double SecondsToNextTimedEvent() const;
+
   // Steps `system` at every phase from now on, after the systems of an equal
   // or lower order.
   void AddSystem(FrameSystem* system, SystemOrder order = SystemOrder::Later);
@@ -294,6 +319,7 @@ class World {
   void RunInvokes();
   void RunEndOfFrame();
   void RunSystems(FramePhase phase);
+  void CompareVisualStates();
   void Schedule(RunningTask& t, const WaitRequest& w);
   void Kill(RunningTask& t);
   std::unique_ptr<GameObject> Detach(GameObject& o);
@@ -327,6 +353,7 @@ class World {
   bool paused_ = false;
   glm::ivec2 screenSize_{1080, 1920};
   uint64_t hierarchyVersion_ = 0;
+  uint64_t visualVersion_ = 0;
 };
 
 // The service is kept under the base type, so that registering needs no cast

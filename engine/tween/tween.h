@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -100,6 +101,10 @@ class TweenManager : public WorldSystem<TweenManager> {
   int activeCount() const;
 
   void OnFramePhase(FramePhase phase) override;
+  // A tween waiting out its delay or moving is due every frame.
+  double SecondsToNextEvent() const override {
+    return activeCount() > 0 ? 0.0 : std::numeric_limits<double>::infinity();
+  }
 
  private:
   friend class Tween;

@@ -37,6 +37,14 @@ class Canvas : public Component {
   // interface's draw order is made (subclasses call these).
   void OnEnable() override;
   void OnDisable() override;
+  uint64_t VisualState() const override {
+    return StateHash()
+        .Add(referenceResolution)
+        .Add(matchWidthOrHeight)
+        .Add(fitInside)
+        .Add(sortingOrder)
+        .value();
+  }
 };
 
 }  // namespace engine

@@ -27,6 +27,7 @@ class Graphic : public Component {
   // interface's draw order is made (subclasses call these).
   void OnEnable() override;
   void OnDisable() override;
+  uint64_t VisualState() const override { return StateHash().Add(color).value(); }
 };
 
 }  // namespace engine

@@ -35,6 +35,19 @@ class Image : public Graphic {
   // per sprite pixel). Nothing happens without a sprite or a RectTransform.
   void SetNativeSize();
 
+  uint64_t VisualState() const override {
+    return StateHash()
+        .Add(Graphic::VisualState())
+        .Add(sprite.get())
+        .Add(type)
+        .Add(fillMethod)
+        .Add(fillOrigin)
+        .Add(fillClockwise)
+        .Add(preserveAspect)
+        .Add(fillAmount_)
+        .value();
+  }
+
  private:
   float fillAmount_ = 1.f;  // content may write any value; reads clamp it
 };

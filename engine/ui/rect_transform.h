@@ -32,6 +32,9 @@ class RectTransform : public Component {
   glm::vec2 sizeDelta{100.f, 100.f};
 
   static void Reflect(TypeBuilder<RectTransform>& t);
+  uint64_t VisualState() const override {
+    return StateHash().Add(anchorMin).Add(anchorMax).Add(pivot).Add(sizeDelta).value();
+  }
 
   // The offset of the pivot from the anchor reference point, in canvas units.
   glm::vec2 anchoredPosition() const;

@@ -30,6 +30,16 @@ class Text : public Graphic {
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
 
+  uint64_t VisualState() const override {
+    return StateHash()
+        .Add(Graphic::VisualState())
+        .Add(std::string_view(text))
+        .Add(font.get())
+        .Add(fontSize)
+        .Add(alignment)
+        .value();
+  }
+
   static void Reflect(TypeBuilder<Text>& t) {
     t.Field("text", &Text::text)
         .Field("font", &Text::font)

@@ -129,6 +129,33 @@ TEST_F(ScenePassTest, DrawCallsFollowDistinctMaterialsNotObjects) {
   }
 }
 
+// A caster that keeps moving is drawn over a copy of the still casters' map:
+// the picture is the one a renderer drawing the whole map makes, for fewer
+// shadow triangles.
+TEST_F(ScenePassTest, AMovingCasterOverTheStillOnesShadowsAsTheWholeMapWould) {
+  Box({0.f, -2.5f, 1.f}, Material(green), 1.f)->transform().setLocalScale({8.f, 0.2f, 8.f});
+  for (int i = 0; i < 6; ++i) Box({static_cast<float>(i) - 2.5f, -1.5f, 1.f}, Material(red), 0.6f);
+  engine::MeshRenderer* mover = Box({-2.f, 0.f, 0.f}, Material(red), 0.8f);
+  Render();
+  Render();
+  for (int step = 1; step <= 4; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    mover->transform().setPosition({-2.f + 0.3f * static_cast<float>(step), 0.f, 0.f});
+    Render();
+    const int triangles = renderer().stats().triangles;
+    KeepAsReference();
+    GlRenderer whole;
+    ASSERT_TRUE(whole.Init());
+    whole.Render(world);
+    EXPECT_EQ(whole.ReadPixels(W, H), reference());
+    // The second moving frame draws the still casters' map; from the third on
+    // only the mover is drawn.
+    if (step >= 3) {
+      EXPECT_LT(triangles, whole.stats().triangles);
+    }
+  }
+}
+
 TEST_F(ScenePassTest, WithoutACameraOnlyTheBackgroundIsDrawn) {
   Box({0.f, 0.f, 0.f}, Material(red), 4.f);
   camera->setEnabled(false);

@@ -1,6 +1,7 @@
 // Timed sequences, delayed calls and the time scale.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,26 @@ TEST_F(SequenceTest, DelayedCallOfAnUnknownMethodIsReported) {
   s->Invoke("Nope", 0.1f);
   EXPECT_EQ(log.errors().size(), 1u);
   EXPECT_FALSE(s->IsInvoking("Nope"));
+}
+
+// How long a loop at rest may sleep: until the soonest wait or delayed call,
+// in real seconds.
+TEST_F(SequenceTest, NextTimedEventIsTheSoonestWaitOrCall) {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(w.SecondsToNextTimedEvent(), kNever) << "nothing waits";
+  s->StartCoroutine(s->Real(2.0));
+  EXPECT_NEAR(w.SecondsToNextTimedEvent(), 2.0, 1e-6);
+  s->Invoke("Hide", 0.5f);
+  EXPECT_NEAR(w.SecondsToNextTimedEvent(), 0.5, 1e-6);
+  w.time().setTimeScale(0.5f);
+  EXPECT_NEAR(w.SecondsToNextTimedEvent(), 1.0, 1e-6) << "half-speed time: a scaled half second takes one";
+  w.time().setTimeScale(0.f);
+  EXPECT_NEAR(w.SecondsToNextTimedEvent(), 2.0, 1e-6) << "stopped time: only the real wait comes";
+  w.time().setTimeScale(1.f);
+  StepFor(0.3);
+  EXPECT_NEAR(w.SecondsToNextTimedEvent(), 0.2, 1e-4);
+  s->StartCoroutine(s->Frames());
+  EXPECT_EQ(w.SecondsToNextTimedEvent(), 0.0) << "a sequence waiting a frame is due in the coming one";
 }
 
 }  // namespace
