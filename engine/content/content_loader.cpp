@@ -70,7 +70,8 @@ class ContentLoader::Parser {
     Node n;
     n.parent = parent;
     if (j.contains("name")) {
-      if (!j["name"].is_string()) Fail(parent, where + "/name", "expected a string, got " + Excerpt(j["name"]));
+      if (!j["name"].is_string())
+        Fail(parent, where + "/name", "expected a string, got " + Excerpt(j["name"]));
       n.name = j["name"].get<std::string>();
     } else {
       n.name = "GameObject";

@@ -358,8 +358,8 @@ std::shared_ptr<const Mesh> Charged(const Props& p, const char* key, Mesh mesh, 
 }
 
 std::shared_ptr<const Mesh> ReadMesh(const json& j, const std::string& name, AssetCatalogue& catalogue) {
-  Props p(j, {"shape", "min", "max", "wall", "parts", "rotation", "radius", "arc", "profile", "path", "pattern",
-              "castsShadows"});
+  Props p(j, {"shape", "min", "max", "wall", "parts", "rotation", "radius", "arc", "profile", "path",
+              "pattern", "castsShadows"});
   const bool casts = p.Flag("castsShadows", true);
   const auto shadowed = [casts](Mesh mesh) {
     mesh.castsShadows = casts;

@@ -1,24 +1,26 @@
 #include "engine/content/field_ops.h"
 
 #include <algorithm>
-#include <limits>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <set>
 
 #include <fmt/format.h>
 
 #include "engine/content/content_error.h"
-#include "engine/storage/json_file.h"
 #include "engine/scene/game_object.h"
+#include "engine/storage/json_file.h"
 
 namespace engine::content {
 
 using nlohmann::json;
 
-std::string Excerpt(const json& j) { return ShortJson(j); }
+std::string Excerpt(const json& j) {
+  return ShortJson(j);
+}
 
 bool FitsFloat(const json& j) {
   return j.is_number() && std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
@@ -142,7 +144,8 @@ constexpr FieldOps IntVectorOps(FieldKind kind) {
           [](const FieldType& type, const json& j, const ParseScope& scope, const std::string& label) {
             if (!j.is_array() || j.size() != N ||
                 !std::all_of(j.begin(), j.end(), [&](const json& e) { return InRange(type, e); }))
-              Expected(scope, label, "a list of " + std::to_string(N) + " " + RangeText(type, "integers", false), j);
+              Expected(scope, label,
+                       "a list of " + std::to_string(N) + " " + RangeText(type, "integers", false), j);
             Value v;
             for (int i = 0; i < N; ++i) v.ivec[i] = j[static_cast<size_t>(i)].get<int>();
             return v;

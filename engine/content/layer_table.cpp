@@ -30,7 +30,8 @@ void LayerTable::Read(const nlohmann::json& doc, const std::string& displayName)
   for (const auto& [name, index] : doc["layers"].items()) {
     const auto number = JsonInt(index, 0, static_cast<int>(read.names_.size()) - 1);
     if (!number || !read.Set(*number, name))
-      throw ContentError(displayName, {}, name, "expected a layer number from 0 to 31, got " + ShortJson(index));
+      throw ContentError(displayName, {}, name,
+                         "expected a layer number from 0 to 31, got " + ShortJson(index));
   }
   *this = read;
 }

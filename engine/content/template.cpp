@@ -26,7 +26,8 @@ size_t Template::rootCount() const {
 namespace {
 
 glm::mat4 LocalMatrix(const content::Node& n) {
-  return glm::translate(glm::mat4(1.f), n.position) * glm::mat4_cast(n.rotation) * glm::scale(glm::mat4(1.f), n.scale);
+  return glm::translate(glm::mat4(1.f), n.position) * glm::mat4_cast(n.rotation) *
+         glm::scale(glm::mat4(1.f), n.scale);
 }
 
 }  // namespace

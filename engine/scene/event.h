@@ -115,7 +115,9 @@ class Event {
     Subscribe(object, method);
     return MakeConnection(nextId_);
   }
-  Connection Connect(std::function<void(Args...)> handler) { return MakeConnection(Subscribe(std::move(handler))); }
+  Connection Connect(std::function<void(Args...)> handler) {
+    return MakeConnection(Subscribe(std::move(handler)));
+  }
 
   // Removes the most recent subscription of (object, method), if any.
   template <typename T>
@@ -206,7 +208,8 @@ class Event {
 
   Connection MakeConnection(SubscriptionId id) {
     if (!anchor_) anchor_ = std::shared_ptr<void>(this, [](void*) {});
-    return Connection(anchor_, [](void* event, SubscriptionId i) { static_cast<Event*>(event)->Unsubscribe(i); }, id);
+    return Connection(
+        anchor_, [](void* event, SubscriptionId i) { static_cast<Event*>(event)->Unsubscribe(i); }, id);
   }
 
   template <typename M>

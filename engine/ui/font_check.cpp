@@ -13,7 +13,8 @@ namespace {
 // file reads 0 and clears `ok`, so a walk can run to its end and be judged once.
 class Reader {
  public:
-  explicit Reader(std::span<const unsigned char> data) : data_(data), end_(static_cast<std::int64_t>(data.size())) {}
+  explicit Reader(std::span<const unsigned char> data)
+      : data_(data), end_(static_cast<std::int64_t>(data.size())) {}
 
   bool ok = true;
 
@@ -183,9 +184,9 @@ class Checker {
       const std::uint32_t last = r_.U16(static_cast<std::int64_t>(endCount) + 2 * item);
       if (static_cast<std::uint32_t>(code) < start || static_cast<std::uint32_t>(code) > last) return 0;
       const std::uint32_t offset = r_.U16(m + 14 + segcount * 6 + 2 + 2 * item);
-      if (offset == 0)
-        return static_cast<std::uint16_t>(code + r_.S16(m + 14 + segcount * 4 + 2 + 2 * item));
-      return r_.U16(offset + (code - static_cast<std::int64_t>(start)) * 2 + m + 14 + segcount * 6 + 2 + 2 * item);
+      if (offset == 0) return static_cast<std::uint16_t>(code + r_.S16(m + 14 + segcount * 4 + 2 + 2 * item));
+      return r_.U16(offset + (code - static_cast<std::int64_t>(start)) * 2 + m + 14 + segcount * 6 + 2 +
+                    2 * item);
     }
     // 12 and 13: groups of ranges, searched by halves.
     const std::int64_t groups = r_.U32(m + 12);
@@ -326,7 +327,10 @@ class Checker {
         }
         // Stored as 16 bits, as the baker stores it.
         const auto stored = static_cast<std::int16_t>(v);
-        if (axis == 0) box.Add(stored, 0); else box.Add(0, stored);
+        if (axis == 0)
+          box.Add(stored, 0);
+        else
+          box.Add(0, stored);
       }
     }
     if (!r_.ok) return "has its points outside its bytes";

@@ -42,7 +42,8 @@ int Preferences(const std::uint8_t* data, std::size_t size) {
   WriteFile(folder.path() / engine::PreferenceStore::kFileName, text);
   // The keys the file holds in a form the store keeps.
   std::vector<std::pair<std::string, nlohmann::json>> kept;
-  if (engine::JsonRead doc = engine::ParseJson(text, engine::kPreferenceJson); doc.ok() && doc.value.is_object())
+  if (engine::JsonRead doc = engine::ParseJson(text, engine::kPreferenceJson);
+      doc.ok() && doc.value.is_object())
     for (const auto& [key, value] : doc.value.items())
       if (value.is_string() || engine::JsonInt(value)) kept.emplace_back(key, value);
   {

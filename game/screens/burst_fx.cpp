@@ -51,7 +51,8 @@ void BurstFx::Play() {
     // Out in every direction, a little more upwards for confetti.
     const float angle = random.Range(0.f, 6.2831853f);
     const float v = speed * random.Range(0.45f, 1.f);
-    p.velocity = glm::vec2(std::cos(angle), std::sin(angle)) * v + glm::vec2(0.f, sparkles ? 0.f : speed * 0.35f);
+    p.velocity =
+        glm::vec2(std::cos(angle), std::sin(angle)) * v + glm::vec2(0.f, sparkles ? 0.f : speed * 0.35f);
     p.angle = random.Range(0.f, 360.f);
     p.spin = random.Range(-540.f, 540.f);
     p.life = lifetime * random.Range(0.7f, 1.f);

@@ -10,7 +10,9 @@
 namespace game {
 
 void Sound::Reflect(engine::RecordBuilder<Sound>& r) {
-  r.Field("num", &Sound::num, engine::IntRange{0, kMaxSources}).Field("clip", &Sound::clip).Field("source", &Sound::source);
+  r.Field("num", &Sound::num, engine::IntRange{0, kMaxSources})
+      .Field("clip", &Sound::clip)
+      .Field("source", &Sound::source);
 }
 
 void AudioController::Reflect(engine::TypeBuilder<AudioController>& t) {

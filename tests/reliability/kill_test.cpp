@@ -11,7 +11,8 @@ namespace {
 
 TEST(KillTest, EveryStoredValueIsOldOrNewAfterAKill) {
   engine::testing::TempFolder folder;
-  const soak::KillReport r = soak::RunKillTest(folder.path() / "kill", {.runs = 40, .seed = 12, .maxDelayMicros = 15'000});
+  const soak::KillReport r =
+      soak::RunKillTest(folder.path() / "kill", {.runs = 40, .seed = 12, .maxDelayMicros = 15'000});
   EXPECT_EQ(r.runs, 40);
   EXPECT_GT(r.writesSeen, 0);  // the children got to write before they died
   EXPECT_EQ(r.tornValues, 0);

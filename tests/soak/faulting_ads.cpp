@@ -58,7 +58,8 @@ bool FaultingAds::Service::Deliver(long long frame) {
   frame_ = frame;
   // Reports may ask for more; those come on a later frame.
   std::vector<Due> now;
-  const auto later = std::stable_partition(due_.begin(), due_.end(), [frame](const Due& d) { return d.frame <= frame; });
+  const auto later =
+      std::stable_partition(due_.begin(), due_.end(), [frame](const Due& d) { return d.frame <= frame; });
   std::move(due_.begin(), later, std::back_inserter(now));
   due_.erase(due_.begin(), later);
   for (Due& d : now) d.report();

@@ -39,10 +39,9 @@ std::string TextOf(int round) {
   engine::SaveStore save(folder);
   engine::PreferenceStore prefs(folder);
   const auto done = [report](Key key, int round) {
-    const std::array<unsigned char, 5> record = {key, static_cast<unsigned char>(round >> 24),
-                                                 static_cast<unsigned char>(round >> 16),
-                                                 static_cast<unsigned char>(round >> 8),
-                                                 static_cast<unsigned char>(round)};
+    const std::array<unsigned char, 5> record = {
+        key, static_cast<unsigned char>(round >> 24), static_cast<unsigned char>(round >> 16),
+        static_cast<unsigned char>(round >> 8), static_cast<unsigned char>(round)};
     if (::write(report, record.data(), record.size()) != static_cast<ssize_t>(record.size())) ::_exit(3);
   };
   for (int round = first;; ++round) {
@@ -138,7 +137,8 @@ KillReport RunKillTest(const std::filesystem::path& folder, const KillOptions& o
       const int old = confirmed[key];
       if (!wellFormed || (round != old && round != old + 1)) {
         problem(std::string(kNames[key]) + " after run " + std::to_string(run) + ": read round " +
-                std::to_string(round) + (wellFormed ? "" : " (malformed)") + ", last finished " + std::to_string(old));
+                std::to_string(round) + (wellFormed ? "" : " (malformed)") + ", last finished " +
+                std::to_string(old));
         return;
       }
       confirmed[key] = round;
@@ -156,7 +156,8 @@ KillReport RunKillTest(const std::filesystem::path& folder, const KillOptions& o
     check(kDate, dateRound, date.ToRoundTripString() == DateOf(dateRound).ToRoundTripString());
     const int prefsRound = prefs.GetInt("round", -1);
     check(kPrefs, prefsRound, prefs.GetString("text") == TextOf(prefsRound));
-    if (!quiet.errors().empty()) problem("a store logged an error after run " + std::to_string(run) + ": " + quiet.errors().front());
+    if (!quiet.errors().empty())
+      problem("a store logged an error after run " + std::to_string(run) + ": " + quiet.errors().front());
   }
   return report;
 }

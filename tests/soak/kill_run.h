@@ -21,10 +21,10 @@ struct KillOptions {
 
 struct KillReport {
   int runs = 0;
-  long long writesSeen = 0;       // writes the children reported finished
-  int interruptedWrites = 0;      // temporary files found before a store opened
-  int leftoverTemporaryFiles = 0;  // temporary files still there after it opened
-  int tornValues = 0;             // values that were neither the old nor the new one
+  long long writesSeen = 0;           // writes the children reported finished
+  int interruptedWrites = 0;          // temporary files found before a store opened
+  int leftoverTemporaryFiles = 0;     // temporary files still there after it opened
+  int tornValues = 0;                 // values that were neither the old nor the new one
   std::vector<std::string> problems;  // the first few, for the report
 };
 

@@ -153,7 +153,8 @@ TEST_F(LevelCheckerTest, EachRuleRefusesItsBrokenLevelInOneLine) {
        [](json& d) {
          Component(At(d, "Trays/Tray1/Items/Item1"), "PlaceableObject")["size"] = {1, 0, 1};
        },
-       "SmallLevel/Trays/Tray1/Items/Item1: PlaceableObject.size: expected a list of 3 integers from 1 to 16, "
+       "SmallLevel/Trays/Tray1/Items/Item1: PlaceableObject.size: expected a list of 3 integers from 1 to "
+       "16, "
        "got [1,0,1]"},
       {"an item larger than every unlocked basket",
        [](json& d) {

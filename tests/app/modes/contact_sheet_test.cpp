@@ -49,7 +49,9 @@ TEST(ContactSheet, EveryModelInATileEachKindOnARowOfItsOwn) {
         const float r = p[0] / 255.f, g = p[1] / 255.f, b = p[2] / 255.f;
         const float mx = std::max({r, g, b}), mn = std::min({r, g, b});
         if (mx - mn < 0.35f) continue;
-        float hh = mx == r ? (g - b) / (mx - mn) : mx == g ? 2.f + (b - r) / (mx - mn) : 4.f + (r - g) / (mx - mn);
+        float hh = mx == r   ? (g - b) / (mx - mn)
+                   : mx == g ? 2.f + (b - r) / (mx - mn)
+                             : 4.f + (r - g) / (mx - mn);
         hh = hh < 0.f ? hh * 60.f + 360.f : hh * 60.f;
         const float d = std::min(std::abs(hh - hue), 360.f - std::abs(hh - hue));
         hits += d < 14.f;

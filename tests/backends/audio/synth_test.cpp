@@ -22,7 +22,8 @@ TEST(SynthTest, ShippedClipsAreAudibleSoftAndFadeOut) {
   for (const auto& [name, clip] : clips.items()) {
     SCOPED_TRACE(name);
     std::string problem;
-    const backends::audio::SynthDescription d = backends::audio::ParseSynth(clip.at("synth").dump(), &problem);
+    const backends::audio::SynthDescription d =
+        backends::audio::ParseSynth(clip.at("synth").dump(), &problem);
     EXPECT_EQ(problem, "");
     const float length = clip.at("length").get<float>();
     const std::vector<int16_t> pcm = backends::audio::Synthesise(d, length, kRate, 2);

@@ -65,8 +65,8 @@ TEST(ModelFitTest, EveryItemsGroceryAndToyFitItsCells) {
       ASSERT_NE(toy, nullptr) << item->gameObject().name();
       for (engine::GameObject* model : {item->normalModel.get(), &toy->gameObject()}) {
         ASSERT_NE(model, nullptr) << item->gameObject().name();
-        (model == item->normalModel.get() ? groceries : toys).insert(model->name() + ":" +
-                                                                   model->GetComponent<engine::MeshRenderer>()->mesh->name());
+        (model == item->normalModel.get() ? groceries : toys)
+            .insert(model->name() + ":" + model->GetComponent<engine::MeshRenderer>()->mesh->name());
         glm::vec3 lo(1e9f), hi(-1e9f);
         for (const engine::MeshRenderer* r : model->GetComponentsInChildren<engine::MeshRenderer>(true)) {
           const glm::mat4 m = toItem * r->transform().localToWorldMatrix();

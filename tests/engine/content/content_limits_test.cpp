@@ -46,7 +46,8 @@ TEST_F(ContentLimitsTest, InstancesMayNotMultiplyPastTheObjectLimit) {
   ASSERT_TRUE(loader.ParseTemplate("templates/c"));  // 1111 objects: fine
   auto big = loader.ParseTemplate("levels/big");
   ASSERT_FALSE(big);
-  EXPECT_NE(big.message().find("more than 10000 objects, instances included"), std::string::npos) << big.message();
+  EXPECT_NE(big.message().find("more than 10000 objects, instances included"), std::string::npos)
+      << big.message();
 }
 
 TEST_F(ContentLimitsTest, InstancesMayNotMultiplyPastTheValueLimit) {
@@ -67,12 +68,13 @@ TEST_F(ContentLimitsTest, FilesThatAreNoFilesAreRefusedInOneLine) {
   folder.MakePipe("scenes/pipe.json");
   folder.MakeLinkToZero("scenes/zero.json");
   folder.MakeSparse("scenes/huge.json", 1ull << 30);
-  const std::pair<const char*, const char*> cases[] = {{"scenes/folder", "is a folder, not a file"},
-                                                       {"scenes/pipe", "is not a regular file"},
-                                                       {"scenes/zero", "is not a regular file"},
-                                                       {"scenes/huge", "too large (1073741824 bytes; at most 4194304)"},
-                                                       {"scenes/none", "scene file not found"},
-                                                       {"../escape", "scene file not found"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"scenes/folder", "is a folder, not a file"},
+      {"scenes/pipe", "is not a regular file"},
+      {"scenes/zero", "is not a regular file"},
+      {"scenes/huge", "too large (1073741824 bytes; at most 4194304)"},
+      {"scenes/none", "scene file not found"},
+      {"../escape", "scene file not found"}};
   ContentLoader loader(folder.path().string());
   World world;
   for (const auto& [name, says] : cases) {
@@ -95,8 +97,8 @@ TEST_F(ContentLimitsTest, ALayerNameWithNoLayerFileSaysTheFileIsMissing) {
   ASSERT_TRUE(loader.LoadLayers());  // no layers.json: only "Default"
   auto r = loader.ParseTemplateText(R"({"template": {"name": "T", "layer": "UI"}})", "t.json");
   ASSERT_FALSE(r);
-  EXPECT_NE(r.message().find(R"(unknown layer name "UI" (there is no )" +
-                             folder.path().filename().string() + "/layers.json naming layers)"),
+  EXPECT_NE(r.message().find(R"(unknown layer name "UI" (there is no )" + folder.path().filename().string() +
+                             "/layers.json naming layers)"),
             std::string::npos)
       << r.message();
 }

@@ -215,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers and names no reader may take as they stand.
         BadCase{"NumberTooLargeForADouble", R"({ "name": "B", "position": [1e400, 0, 0] })",
                 "bad JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
-        BadCase{"NumberTooLargeForAFloat", R"({ "name": "B", "components": [{ "type": "CtBox", "speed": 1e39 }] })",
+        BadCase{"NumberTooLargeForAFloat",
+                R"({ "name": "B", "components": [{ "type": "CtBox", "speed": 1e39 }] })",
                 "A/B: CtBox.speed: expected a number, got 1e+39"},
         BadCase{"VectorTooLargeForFloats", R"({ "name": "B", "position": [1e300, 0, 0] })",
                 "A/B: position: expected a list of 3 numbers, got [1e+300,0,0]"},
@@ -227,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "A/B: CtBox.cell: expected a list of 2 integers, got [4294967297,0]"},
         BadCase{"IntegerBelowItsRange", R"({ "name": "B", "components": [{ "type": "CtBox", "count": 0 }] })",
                 "A/B: CtBox.count: expected an integer from 1 to 16, got 0"},
-        BadCase{"IntegerAboveItsRange", R"({ "name": "B", "components": [{ "type": "CtBox", "count": 17 }] })",
+        BadCase{"IntegerAboveItsRange",
+                R"({ "name": "B", "components": [{ "type": "CtBox", "count": 17 }] })",
                 "A/B: CtBox.count: expected an integer from 1 to 16, got 17"},
         BadCase{"VectorOutsideItsRange",
                 R"({ "name": "B", "components": [{ "type": "CtBox", "span": [3, -1] }] })",
@@ -238,9 +240,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"InstanceNotAString", R"({ "instance": 3 })",
                 "A: children[1]/instance: expected a template name, got 3"},
         BadCase{"KeyWithALineBreak", R"({ "name": "B", "a\nb": 1 })", "A/B: a\\nb: unknown key"},
-        BadCase{"DeepNesting", R"({ "name": "B", "position": )" "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
-                               "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
-                               "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]] }",
+        BadCase{"DeepNesting",
+                R"({ "name": "B", "position": )"
+                "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+                "]]]]]]]]"
+                "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]] }",
                 "bad JSON: nested deeper than 100 levels"},
         BadCase{"BadJson", R"({ "objects": [ { "name": )", "bad JSON", true},
         BadCase{"TemplateFileAsScene", R"({ "template": { "name": "T" } })", "expected a scene file", true}),

@@ -61,8 +61,8 @@ class CtBox : public Component {
   std::shared_ptr<const TestMaterial> material;
   MethodBinding onPress;
   std::vector<int> numbers;
-  int count = 1;          // 1 to 16
-  glm::ivec2 span{1};     // each 1 to 16
+  int count = 1;       // 1 to 16
+  glm::ivec2 span{1};  // each 1 to 16
 
   // What the wake hook saw.
   int widthAtAwake = -1;

@@ -98,7 +98,8 @@ TEST(JsonFileTest, ShortJsonCostsItsLengthNotTheValues) {
   EXPECT_EQ(ShortJson(nlohmann::json{{"key", "value"}}), R"({"key":"value"})");
   EXPECT_EQ(ShortJson(nlohmann::json(std::string(1000, 'x'))).size(), 40u);
   // Cut between the bytes of a character, the text stays valid UTF-8.
-  const std::string cut = ShortJson(nlohmann::json(std::string(20, 'x') + std::string(30, '\xc3') + "\xa9"), 22);
+  const std::string cut =
+      ShortJson(nlohmann::json(std::string(20, 'x') + std::string(30, '\xc3') + "\xa9"), 22);
   EXPECT_NO_THROW((void)nlohmann::json(cut).dump());
 }
 

@@ -78,12 +78,15 @@ TEST(PreferenceStoreTest, FilesNoStoreWroteGiveAnEmptyStoreAndOneErrorLine) {
     const char* logged;
   };
   const Case cases[] = {
-      {"folder", [](const TempFolder& f) { std::filesystem::create_directory(f.path() / "prefs.json"); }, "is a folder"},
+      {"folder", [](const TempFolder& f) { std::filesystem::create_directory(f.path() / "prefs.json"); },
+       "is a folder"},
       {"pipe", [](const TempFolder& f) { f.MakePipe("prefs.json"); }, "not a regular file"},
       {"zero", [](const TempFolder& f) { f.MakeLinkToZero("prefs.json"); }, "not a regular file"},
       {"huge", [](const TempFolder& f) { f.MakeSparse("prefs.json", 1ull << 30); }, "too large"},
-      {"overflow", [](const TempFolder& f) { f.Write("prefs.json", R"({"monthNoti": 1e400})"); }, "out_of_range"},
-      {"deep", [](const TempFolder& f) { f.Write("prefs.json", std::string(5000, '[') + std::string(5000, ']')); },
+      {"overflow", [](const TempFolder& f) { f.Write("prefs.json", R"({"monthNoti": 1e400})"); },
+       "out_of_range"},
+      {"deep",
+       [](const TempFolder& f) { f.Write("prefs.json", std::string(5000, '[') + std::string(5000, ']')); },
        "nested deeper than"},
   };
   for (const Case& c : cases) {

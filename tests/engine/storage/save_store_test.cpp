@@ -246,9 +246,9 @@ TEST(SaveStoreTest, UnreadableFilesReadAsZeroWithOneErrorLine) {
     const char* key;
     const char* logged;  // a fragment of the one error line
   };
-  const Case cases[] = {{"overflow", "out_of_range"},     {"negative_overflow", "out_of_range"},
-                        {"deep", "nested deeper than"},  {"pipe", "not a regular file"},
-                        {"zero", "not a regular file"},  {"huge", "too large"}};
+  const Case cases[] = {{"overflow", "out_of_range"},   {"negative_overflow", "out_of_range"},
+                        {"deep", "nested deeper than"}, {"pipe", "not a regular file"},
+                        {"zero", "not a regular file"}, {"huge", "too large"}};
   SaveStore store(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

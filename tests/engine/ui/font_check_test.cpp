@@ -46,7 +46,8 @@ struct SeedFont {
     for (size_t i = 0; i < tables; ++i) {
       const size_t rec = 12 + 16 * i;
       if (std::memcmp(&font_[rec], tag, 4) == 0)
-        return static_cast<size_t>(font_[rec + 8] << 24 | font_[rec + 9] << 16 | font_[rec + 10] << 8 | font_[rec + 11]);
+        return static_cast<size_t>(font_[rec + 8] << 24 | font_[rec + 9] << 16 | font_[rec + 10] << 8 |
+                                   font_[rec + 11]);
     }
     return 0;
   }
@@ -69,13 +70,14 @@ TEST(FontCheckTest, EachBrokenPartOfAFontIsNamed) {
     const char* says;
   };
   const Case cases[] = {
-      {"SelfComposite", [&](SeedFont& t) { t.Put16(composite + 12, 2); }, "nests composite glyphs too deeply"},
+      {"SelfComposite", [&](SeedFont& t) { t.Put16(composite + 12, 2); },
+       "nests composite glyphs too deeply"},
       {"MatchedPoints", [&](SeedFont& t) { t.Put16(composite + 10, 1); }, "places a component by points"},
       {"NoMetrics", [](SeedFont& t) { t.Put16(t.Table("hhea") + 34, 0); }, "no horizontal metrics"},
-      {"FlatHeight", [](SeedFont& t) { t.Put16(t.Table("hhea") + 6, 800); }, "ascent is not above its descent"},
+      {"FlatHeight", [](SeedFont& t) { t.Put16(t.Table("hhea") + 6, 800); },
+       "ascent is not above its descent"},
       {"CmapFormat2", [&](SeedFont& t) { t.Put16(cmap, 2); }, "character map format 2 is not read"},
-      {"CmapOffsetOut", [&](SeedFont& t) { t.Put16(t.Table("cmap") + 10, 0x7fff); },
-       "character map"},
+      {"CmapOffsetOut", [&](SeedFont& t) { t.Put16(t.Table("cmap") + 10, 0x7fff); }, "character map"},
       {"SearchRangeOut", [&](SeedFont& t) { t.Put16(cmap + 12, 0xfffe); }, "character map is cut off"},
       {"GlyphPastGlyf", [](SeedFont& t) { t.Put16(t.Table("loca") + 6, 0xffff); }, "lies outside the file"},
       {"ContoursOutOfOrder",
