@@ -158,24 +158,39 @@ bool RenderTile(engine::ContentLoader& content, backends::gl::GlRenderer& render
   return true;
 }
 
+// What pictures of models are drawn with: an offscreen window of `size`
+// square pixels, the game's renderer and the content folder's assets.
+struct ModelStudio {
+  std::unique_ptr<backends::sdl::SdlWindow> window;
+  backends::gl::GlRenderer renderer;
+  std::unique_ptr<engine::ContentLoader> content;
+
+  // False (logged under `what`) when any of them cannot be had.
+  bool Open(const LaunchOptions& options, int size, const char* what) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    window =
+        backends::sdl::SdlWindow::Create({.size = {size, size}, .resizable = false, .vsync = false}, &error);
+    if (!window) {
+      engine::log::Error("{}: {}", what, error);
+      return false;
+    }
+    if (!renderer.Init()) return false;
+    engine::RegisterEngineTypes();
+    content = std::make_unique<engine::ContentLoader>(options.runtime.contentDir);
+    engine::RegisterEngineAssetKinds(content->assets());
+    return content->LoadLayers().ok() && content->LoadAssetFiles().ok();
+  }
+};
+
 }  // namespace
 
 int RunContactSheet(const LaunchOptions& options, const std::string& file) {
-  SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  std::string error;
-  auto window =
-      backends::sdl::SdlWindow::Create({.size = {kTile, kTile}, .resizable = false, .vsync = false}, &error);
-  if (!window) {
-    engine::log::Error("Contact sheet: {}", error);
-    return 1;
-  }
-  backends::gl::GlRenderer renderer;
-  if (!renderer.Init()) return 1;
-  engine::RegisterEngineTypes();
-  engine::ContentLoader content(options.runtime.contentDir);
-  engine::RegisterEngineAssetKinds(content.assets());
-  if (auto r = content.LoadLayers(); !r.ok()) return 1;
-  if (auto r = content.LoadAssetFiles(); !r.ok()) return 1;
+  ModelStudio studio;
+  if (!studio.Open(options, kTile, "Contact sheet")) return 1;
+  const std::unique_ptr<backends::sdl::SdlWindow>& window = studio.window;
+  backends::gl::GlRenderer& renderer = studio.renderer;
+  engine::ContentLoader& content = *studio.content;
 
   const std::vector<Entry> entries = ListModels(content.root());
   if (entries.empty()) {
@@ -312,21 +327,11 @@ bool WriteIcon(const std::string& file, const std::vector<uint8_t>& rgba512, int
 }  // namespace
 
 int RunAppIcons(const LaunchOptions& options, const std::string& dir) {
-  SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  std::string error;
-  auto window = backends::sdl::SdlWindow::Create(
-      {.size = {kIconSize, kIconSize}, .resizable = false, .vsync = false}, &error);
-  if (!window) {
-    engine::log::Error("App icons: {}", error);
-    return 1;
-  }
-  backends::gl::GlRenderer renderer;
-  if (!renderer.Init()) return 1;
-  engine::RegisterEngineTypes();
-  engine::ContentLoader content(options.runtime.contentDir);
-  engine::RegisterEngineAssetKinds(content.assets());
-  if (auto r = content.LoadLayers(); !r.ok()) return 1;
-  if (auto r = content.LoadAssetFiles(); !r.ok()) return 1;
+  ModelStudio studio;
+  if (!studio.Open(options, kIconSize, "App icons")) return 1;
+  const std::unique_ptr<backends::sdl::SdlWindow>& window = studio.window;
+  backends::gl::GlRenderer& renderer = studio.renderer;
+  engine::ContentLoader& content = *studio.content;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
 
