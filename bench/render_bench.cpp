@@ -1,8 +1,8 @@
 // The renderer's frame on the machine's GL (llvmpipe on CI, through SDL's
-// offscreen driver): a shipped level (the first, the smallest, and the eighth,
-// the largest) seen by a portrait camera in front of the room's wall (when
-// the content has one), with a small interface over it (a bar, stars,
-// buttons, two labels). Each iteration renders one frame and waits
+// offscreen driver): a shipped level (the first, the smallest, the eighth,
+// the largest basket, and the thirtieth, the widest shelf) seen by a portrait
+// camera in front of the room's wall (when the content has one), with a
+// small interface over it (a bar, stars, buttons, two labels). Each iteration renders one frame and waits
 // for the GL to finish it. Counters: draw calls and triangles per frame, and
 // the mesh renderers drawn.
 #include <SDL.h>
@@ -117,7 +117,7 @@ void BM_RenderLevel(benchmark::State& state) {
   engine::ContentLoader content;
   engine::RegisterEngineAssetKinds(content.assets());
   const bool assets = content.LoadLayers().ok() && content.LoadAssetFiles().ok();
-  const std::string name = "levels/level_0" + std::to_string(level);
+  const std::string name = std::string("levels/level_") + (level < 10 ? "0" : "") + std::to_string(level);
   auto parsed = content.ParseTemplate(name);
   if (!assets || !parsed.ok()) {
     state.SkipWithError((name + " does not load").c_str());
@@ -179,6 +179,8 @@ BENCHMARK(BM_RenderLevel)
     ->Args({1, 540, 960, 1})
     ->Args({8, 540, 960, 0})
     ->Args({8, 540, 960, 1})
+    ->Args({30, 540, 960, 0})
+    ->Args({30, 540, 960, 1})
     ->Args({1, 1080, 1920, 0})
     ->Unit(benchmark::kMillisecond);
 
