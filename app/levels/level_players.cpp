@@ -112,13 +112,8 @@ bool EveryItemHasAPlace(const LevelSandbox& box) {
 bool FirstFitPlace(LevelSandbox& box, int tray, bool careful) {
   for (int b : box.open()) {
     const game::Basket* basket = box.baskets()[static_cast<size_t>(b)];
-    std::vector<std::pair<int, glm::ivec2>> cells;
-    for (int x = 0; x < basket->width; ++x)
-      for (int z = 0; z < basket->depth; ++z) cells.push_back({basket->GetGrid(x, z).height, {x, z}});
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const auto& a, const auto& c) { return a.first < c.first; });
-    for (const auto& cell : cells) {
-      if (!box.Place(tray, b, cell.second)) continue;
+    for (const glm::ivec2 cell : basket->CellsLowestFirst()) {
+      if (!box.Place(tray, b, cell)) continue;
       if (!careful || EveryItemHasAPlace(box)) return true;
       box.Undo();
     }
@@ -174,13 +169,8 @@ bool LookaheadMove(LevelSandbox& box, TrayOrder order, int& inView) {
   for (int t : TraysInTurn(box, order, inView)) {
     for (int b : box.open()) {
       const game::Basket* basket = box.baskets()[static_cast<size_t>(b)];
-      std::vector<std::pair<int, glm::ivec2>> cells;
-      for (int x = 0; x < basket->width; ++x)
-        for (int z = 0; z < basket->depth; ++z) cells.push_back({basket->GetGrid(x, z).height, {x, z}});
-      std::stable_sort(cells.begin(), cells.end(),
-                       [](const auto& a, const auto& c) { return a.first < c.first; });
-      for (const auto& cell : cells) {
-        if (!box.Place(t, b, cell.second)) continue;
+      for (const glm::ivec2 cell : basket->CellsLowestFirst()) {
+        if (!box.Place(t, b, cell)) continue;
         if (FirstFitWouldFinish(box, order, t)) {
           inView = t;
           return true;

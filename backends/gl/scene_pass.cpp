@@ -263,6 +263,40 @@ void WorldBox(const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi, 
   }
 }
 
+// A square depth map of `size` and the framebuffer that draws into it. A
+// `compared` map is sampled with depth comparison and linear filtering (the
+// shadow lookups); otherwise it is only copied from. Both stay empty, and the
+// result is false, when the driver refuses the framebuffer.
+bool MakeDepthMap(GlTexture& texture, GlFramebuffer& framebuffer, int size, bool compared) {
+  texture = GlTexture::Make();
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  const GLint filter = compared ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  if (compared) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  framebuffer = GlFramebuffer::Make();
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    framebuffer.Reset();
+    texture.Reset();
+  }
+  return complete;
+}
+
 }  // namespace
 
 ScenePass::~ScenePass() = default;
@@ -276,51 +310,13 @@ bool ScenePass::Init() {
   backgroundVao_ = GlVertexArray::Make();
   instanceBuffer_ = GlBuffer::Make();
 
-  shadowTexture_ = GlTexture::Make();
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  shadowFramebuffer_ = GlFramebuffer::Make();
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  const GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
+  if (!MakeDepthMap(shadowTexture_, shadowFramebuffer_, kShadowSize, /*compared=*/true)) {
     // Without a shadow map the scene is still drawn, just without shadows.
-    shadowFramebuffer_.Reset();
-    shadowTexture_.Reset();
     return true;
   }
-  // The still casters' map: only ever copied from, depth for depth.
-  stillShadowTexture_ = GlTexture::Make();
-  glBindTexture(GL_TEXTURE_2D, stillShadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  stillShadowFramebuffer_ = GlFramebuffer::Make();
-  glBindFramebuffer(GL_FRAMEBUFFER, stillShadowFramebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, stillShadowTexture_, 0);
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  const bool stillComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!stillComplete) {
-    // Then every frame that moves a caster draws the whole map, as before.
-    stillShadowFramebuffer_.Reset();
-    stillShadowTexture_.Reset();
-  }
+  // The still casters' map: only ever copied from, depth for depth. Without
+  // it every frame that moves a caster draws the whole map, as before.
+  MakeDepthMap(stillShadowTexture_, stillShadowFramebuffer_, kShadowSize, /*compared=*/false);
   return true;
 }
 
